@@ -1,0 +1,47 @@
+// Faults: the platform failures that end the program with the game's fault report.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+namespace velmo {
+
+enum class FaultCode : int {
+    ArgumentOutOfRange = 5,
+    Overflow = 6,
+    DivisionByZero = 11,
+    FileNotFound = 53,
+    DiskFull = 61,
+    EndOfFile = 62,
+};
+
+// Thrown by a service that fails; the front end catches it, prints the fault report and ends
+// the program. Carries the place of the fault so the report can name it.
+class Fault : public std::exception {
+public:
+    Fault(FaultCode code, std::source_location where);
+
+    FaultCode code() const { return code_; }
+    // A 32-bit code location: a hash of the source file and line where the fault was raised.
+    std::uint32_t address() const { return address_; }
+    const char* what() const noexcept override { return description_.c_str(); }
+
+private:
+    FaultCode code_;
+    std::uint32_t address_;
+    std::string description_;
+};
+
+[[noreturn]] void raiseFault(FaultCode code,
+                             std::source_location where = std::source_location::current());
+
+// The report's message for a code, as UTF-8 text, e.g. "ファイルが見つかりません(ERR=53)".
+std::string_view faultMessage(FaultCode code);
+
+// The location in the report's "XXXX:XXXX" form (upper-case hexadecimal).
+std::string faultAddressText(std::uint32_t address);
+
+}  // namespace velmo
