@@ -1,0 +1,74 @@
+// The pay table of one payline and the five paylines with their lamp bits.
+#pragma once
+
+#include <array>
+
+#include "game/game_state.h"
+
+namespace velmo {
+
+enum class PayKind { none, bigBonus, regularBonus, smallWin };
+
+struct LineWin {
+    int pay;
+    PayKind kind;
+};
+
+// A pay-table cell: a symbol 1..7, or one of these.
+inline constexpr int kAnySymbol = 0;
+inline constexpr int kNotSeven = -7;
+
+struct PayRule {
+    int left;
+    int centre;
+    int right;
+    int pay;
+    PayKind kind;
+};
+
+// The rules in the order they are tried; no two of them match the same triple.
+inline constexpr std::array<PayRule, 10> kPayRules = {{
+    {1, 1, 1, 365, PayKind::bigBonus},
+    {2, 2, 1, 365, PayKind::bigBonus},
+    {2, 2, 2, 90, PayKind::regularBonus},
+    {1, 1, 2, 90, PayKind::regularBonus},
+    {3, 3, 3, 15, PayKind::smallWin},
+    {4, 4, 4, 5, PayKind::smallWin},
+    {5, 5, 5, 8, PayKind::smallWin},
+    {6, 6, 6, 8, PayKind::smallWin},
+    {7, 7, kAnySymbol, 2, PayKind::smallWin},
+    {7, kNotSeven, kAnySymbol, 1, PayKind::smallWin},
+}};
+
+bool ruleMatches(const PayRule& rule, int left, int centre, int right);
+
+// The pay and kind of the first rule matching (left, centre, right); pay 0 and kind none when no
+// rule does. Pure: the bonus flags and the bonus log are the payout's business.
+LineWin payTableLookup(int left, int centre, int right);
+
+// The three rows of the reel window. For a reel at position p the top row shows stop p, the
+// middle row the stop before it and the bottom row the one before that.
+enum class ReelRow { bottom, middle, top };
+
+// How many stops below ReelPos the row shows: 0 for the top row, -1 middle, -2 bottom.
+constexpr int rowStopOffset(ReelRow row) {
+    return row == ReelRow::top ? 0 : row == ReelRow::middle ? -1 : -2;
+}
+
+struct Payline {
+    std::array<ReelRow, kReels> rows;  // left, centre, right reel
+    int lampBit;
+};
+
+inline constexpr int kPaylineCount = 5;
+
+// The paylines in the order they are evaluated, each with its bit in the lamp mask.
+inline constexpr std::array<Payline, kPaylineCount> kPaylines = {{
+    {{ReelRow::bottom, ReelRow::bottom, ReelRow::bottom}, 8},  // bottom line
+    {{ReelRow::bottom, ReelRow::middle, ReelRow::top}, 16},    // rising diagonal
+    {{ReelRow::middle, ReelRow::middle, ReelRow::middle}, 4},  // middle line
+    {{ReelRow::top, ReelRow::middle, ReelRow::bottom}, 1},     // falling diagonal
+    {{ReelRow::top, ReelRow::top, ReelRow::top}, 2},           // top line
+}};
+
+}  // namespace velmo
