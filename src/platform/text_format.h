@@ -1,0 +1,32 @@
+// Text helpers the game builds its prints from: numbers as text, runs of spaces and the picking
+// of characters out of a Shift-JIS text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velmo {
+
+// True for the first byte of a two-byte Shift-JIS character (0x81..0x9F, 0xE0..0xFC).
+constexpr bool isShiftJisLead(std::uint8_t byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// The byte length of the character starting at `at`: 2 for a lead byte followed by another byte,
+// otherwise 1 (a lead byte at the very end of the text stands alone).
+std::size_t shiftJisCharLength(std::string_view text, std::size_t at);
+
+// A number as the machine prints it: a space, or a minus sign for a negative number, then the
+// digits without leading zeros. 5 gives " 5", -12 gives "-12".
+std::string numberString(int number);
+
+// A text of `count` half-width spaces; empty for a count below 1.
+std::string spaces(int count);
+
+// The part of `text` that begins with its start-th character (1-based) and holds up to `count`
+// characters, a full-width character counting as one. Empty for a start below 1 or a count below
+// 1, or when the text has fewer than `start` characters.
+std::string charMid(std::string_view text, int start, int count);
+
+}  // namespace velmo

@@ -1,0 +1,110 @@
+// Printing on the text screen: characters, pending wraps, line ends, scrolling and print zones.
+#include "platform/text_screen.h"
+
+#include <algorithm>
+
+#include "platform/fault.h"
+#include "platform/text_format.h"
+
+namespace velmo {
+
+namespace {
+constexpr int kZoneWidth = 14;
+// A plain space shows nothing whatever its colour; plain white is the console's own.
+constexpr TextCell kBlankCell{};
+}  // namespace
+
+void TextScreen::clear() {
+    cells_.fill(kBlankCell);
+    row_ = 1;
+    column_ = 1;
+}
+
+void TextScreen::locate(int row, int column) {
+    if (row < 1 || row > kRows || column < 1 || column > kColumns) {
+        raiseFault(FaultCode::ArgumentOutOfRange);
+    }
+    row_ = row;
+    column_ = column;
+}
+
+void TextScreen::setTextColour(int code) {
+    if (code < 0 || code > 31) raiseFault(FaultCode::ArgumentOutOfRange);
+    colour_ = code;
+}
+
+PrintResult TextScreen::printText(std::string_view shiftJis, PrintEnd end) {
+    PrintResult result = writeText(shiftJis);
+    switch (end) {
+        case PrintEnd::lineEnd:
+            lineEnd();
+            ++result.lineEnds;
+            break;
+        case PrintEnd::noEnd:
+            break;
+        case PrintEnd::nextZone:
+            result += nextZone();
+            break;
+    }
+    return result;
+}
+
+PrintResult TextScreen::writeText(std::string_view shiftJis) {
+    PrintResult result;
+    for (std::size_t at = 0; at < shiftJis.size();) {
+        const std::size_t length = shiftJisCharLength(shiftJis, at);
+        const auto byte1 = static_cast<std::uint8_t>(shiftJis[at]);
+        const auto byte2 = length == 2 ? static_cast<std::uint8_t>(shiftJis[at + 1]) : 0;
+        result += writeChar(byte1, static_cast<std::uint8_t>(byte2), static_cast<int>(length));
+        at += length;
+    }
+    return result;
+}
+
+PrintResult TextScreen::writeChar(std::uint8_t byte1, std::uint8_t byte2, int width) {
+    PrintResult result;
+    // A character that would pass column 80 starts on the next row; a full-width character that
+    // cannot start at column 80 leaves that cell as it was.
+    if (column_ + width - 1 > kColumns) {
+        lineEnd();
+        ++result.lineEnds;
+    }
+    const auto colour = static_cast<std::uint8_t>(colour_);
+    TextCell& first = cells_[index(row_, column_)];
+    if (width == 1) {
+        first = TextCell{byte1, 0, TextCell::Part::half, colour};
+    } else {
+        first = TextCell{byte1, byte2, TextCell::Part::fullLeft, colour};
+        cells_[index(row_, column_ + 1)] =
+            TextCell{byte1, byte2, TextCell::Part::fullRight, colour};
+    }
+    column_ += width;
+    result.cellsWritten += width;
+    return result;
+}
+
+void TextScreen::lineEnd() {
+    column_ = 1;
+    if (row_ >= kScrollRows) {
+        scroll();
+        row_ = kScrollRows;
+    } else {
+        ++row_;
+    }
+}
+
+void TextScreen::scroll() {
+    const auto rowStart = [this](int row) { return cells_.begin() + index(row, 1); };
+    std::copy(rowStart(2), rowStart(kScrollRows + 1), rowStart(1));
+    std::fill(rowStart(kScrollRows), rowStart(kScrollRows + 1), kBlankCell);
+}
+
+PrintResult TextScreen::nextZone() {
+    const int c0 = column_ - 1;
+    const int k = kZoneWidth - c0 % kZoneWidth;
+    if (kColumns - c0 >= k + kZoneWidth) return writeText(spaces(k));
+    lineEnd();
+    return PrintResult{0, 1};
+}
+
+}  // namespace velmo
