@@ -1,0 +1,32 @@
+// The reel model: stop arithmetic around a strip, the per-step motion and count-down of the
+// three reels, the rows in view and the seven-symbol window the stop controls choose from.
+#pragma once
+
+#include "game/game_state.h"
+
+namespace velmo {
+
+inline constexpr int kLeftReel = 1;
+inline constexpr int kCentreReel = 2;
+inline constexpr int kRightReel = 3;
+
+// The three rows a reel shows, numbered as the centre stop control numbers the left rows.
+enum class ReelRow : int { Bottom = 1, Middle = 2, Top = 3 };
+
+// The stop d places after stop p around the 21-stop strip (d from -20 upward).
+int stopAt(int p, int d);
+
+// One reel step: every reel not at rest moves on one stop, left to right.
+void stepReels(GameState& g);
+
+// Every stopping reel has one stop fewer to go.
+void countDownReels(GameState& g);
+
+// The symbol that reel `reel` shows on `row` at its current position.
+int reelSymbol(const GameState& g, int reel, ReelRow row);
+
+// SymbolWindow[1..7] = the symbols two stops below to four stops above the reel's position;
+// entries 1..3 are its bottom, middle and top rows as it stands now.
+void fillSymbolWindow(GameState& g, int reel);
+
+}  // namespace velmo

@@ -1,0 +1,100 @@
+// The right reel's stop: complete what a flag calls for, otherwise avoid every combination.
+#include "reels/right_stop.h"
+
+#include "reels/reel_model.h"
+
+namespace velmo {
+namespace {
+
+constexpr int kPaylines = 5;
+
+struct LinePair {
+    int symbol;     // what left and centre both show on the line, 0 when they differ
+    int rowOffset;  // the right row completing it: 0 bottom, 1 middle, 2 top above SW[e]
+};
+
+int pairOf(int left, int centre) {
+    return left == centre ? left : 0;
+}
+
+void formLinePairs(const GameState& g, LinePair (&pairs)[kPaylines]) {
+    const int lb = reelSymbol(g, kLeftReel, ReelRow::Bottom);
+    const int lm = reelSymbol(g, kLeftReel, ReelRow::Middle);
+    const int lt = reelSymbol(g, kLeftReel, ReelRow::Top);
+    const int cb = reelSymbol(g, kCentreReel, ReelRow::Bottom);
+    const int cm = reelSymbol(g, kCentreReel, ReelRow::Middle);
+    const int ct = reelSymbol(g, kCentreReel, ReelRow::Top);
+    pairs[0] = {pairOf(lb, cb), 0};  // bottom line
+    pairs[1] = {pairOf(lt, cm), 0};  // falling diagonal
+    pairs[2] = {pairOf(lm, cm), 1};  // middle line
+    pairs[3] = {pairOf(lt, ct), 2};  // top line
+    pairs[4] = {pairOf(lb, cm), 2};  // rising diagonal
+}
+
+// The combination a pair and the right symbol on its completing row make, 0 for none. A bonus
+// pair is either symbol; the right symbol tells big (1) from regular (2).
+int combinationOf(int pair, int right) {
+    if (pair == 1 || pair == 2) return right == 1 || right == 2 ? right : 0;
+    if (pair >= 3 && pair <= 6 && right == pair) return pair;
+    return 0;
+}
+
+int firstSmallestFree(const RightStopTables& tables) {
+    for (int e = 1; e <= kRightSlides; ++e) {
+        if (tables.AnyLineUp[e] == 0) return e;
+    }
+    // Every slide completes something; the strips never allow it. Stop where it stands.
+    return 1;
+}
+
+}  // namespace
+
+RightStopTables buildRightStopTables(const GameState& g) {
+    RightStopTables tables;
+    LinePair pairs[kPaylines];
+    formLinePairs(g, pairs);
+
+    for (int e = 1; e <= kRightSlides; ++e) {
+        for (const auto& line : pairs) {
+            const int k = combinationOf(line.symbol, g.SymbolWindow[e + line.rowOffset]);
+            if (k != 0) tables.LineUp[e][k] = 1;
+        }
+    }
+    for (int k = 1; k <= kCombinations; ++k) {
+        for (int e = 1; e <= kRightSlides; ++e) {
+            if (tables.LineUp[e][k] == 1) {
+                tables.FirstSlide[k] = static_cast<int16>(e);
+                break;
+            }
+        }
+    }
+    for (int e = 1; e <= kRightSlides; ++e) {
+        for (int k = 1; k <= kCombinations; ++k) {
+            if (tables.LineUp[e][k] == 1) tables.AnyLineUp[e] = 1;
+        }
+    }
+    return tables;
+}
+
+int chooseRightSlide(const GameState& g, const RightStopTables& tables) {
+    const auto& flags = g.BonusFlags;
+    const auto& first = tables.FirstSlide;
+    for (int k = 1; k <= 4; ++k) {
+        if (flags[k] == 1 && first[k] != 0) return first[k];
+    }
+    // Flag 5 pays 8 by three 5s or three 6s, and is served only while a bonus is pending.
+    if (flags[1] + flags[2] != 0 && flags[5] == 1) {
+        if (first[5] != 0) return first[5];
+        if (first[6] != 0) return first[6];
+    }
+    return firstSmallestFree(tables);
+}
+
+int stopRightReel(GameState& g) {
+    fillSymbolWindow(g, kRightReel);
+    const int slide = chooseRightSlide(g, buildRightStopTables(g));
+    // The caller's screen colour is set to 7 here (see setTextColour in the display layer).
+    return slide;
+}
+
+}  // namespace velmo

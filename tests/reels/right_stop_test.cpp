@@ -1,0 +1,178 @@
+// The right reel's stop: completing what the flags call for, and otherwise nothing at all.
+#include "reels/right_stop.h"
+
+#include <gtest/gtest.h>
+
+#include <bitset>
+#include <initializer_list>
+
+#include "reel_test_support.h"
+
+namespace velmo {
+namespace {
+
+using reeltest::flagText;
+using reeltest::makeGame;
+using reeltest::restingStop;
+using reeltest::Rows;
+using reeltest::rowsAt;
+using reeltest::setFlags;
+
+GameState gameAt(int left, int centre, int right, std::initializer_list<int> flags) {
+    GameState g = makeGame();
+    reeltest::placeReels(g, left, centre, right);
+    setFlags(g, flags);
+    return g;
+}
+
+// Combinations 1..6 (big, regular, three 3s..6s) on the five lines of the reels as they would
+// rest with the right reel at `rightStop`, read line by line from the strips.
+std::bitset<7> combinationsShown(const GameState& g, int rightStop) {
+    const Rows l = rowsAt(g, kLeftReel, g.ReelPos[kLeftReel]);
+    const Rows c = rowsAt(g, kCentreReel, g.ReelPos[kCentreReel]);
+    const Rows r = rowsAt(g, kRightReel, rightStop);
+    const Rows lines[] = {
+        {l[0], c[0], r[0]},  // bottom line
+        {l[2], c[1], r[0]},  // falling diagonal
+        {l[1], c[1], r[1]},  // middle line
+        {l[2], c[2], r[2]},  // top line
+        {l[0], c[1], r[2]},  // rising diagonal
+    };
+    std::bitset<7> shown;
+    for (const auto& line : lines) {
+        const bool bonusPair = line[0] == line[1] && (line[0] == 1 || line[0] == 2);
+        if (bonusPair && line[2] == 1) shown.set(1);
+        if (bonusPair && line[2] == 2) shown.set(2);
+        if (line[0] >= 3 && line[0] <= 6 && line[0] == line[1] && line[1] == line[2])
+            shown.set(line[0]);
+    }
+    return shown;
+}
+
+struct StopCase {
+    const char* name;
+    int left, centre, right;
+    std::initializer_list<int> flags;
+    int slide;
+    Rows rows;  // the right reel at rest, bottom to top
+};
+
+TEST(StopRightReel, WorkedExamples) {
+    const StopCase cases[] = {
+        {"big bonus: 1-1-1 on the middle line", 1, 1, 19, {1}, 4, {3, 1, 2}},
+        {"regular bonus: 1-1-2 on the middle line", 1, 1, 19, {2}, 5, {1, 2, 6}},
+        {"both bonuses: the big one first", 1, 1, 19, {1, 2}, 4, {3, 1, 2}},
+        {"big bonus out of reach: avoid the regular one", 1, 1, 2, {1}, 2, {2, 6, 4}},
+        {"flag 5 alone: the 6-6 pair stays open", 7, 9, 1, {5}, 1, {3, 1, 2}},
+        {"flag 5 with a bonus pending: 6-6-6", 7, 9, 1, {1, 5}, 3, {2, 6, 4}},
+        {"flag 3: 3-3-3 on the top line", 3, 19, 1, {3}, 4, {6, 4, 3}},
+        {"flag 5 with a bonus pending: 5-5-5 before 6-6-6", 4, 4, 1, {2, 5}, 5, {4, 3, 5}},
+        {"flag 5 alone leaves 5-5 open", 4, 4, 1, {5}, 1, {3, 1, 2}},
+        {"flag 6 plays no part", 7, 9, 1, {6}, 1, {3, 1, 2}},
+        {"no flag: the bonus pair stays open", 1, 1, 19, {}, 1, {5, 6, 4}},
+    };
+    for (const auto& c : cases) {
+        GameState g = gameAt(c.left, c.centre, c.right, c.flags);
+        const int slide = stopRightReel(g);
+        EXPECT_EQ(slide, c.slide) << c.name;
+        EXPECT_EQ(rowsAt(g, kRightReel, restingStop(c.right, slide)), c.rows) << c.name;
+    }
+}
+
+TEST(StopRightReel, FlagThreeAlsoCompletesSixesOnTheBottomLine) {
+    GameState g = gameAt(3, 19, 1, {3});
+    const int slide = stopRightReel(g);
+    const auto shown = combinationsShown(g, restingStop(1, slide));
+    EXPECT_TRUE(shown.test(3));
+    EXPECT_TRUE(shown.test(6));
+}
+
+TEST(BuildRightStopTables, MarksEachSlideThatCompletesACombination) {
+    struct Case {
+        const char* name;
+        int left, centre, right;
+        Table1<kCombinations> firstSlide;
+    };
+    const Case cases[] = {
+        {"1-1 on the middle line, right at 19", 1, 1, 19, {0, 4, 5, 0, 0, 0, 0}},
+        {"1-1 on the middle line, right at 2", 1, 1, 2, {0, 0, 1, 0, 0, 0, 0}},
+        {"6-6 on the middle line, right at 1", 7, 9, 1, {0, 0, 0, 0, 0, 0, 3}},
+        {"3-3 on the top, 6-6 on the bottom", 3, 19, 1, {0, 0, 0, 4, 0, 0, 4}},
+    };
+    for (const auto& c : cases) {
+        GameState g = gameAt(c.left, c.centre, c.right, {});
+        fillSymbolWindow(g, kRightReel);
+        const auto tables = buildRightStopTables(g);
+        EXPECT_EQ(tables.FirstSlide, c.firstSlide) << c.name;
+        for (int e = 1; e <= kRightSlides; ++e) {
+            const auto shown = combinationsShown(g, restingStop(c.right, e));
+            for (int k = 1; k <= kCombinations; ++k)
+                EXPECT_EQ(tables.LineUp[e][k] == 1, shown.test(k))
+                    << c.name << " e" << e << " k" << k;
+            EXPECT_EQ(tables.AnyLineUp[e] == 1, shown.any()) << c.name << " e" << e;
+        }
+    }
+}
+
+// Which combinations the flags call for: each bonus its own, flags 3 and 4 their triples, and
+// flag 5 three 5s or 6s while a bonus is pending.
+std::bitset<7> calledFor(const GameState& g) {
+    std::bitset<7> called;
+    for (int k = 1; k <= 4; ++k) called[k] = g.BonusFlags[k] == 1;
+    if (g.BonusFlags[5] == 1 && g.BonusFlags[1] + g.BonusFlags[2] != 0) called.set(5).set(6);
+    return called;
+}
+
+TEST(StopRightReel, EveryPositionAndFlagSetGivesAnAllowedSlide) {
+    for (int left = 1; left <= kStops; ++left) {
+        for (int centre = 1; centre <= kStops; ++centre) {
+            for (int right = 1; right <= kStops; ++right) {
+                GameState g = gameAt(left, centre, right, {});
+                int smallestFree = 0;
+                for (int e = kRightSlides; e >= 1; --e) {
+                    if (combinationsShown(g, restingStop(right, e)).none()) smallestFree = e;
+                }
+                ASSERT_NE(smallestFree, 0) << left << "/" << centre << "/" << right;
+
+                for (int mask = 0; mask < 64; ++mask) {
+                    reeltest::setFlagMask(g, mask);
+                    const int slide = stopRightReel(g);
+                    ASSERT_GE(slide, 1);
+                    ASSERT_LE(slide, kRightSlides);
+                    const auto shown = combinationsShown(g, restingStop(right, slide));
+                    const auto called = calledFor(g);
+                    if ((shown & called).none()) {
+                        // Nothing called for was completed: then nothing at all, and soonest.
+                        ASSERT_EQ(slide, smallestFree)
+                            << flagText(g) << " " << left << "/" << centre << "/" << right;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(StopRightReel, ACalledForCombinationIsCompletedWhenReachable) {
+    // One flag at a time, so its combination is the only one called for.
+    const std::initializer_list<int> flagSets[] = {{1}, {2}, {3}, {4}};
+    for (const auto& flags : flagSets) {
+        for (int left = 1; left <= kStops; ++left) {
+            for (int centre = 1; centre <= kStops; ++centre) {
+                for (int right = 1; right <= kStops; ++right) {
+                    GameState g = gameAt(left, centre, right, flags);
+                    const int k = *flags.begin();
+                    int first = 0;
+                    for (int e = kRightSlides; e >= 1; --e) {
+                        if (combinationsShown(g, restingStop(right, e)).test(k)) first = e;
+                    }
+                    if (first == 0) continue;
+                    ASSERT_EQ(stopRightReel(g), first)
+                        << flagText(g) << " " << left << "/" << centre << "/" << right;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velmo
