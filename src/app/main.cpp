@@ -1,7 +1,35 @@
-// velmorantix: the program's entry point.
-#include <cstdio>
+// velmorantix: the program's entry point; picks the front end the command line asks for.
+#include <atomic>
+#include <csignal>
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-    std::puts("VELMORANTIX");
-    return 0;
+#include "app/command_line.h"
+#include "app/headless_run.h"
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+extern "C" void requestStop(int) { stopRequested.store(true); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const velmo::ParsedCommandLine parsed = velmo::parseCommandLine(arguments);
+    if (!parsed.error.empty()) {
+        std::cerr << "velmorantix: " << parsed.error << "\nTry 'velmorantix --help'.\n";
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::cout << velmo::usageText();
+        return 0;
+    }
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+    if (parsed.options.headless) return velmo::runHeadless(parsed.options, std::cerr, &stopRequested);
+    std::cerr << "velmorantix: this build plays only headless for now; use --headless --script FILE\n";
+    return 2;
 }

@@ -10,6 +10,7 @@ class KeyboardBuffer;
 class FileServices;
 class DayClock;
 class ProgramClock;
+class GameEvents;
 
 struct Host {
     ScreenServices* screen = nullptr;
@@ -18,6 +19,7 @@ struct Host {
     FileServices* files = nullptr;
     DayClock* dayClock = nullptr;
     ProgramClock* clock = nullptr;
+    GameEvents* events = nullptr;
 };
 
 }  // namespace velmo

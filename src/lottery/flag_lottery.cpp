@@ -1,6 +1,7 @@
 // The flag lottery: thresholds per setting, small-win bands by payout balance, and streaks.
 #include "lottery/flag_lottery.h"
 
+#include "display/screen_calls.h"
 #include "lottery/random_counters.h"
 #include "platform/fault.h"
 
@@ -108,7 +109,8 @@ void drawFlags(GameState& g) {
     const bool bonusDrawnNow = !bonusFlagHeld(g) && bonusDraw(g);
     if (!bonusDrawnNow) smallWinDraw(g);
     streakCountdown(g);
-    // The screen's text colour is set to 7 here (setTextColour in the display layer).
+    // Text printed later without a colour of its own comes out white.
+    setTextColour(g, 7);
     streakEntry(g);
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "game/game_state.h"
+#include "reels/reel_model.h"
 
 namespace velmo {
 
@@ -46,15 +47,6 @@ bool ruleMatches(const PayRule& rule, int left, int centre, int right);
 // rule does. Pure: the bonus flags and the bonus log are the payout's business.
 LineWin payTableLookup(int left, int centre, int right);
 
-// The three rows of the reel window. For a reel at position p the top row shows stop p, the
-// middle row the stop before it and the bottom row the one before that.
-enum class ReelRow { bottom, middle, top };
-
-// How many stops below ReelPos the row shows: 0 for the top row, -1 middle, -2 bottom.
-constexpr int rowStopOffset(ReelRow row) {
-    return row == ReelRow::top ? 0 : row == ReelRow::middle ? -1 : -2;
-}
-
 struct Payline {
     std::array<ReelRow, kReels> rows;  // left, centre, right reel
     int lampBit;
@@ -64,11 +56,11 @@ inline constexpr int kPaylineCount = 5;
 
 // The paylines in the order they are evaluated, each with its bit in the lamp mask.
 inline constexpr std::array<Payline, kPaylineCount> kPaylines = {{
-    {{ReelRow::bottom, ReelRow::bottom, ReelRow::bottom}, 8},  // bottom line
-    {{ReelRow::bottom, ReelRow::middle, ReelRow::top}, 16},    // rising diagonal
-    {{ReelRow::middle, ReelRow::middle, ReelRow::middle}, 4},  // middle line
-    {{ReelRow::top, ReelRow::middle, ReelRow::bottom}, 1},     // falling diagonal
-    {{ReelRow::top, ReelRow::top, ReelRow::top}, 2},           // top line
+    {{ReelRow::Bottom, ReelRow::Bottom, ReelRow::Bottom}, 8},  // bottom line
+    {{ReelRow::Bottom, ReelRow::Middle, ReelRow::Top}, 16},    // rising diagonal
+    {{ReelRow::Middle, ReelRow::Middle, ReelRow::Middle}, 4},  // middle line
+    {{ReelRow::Top, ReelRow::Middle, ReelRow::Bottom}, 1},     // falling diagonal
+    {{ReelRow::Top, ReelRow::Top, ReelRow::Top}, 2},           // top line
 }};
 
 }  // namespace velmo

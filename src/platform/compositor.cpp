@@ -74,4 +74,11 @@ void composeFrame(const TextScreen& text, const GraphicsScreen& graphics, const 
     composeFrame(text, graphics, glyphs, blinkVisible, rgbOut.data());
 }
 
+void composeScreen(const ScreenServices& screen, const GlyphSource& glyphs, bool blinkVisible,
+                   std::uint32_t* rgbOut) {
+    static const GraphicsScreen switchedOff;
+    composeFrame(screen.text(), screen.graphicsShown() ? screen.graphics() : switchedOff, glyphs,
+                 blinkVisible, rgbOut);
+}
+
 }  // namespace velmo

@@ -7,6 +7,7 @@
 
 #include "platform/glyph_source.h"
 #include "platform/graphics_screen.h"
+#include "platform/screen_services.h"
 #include "platform/text_screen.h"
 
 namespace velmo {
@@ -29,5 +30,9 @@ void composeFrame(const TextScreen& text, const GraphicsScreen& graphics, const 
 // The same into a span of at least kFramePixels pixels (a shorter one is left untouched).
 void composeFrame(const TextScreen& text, const GraphicsScreen& graphics, const GlyphSource& glyphs,
                   bool blinkVisible, std::span<std::uint32_t> rgbOut);
+
+// The frame of the whole screen as the monitor shows it: black graphics once they are switched off.
+void composeScreen(const ScreenServices& screen, const GlyphSource& glyphs, bool blinkVisible,
+                   std::uint32_t* rgbOut);
 
 }  // namespace velmo

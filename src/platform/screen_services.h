@@ -33,6 +33,13 @@ public:
     const GraphicsScreen& graphics() const { return graphics_; }
     GraphicsScreen& graphics() { return graphics_; }
 
+    // The end of the program switches the graphics screen off; the text stays.
+    void setGraphicsShown(bool shown) {
+        graphicsShown_ = shown;
+        ++changes_;
+    }
+    bool graphicsShown() const { return graphicsShown_; }
+
     // Goes up by one with every operation that changes what the screen shows, so a front end
     // can tell whether a new frame is worth composing.
     std::uint64_t changeCount() const { return changes_; }
@@ -42,6 +49,7 @@ private:
     TextScreen text_;
     GraphicsScreen graphics_;
     std::uint64_t changes_ = 0;
+    bool graphicsShown_ = true;
 };
 
 }  // namespace velmo

@@ -6,12 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace velmo {
+#include "platform/shift_jis.h"
 
-// True for the first byte of a two-byte Shift-JIS character (0x81..0x9F, 0xE0..0xFC).
-constexpr bool isShiftJisLead(std::uint8_t byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
+namespace velmo {
 
 // The byte length of the character starting at `at`: 2 for a lead byte followed by another byte,
 // otherwise 1 (a lead byte at the very end of the text stands alone).

@@ -1,6 +1,7 @@
 // The right reel's stop: complete what a flag calls for, otherwise avoid every combination.
 #include "reels/right_stop.h"
 
+#include "display/screen_calls.h"
 #include "reels/reel_model.h"
 
 namespace velmo {
@@ -93,7 +94,8 @@ int chooseRightSlide(const GameState& g, const RightStopTables& tables) {
 int stopRightReel(GameState& g) {
     fillSymbolWindow(g, kRightReel);
     const int slide = chooseRightSlide(g, buildRightStopTables(g));
-    // The caller's screen colour is set to 7 here (see setTextColour in the display layer).
+    // Text printed after a right stop comes out white.
+    setTextColour(g, 7);
     return slide;
 }
 

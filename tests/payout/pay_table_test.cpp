@@ -89,11 +89,11 @@ TEST(Paylines, EvaluationOrderAndRows) {
         int lampBit;
     };
     const Expected lines[] = {
-        {"bottom line", R::bottom, R::bottom, R::bottom, 8},
-        {"rising diagonal", R::bottom, R::middle, R::top, 16},
-        {"middle line", R::middle, R::middle, R::middle, 4},
-        {"falling diagonal", R::top, R::middle, R::bottom, 1},
-        {"top line", R::top, R::top, R::top, 2},
+        {"bottom line", R::Bottom, R::Bottom, R::Bottom, 8},
+        {"rising diagonal", R::Bottom, R::Middle, R::Top, 16},
+        {"middle line", R::Middle, R::Middle, R::Middle, 4},
+        {"falling diagonal", R::Top, R::Middle, R::Bottom, 1},
+        {"top line", R::Top, R::Top, R::Top, 2},
     };
     for (int i = 0; i < kPaylineCount; ++i) {
         const Payline& line = kPaylines[static_cast<std::size_t>(i)];
@@ -102,9 +102,6 @@ TEST(Paylines, EvaluationOrderAndRows) {
         EXPECT_EQ(line.rows[2], lines[i].right) << lines[i].name;
         EXPECT_EQ(line.lampBit, lines[i].lampBit) << lines[i].name;
     }
-    EXPECT_EQ(rowStopOffset(R::top), 0);
-    EXPECT_EQ(rowStopOffset(R::middle), -1);
-    EXPECT_EQ(rowStopOffset(R::bottom), -2);
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+// The headless run: the whole game on a virtual program clock, keys from a script.
+#pragma once
+
+#include <atomic>
+#include <ostream>
+
+#include "app/command_line.h"
+
+namespace velmo {
+
+// Runs the game as the options say; returns the exit status (0 ended normally, 1 after a fault
+// report, 2 for a bad script or setup). Messages go to `err`.
+int runHeadless(const Options& options, std::ostream& err, const std::atomic<bool>* stopRequested);
+
+}  // namespace velmo

@@ -1,0 +1,10 @@
+// The pay-table panel on the left of the cabinet: every winning combination and its pay.
+#pragma once
+
+#include "game/game_state.h"
+
+namespace velmo {
+
+void drawPayTablePanel(GameState& g);
+
+}  // namespace velmo

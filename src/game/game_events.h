@@ -1,0 +1,23 @@
+// What a front end may watch of a running game: the lever of each game and its payout. The
+// headless trace and the simulator's counts are built from these.
+#pragma once
+
+namespace velmo {
+
+struct GameState;
+struct LineEvaluation;
+
+class GameEvents {
+public:
+    virtual ~GameEvents() = default;
+    // Start-up has drawn the machine's setting.
+    virtual void settingDrawn(const GameState&) {}
+    // The main loop is about to read its key in this pass: the moment to put scripted keys in.
+    virtual void keyReadDue(long long /*pass*/) {}
+    // A lever has started a game: the bet is taken and the flags are drawn.
+    virtual void leverPulled(const GameState&, long long /*pass*/) {}
+    // A game's pay has been handed over (before the coin-out check). `total` is the game's total.
+    virtual void gamePaid(const GameState&, const LineEvaluation&, int /*total*/) {}
+};
+
+}  // namespace velmo

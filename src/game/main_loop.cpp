@@ -1,0 +1,120 @@
+// The main loop, step by step in the machine's order: the random sequence depends on it.
+#include "game/main_loop.h"
+
+#include "display/lamps.h"
+#include "display/reel_window.h"
+#include "display/screen_calls.h"
+#include "game/game_events.h"
+#include "game/game_texts.h"
+#include "game/saved_record.h"
+#include "lottery/flag_lottery.h"
+#include "lottery/random_counters.h"
+#include "payout/payout_delivery.h"
+#include "platform/file_services.h"
+#include "platform/keyboard.h"
+#include "platform/text_format.h"
+#include "reels/bonus_alignment.h"
+#include "reels/centre_stop.h"
+#include "reels/left_stop.h"
+#include "reels/reel_model.h"
+#include "reels/right_stop.h"
+
+namespace velmo {
+namespace {
+
+std::string readKey(GameState& g, long long pass, const LoopLimits& limits) {
+    if (limits.stopRequested && limits.stopRequested->load()) return "/";
+    if (g.host.events) g.host.events->keyReadDue(pass);
+    return g.host.keyboard ? g.host.keyboard->readKey() : std::string();
+}
+
+// The lever: lamp out, message rows blanked, paid counter at 0, the bet, reels spinning, flags.
+void startGame(GameState& g, long long pass) {
+    g.ReachLamp = 0;
+    drawBonusLamp(g, 0);
+    printAt(g, 1, 1, spaces(159), PrintEnd::lineEnd);
+    drawPaidCounter(g, 0);
+    placeBet(g);
+    g.ReelState[1] = g.ReelState[2] = g.ReelState[3] = 0;
+    drawFlags(g);
+    g.PayoutDone = 0;
+    ++g.GamesSinceBonus;
+    if (g.host.events) g.host.events->leverPulled(g, pass);
+}
+
+void nextReelWeight(GameState& g) {
+    g.ReelWeight = static_cast<int16>((g.ReelWeight + 1) % 50);
+    if (!g.host.screen) return;
+    g.host.screen->locate(1, 1);
+    g.host.screen->printText(texts::reelWeight(), PrintEnd::noEnd);
+    g.host.screen->printNumber(g.ReelWeight, PrintEnd::lineEnd);
+}
+
+void switchDemonstration(GameState& g) {
+    g.AutoDemo = static_cast<int16>((g.AutoDemo + 1) % 2);
+    printAt(g, 1, 1, texts::demoSwitch() + (g.AutoDemo == 1 ? "ON" : "OFF"), PrintEnd::lineEnd);
+}
+
+void quit(GameState& g) {
+    g.host.files->closeAll();
+    writeSavedRecord(g);
+}
+
+}  // namespace
+
+bool runPass(GameState& g, long long pass, const LoopLimits& limits, ProgramEnd& end) {
+    advanceRandomCounters(g);
+    stepReels(g);
+    if (g.ReelState[2] == 1 && g.ReachLamp == 0) checkBonusAlignment(g);
+    if (g.ReachLamp == 1) drawBonusLamp(g, 1);
+    drawReelWindow(g, g.ReelPos[1], g.ReelPos[2], g.ReelPos[3]);
+    if (g.ReelState[3] == 1 && g.PayoutDone == 0) {
+        g.PayoutDone = 1;
+        if (payOut(g) == PayoutEnd::coinOut) {
+            end = ProgramEnd::coinOut;
+            return true;
+        }
+    }
+    countDownReels(g);
+    const std::string key = readKey(g, pass, limits);
+
+    if (key == "1" && g.ReelState[1] == 0) g.ReelState[1] = static_cast<int16>(stopLeftReel(g));
+    // Both demonstration draws are taken in every pass, whether the demonstration is on or not.
+    const float leftChance = g.Random.random();
+    if (g.AutoDemo == 1 && leftChance < 0.2f && g.ReelState[1] == 0) {
+        g.ReelState[1] = static_cast<int16>(stopLeftReel(g));
+    }
+    if (key == "2" && g.ReelState[2] == 0 && g.ReelState[1] == 1) {
+        g.ReelState[2] = static_cast<int16>(stopCentreReel(g));
+    }
+    const float centreChance = g.Random.random();
+    if (g.AutoDemo == 1 && centreChance < 0.3f && g.ReelState[2] == 0 && g.ReelState[1] == 1) {
+        g.ReelState[2] = static_cast<int16>(stopCentreReel(g));
+    }
+    if ((key == "0" || g.AutoDemo == 1) && g.ReelState[3] == 1 && g.PayoutDone == 1) {
+        startGame(g, pass);
+    }
+    if (g.ReachLamp == 1) drawBonusLamp(g, 2);
+    if (g.ReelState[3] == 0 && g.ReelState[2] == 1 &&
+        (key == "3" || (g.AutoDemo == 1 && g.ReelPos[3] == 19))) {
+        g.ReelState[3] = static_cast<int16>(stopRightReel(g));
+    }
+    if (key == "/") {
+        quit(g);
+        end = ProgramEnd::quitKey;
+        return true;
+    }
+    if (key == "!") nextReelWeight(g);
+    if (key == "$") switchDemonstration(g);
+    return false;
+}
+
+ProgramEnd runMainLoop(GameState& g, const LoopLimits& limits) {
+    ProgramEnd end = ProgramEnd::passLimit;
+    for (long long pass = 1; limits.maxPasses <= 0 || pass <= limits.maxPasses; ++pass) {
+        if (runPass(g, pass, limits, end)) return end;
+    }
+    return ProgramEnd::passLimit;
+}
+
+}  // namespace velmo

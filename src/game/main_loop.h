@@ -1,0 +1,27 @@
+// The main loop: one pass is one reel step, from the random counters to the keys.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "game/game_state.h"
+
+namespace velmo {
+
+enum class ProgramEnd { quitKey, coinOut, passLimit };
+
+struct LoopLimits {
+    // After this many passes the loop stops without saving, as if the power were cut; 0 = never.
+    long long maxPasses = 0;
+    // A request from outside to end the program (a signal, the window's close button): it acts
+    // as the key "/" at the next key read.
+    const std::atomic<bool>* stopRequested = nullptr;
+};
+
+// Runs passes until the program ends.
+ProgramEnd runMainLoop(GameState& g, const LoopLimits& limits);
+
+// One pass, numbered from 1; returns true when the program ends, with the reason in `end`.
+bool runPass(GameState& g, long long pass, const LoopLimits& limits, ProgramEnd& end);
+
+}  // namespace velmo

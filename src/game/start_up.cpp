@@ -1,0 +1,105 @@
+// Start-up, step by step.
+#include "game/start_up.h"
+
+#include <cmath>
+
+#include "display/cabinet.h"
+#include "game/constant_tables.h"
+#include "game/game_events.h"
+#include "game/game_texts.h"
+#include "game/saved_record.h"
+#include "lottery/machine_setting.h"
+#include "platform/day_clock.h"
+#include "platform/line_input.h"
+#include "platform/numbers.h"
+#include "platform/screen_services.h"
+
+namespace velmo {
+namespace {
+
+void printMenu(ScreenServices& screen) {
+    screen.clearScreen();
+    for (const std::string* line : {&texts::menuTitle(), &texts::menuType1(), &texts::menuType2(),
+                                    &texts::menuType3()}) {
+        screen.printText(*line, PrintEnd::lineEnd);
+    }
+    screen.printText("", PrintEnd::lineEnd);
+}
+
+// 0 when no answer will come.
+int askMachineType(GameState& g) {
+    ScreenServices& screen = *g.host.screen;
+    for (;;) {
+        printMenu(screen);
+        for (;;) {
+            const auto answer = inputLine(screen, *g.host.keyboard, texts::menuPrompt());
+            if (!answer) return 0;
+            if (answer->empty()) continue;
+            if (const int type = machineTypeFromAnswer(*answer)) return type;
+            break;
+        }
+    }
+}
+
+// The minutes and seconds of the clock's text, "mmss" as a number 0..5959.
+double firstSeed(const DayClock& clock) {
+    const std::string text = clockText(clock.now());
+    return textToNumber(text.substr(3, 2) + text.substr(6, 2));
+}
+
+// The seconds since midnight, rounded, modulo 1000.
+double secondSeed(const DayClock& clock) {
+    return modInt(toInt32(clockSeconds(clock.now())), 1000);
+}
+
+void giveFirstValues(GameState& g) {
+    for (int r = 1; r <= kReels; ++r) {
+        g.ReelPos[r] = kStops;
+        g.ReelState[r] = 2;
+    }
+    g.BonusFlags = {};
+    g.ReachLamp = 0;
+    g.PayoutDone = 1;
+    g.WindowCol = 40;
+    g.WindowRow = 9;
+    g.CoinCol = static_cast<int16>(g.WindowCol + 12);
+    g.CoinRow = 20;
+    g.SavedSpare7 = 0;
+    g.ReelWeight = 6;
+    g.AutoDemo = 0;
+}
+
+}  // namespace
+
+int machineTypeFromAnswer(const std::string& answer) {
+    const double rounded = std::nearbyint(textToNumber(answer));
+    // Answers beyond the 16-bit range are no machine type either: the menu appears again.
+    return rounded >= 1.0 && rounded <= 3.0 ? static_cast<int>(rounded) : 0;
+}
+
+StartUpResult startUp(GameState& g) {
+    ScreenServices& screen = *g.host.screen;
+    screen.clearScreen();
+    fillSymbolGlyphs(g);
+    loadConstantTables(g);
+    g.StreakGamesLeft = 0;
+    g.StreakActive = 0;
+    const int machineType = askMachineType(g);
+    if (machineType == 0) return StartUpResult::noAnswer;
+    g.Random.reseed(firstSeed(*g.host.dayClock));
+    drawMachineSetting(g, machineType);
+    if (g.host.events) g.host.events->settingDrawn(g);
+    screen.clearScreen();
+    giveFirstValues(g);
+    loadSavedRecord(g);
+    openBonusLog(g);
+    if (g.Medals == 0) g.Medals = 100;
+    g.Random.reseed(secondSeed(*g.host.dayClock));
+    g.PayoutBalance = 256;
+    drawCabinet(g);
+    g.GamesSinceBonus = 0;
+    g.SavedSpare7 = 0;
+    return StartUpResult::ready;
+}
+
+}  // namespace velmo

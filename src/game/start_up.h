@@ -1,0 +1,19 @@
+// Start-up: the tables, the machine-type menu, both seedings, the setting, the saved record,
+// the bonus log and the cabinet, in the machine's order.
+#pragma once
+
+#include "game/game_state.h"
+
+namespace velmo {
+
+enum class StartUpResult { ready, noAnswer };
+
+// Runs every step before the main loop. `noAnswer` when the keyboard says no menu answer will
+// come (a script without a line for the prompt).
+StartUpResult startUp(GameState& g);
+
+// The menu answer as the machine type it selects: the leading number rounded half to even;
+// 0 when that is not 1..3.
+int machineTypeFromAnswer(const std::string& answer);
+
+}  // namespace velmo

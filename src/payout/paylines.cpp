@@ -1,0 +1,34 @@
+// Payline evaluation over the reels' resting window.
+#include "payout/paylines.h"
+
+#include "game/saved_record.h"
+#include "payout/pay_table.h"
+#include "reels/reel_model.h"
+
+namespace velmo {
+
+int linePay(GameState& g, int left, int centre, int right) {
+    const LineWin win = payTableLookup(left, centre, right);
+    if (win.kind == PayKind::bigBonus) {
+        g.BonusFlags[1] = 0;
+        logBigBonus(g);
+    } else if (win.kind == PayKind::regularBonus) {
+        g.BonusFlags[2] = 0;
+        logRegularBonus(g);
+    }
+    return win.pay;
+}
+
+LineEvaluation evaluateLines(GameState& g) {
+    LineEvaluation result;
+    for (int line = 0; line < kPaylineCount; ++line) {
+        const Payline& payline = kPaylines[line];
+        const int pay = linePay(g, reelSymbol(g, 1, payline.rows[0]), reelSymbol(g, 2, payline.rows[1]),
+                                reelSymbol(g, 3, payline.rows[2]));
+        result.pays[line] = pay;
+        if (pay > 0) result.lampMask |= payline.lampBit;
+    }
+    return result;
+}
+
+}  // namespace velmo

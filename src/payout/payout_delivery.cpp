@@ -1,0 +1,129 @@
+// The bet, the payout and the coin-out ending.
+#include "payout/payout_delivery.h"
+
+#include <algorithm>
+
+#include "display/lamps.h"
+#include "display/screen_calls.h"
+#include "game/constant_tables.h"
+#include "game/game_events.h"
+#include "game/game_texts.h"
+#include "game/saved_record.h"
+#include "sound/sound_cues.h"
+
+namespace velmo {
+namespace {
+
+constexpr int kBigBonusPay = 365;
+constexpr int kRegularBonusPay = 90;
+
+// Three sevens, ★☆★, BONUS, ★☆★, spaced by full-width spaces: 18 characters.
+const std::string& marqueeText() {
+    static const std::string text = [] {
+        std::string t;
+        for (std::uint16_t code : {0xEBDE, 0xEBDE, 0xEBDE, 0x8140, 0x819A, 0x8199, 0x819A, 0x8140,
+                                   0xEC6F, 0xEC70, 0xEC71, 0xEC72, 0xEC73, 0x8140, 0x819A, 0x8199,
+                                   0x819A, 0x8140}) {
+            t += glyph(code);
+        }
+        return t;
+    }();
+    return text;
+}
+
+void announceBigBonus(GameState& g) {
+    ++g.BigBonusCount;
+    if (ScreenServices* screen = g.host.screen) {
+        screen->locate(1, 1);
+        screen->printText(texts::congratulations(), PrintEnd::noEnd);
+        screen->printNumber(g.BigBonusCount, PrintEnd::noEnd);
+        screen->printText(texts::bigBonusOrdinal(), PrintEnd::lineEnd);
+    }
+    playBigBonusFanfare(g);
+    g.BonusMusic = 2;
+    g.PayoutBalance = 256;
+}
+
+void handOverMedals(GameState& g, int total, int lampMask, bool bonusGame) {
+    int paidCount = 0;
+    while (total != 0) {
+        playMedalSound(g);
+        if (bonusGame) scrollMarquee(g, total);
+        drawLineLamps(g, lampMask);
+        --total;
+        ++paidCount;
+        ++g.Medals;
+        drawMedalCounter(g);
+        drawPaidCounter(g, paidCount);
+        drawLineLamps(g, 0);
+    }
+}
+
+// 25 flashes of the whole background with two beeps each, the farewell, and the record saved.
+void coinOutEnding(GameState& g) {
+    for (int flash = 0; flash < 25; ++flash) {
+        ringBell(g);
+        if (g.host.screen) g.host.screen->setPalette(0, 7);
+        ringBell(g);
+        if (g.host.screen) g.host.screen->setPalette(0, 0);
+    }
+    if (ScreenServices* screen = g.host.screen) {
+        screen->clearScreen();
+        printAt(g, 10, 20, texts::outOfMedals());
+        printAt(g, 12, 29, texts::playAgain());
+    }
+    if (g.host.files) writeSavedRecord(g);
+}
+
+}  // namespace
+
+void placeBet(GameState& g) {
+    for (int medal = 0; medal < 3; ++medal) {
+        playCue(g, BetCue);
+        --g.Medals;
+        drawMedalCounter(g);
+    }
+    g.PayoutBalance = static_cast<int16>(std::min(g.PayoutBalance + 12, 512));
+}
+
+int gameTotal(const LineEvaluation& lines) {
+    int total = 0;
+    for (int pay : lines.pays) total += pay;
+    auto any = [&lines](int pay) {
+        return std::find(lines.pays.begin(), lines.pays.end(), pay) != lines.pays.end();
+    };
+    if (any(15)) total = 15;
+    if (any(kBigBonusPay)) total = kBigBonusPay;
+    if (any(kRegularBonusPay)) total = kRegularBonusPay;
+    return total;
+}
+
+PayoutEnd payOut(GameState& g) {
+    const LineEvaluation lines = evaluateLines(g);
+    const int total = gameTotal(lines);
+    const bool bonusGame = total == kBigBonusPay || total == kRegularBonusPay;
+    g.PayoutBalance = static_cast<int16>(std::max(g.PayoutBalance - 9 * total, 0));
+    if (total == kBigBonusPay) announceBigBonus(g);
+    if (total == kRegularBonusPay) {
+        ++g.RegularBonusCount;
+        g.BonusMusic = 1;
+        g.PayoutBalance = 256;
+    }
+    handOverMedals(g, total, lines.lampMask, bonusGame);
+    drawBonusLamp(g, 0);
+    g.BonusMusic = 0;
+    if (g.host.events) g.host.events->gamePaid(g, lines, total);
+    if (g.Medals > 0) return PayoutEnd::medalsLeft;
+    coinOutEnding(g);
+    return PayoutEnd::coinOut;
+}
+
+void scrollMarquee(GameState& g, int remaining) {
+    const int k = (366 - remaining) % 17;
+    if (k == 0 || !g.host.screen) return;
+    static const std::string twice = marqueeText() + marqueeText();
+    setTextColour(g, 6);
+    printAt(g, 3, 35, std::string_view(twice).substr(2 * k, 36));
+}
+
+}  // namespace velmo

@@ -1,0 +1,18 @@
+// The fault report: what the player sees when a platform failure ends the program.
+#pragma once
+
+#include <ostream>
+
+#include "platform/fault.h"
+#include "platform/screen_services.h"
+
+namespace velmo {
+
+// The module name the report shows, eight characters.
+inline constexpr const char* kModuleName = "VELMO1  ";
+
+// At the cursor: a line end, the message, a line end, "module=VELMO1   at address XXXX:XXXX" and
+// a line end; the same lines go to `err` as UTF-8.
+void showFaultReport(ScreenServices* screen, const Fault& fault, std::ostream& err);
+
+}  // namespace velmo

@@ -1,0 +1,204 @@
+// The program run headless as a player's script drives it: traces, files and exit statuses.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+
+namespace velmo {
+namespace {
+
+struct RunResult {
+    int status;
+    std::string err;
+};
+
+class HeadlessRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("velmo-run-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_ / "data");
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path path(const std::string& name) const { return folder_ / name; }
+    std::string read(const std::string& name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+    static std::string record(std::initializer_list<int> values) {
+        std::string bytes;
+        for (int v : values) bytes += (v < 0 ? "-" : " ") + std::to_string(std::abs(v)) + " \r\n";
+        return bytes;
+    }
+
+    // Runs the program headless on `script` with the data folder, the clock at noon and `extra`.
+    RunResult run(const std::string& script, const std::string& extra = "") const {
+        write("script.txt", script);
+        const std::string command = std::string(VELMO_BINARY) + " --headless --script " +
+                                    path("script.txt").string() + " --data-dir " +
+                                    path("data").string() + " --clock 12:00:00.00 " + extra +
+                                    " 2>" + path("stderr.txt").string() + " >/dev/null";
+        const int raw = std::system(command.c_str());
+        return RunResult{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read("stderr.txt")};
+    }
+
+    std::vector<std::string> traceLines() const {
+        std::istringstream in(read("trace.jsonl"));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    std::filesystem::path folder_;
+};
+
+long long field(const std::string& line, const std::string& name) {
+    const std::regex pattern("\"" + name + "\":(-?[0-9]+)");
+    std::smatch match;
+    if (!std::regex_search(line, match, pattern)) ADD_FAILURE() << name << " missing in " << line;
+    return std::stoll(match[1]);
+}
+
+const char* kOneGame =
+    "line 3\n"
+    "key 3 0\n"
+    "key 30 1\n"
+    "key 60 2\nkey 61 2\nkey 62 2\nkey 63 2\nkey 64 2\nkey 65 2\nkey 66 2\nkey 67 2\nkey 68 2\n"
+    "key 90 3\n"
+    "key 200 /\n";
+
+TEST_F(HeadlessRunTest, AScriptedGameIsTracedAndSaved) {
+    const RunResult result = run(kOneGame, "--trace " + path("trace.jsonl").string());
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto lines = traceLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(\{"machine_type":3,"setting":[1-6],"streak_chance":0\})")))
+        << lines[0];
+    EXPECT_TRUE(std::regex_match(
+        lines[1],
+        std::regex(R"(\{"game":1,"pass":3,"flags":\[[01](,[01]){5}\],"stops":\[\d+,\d+,\d+\],)"
+                   R"("pays":\[\d+(,\d+){4}\],"total":\d+,"medals":\d+,"balance":\d+,"big":\d+,)"
+                   R"("regular":\d+,"t_ms":\d+\})")))
+        << lines[1];
+    const long long total = field(lines[1], "total");
+    EXPECT_EQ(field(lines[1], "medals"), 97 + total);
+    // The record: the medals as the game left them, reel weight 6, one game since the last
+    // bonus, demonstration off.
+    const std::string saved = read("data/VELCOIN.DAT");
+    EXPECT_EQ(saved, record({static_cast<int>(97 + total), 0, static_cast<int>(field(lines[1], "big")),
+                             static_cast<int>(field(lines[1], "regular")), 0, 0, 0, 6, 0, 0, 0,
+                             1, 0}));
+}
+
+TEST_F(HeadlessRunTest, TwoRunsWithTheSameInputsGiveTheSameBytes) {
+    const std::string options = "--max-passes 3000 --trace " + path("trace.jsonl").string();
+    write("data/VELCOIN.DAT", record({500, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 1}));
+    ASSERT_EQ(run("line 2\n", options).status, 0);
+    const std::string first = read("trace.jsonl");
+    write("data/VELCOIN.DAT", record({500, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 1}));
+    ASSERT_EQ(run("line 2\n", options).status, 0);
+    EXPECT_EQ(read("trace.jsonl"), first);
+    EXPECT_GT(traceLines().size(), 20u);
+}
+
+TEST_F(HeadlessRunTest, TheMenuAsksAgainUntilAnAnswerRoundsToOneToThree) {
+    const RunResult result = run("line\nline 0\nline abc\nline 3.5\nline 99999999\nline 2.5\n",
+                           "--max-passes 2 --trace " + path("trace.jsonl").string());
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(field(traceLines().at(0), "machine_type"), 2);
+}
+
+TEST_F(HeadlessRunTest, AScriptWithoutAMenuAnswerIsExitTwo) {
+    const RunResult result = run("line 7\n");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("no line left for the prompt"), std::string::npos) << result.err;
+}
+
+TEST_F(HeadlessRunTest, ABadScriptLineIsExitTwoAndTouchesNothing) {
+    write("data/VELCOIN.DAT", record({5, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}));
+    const RunResult result = run("line 3\njump 5\n");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("script line 2"), std::string::npos) << result.err;
+    EXPECT_EQ(read("data/VELCOIN.DAT"), record({5, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}));
+    EXPECT_FALSE(std::filesystem::exists(path("data/VELMO1.DAT")));
+}
+
+TEST_F(HeadlessRunTest, AShortRecordGivesTheFaultReportAndIsLeftAsItWas) {
+    const std::string shortRecord = record({5, 0, 0, 0, 0, 0});
+    write("data/VELCOIN.DAT", shortRecord);
+    const RunResult result = run("line 3\nkey 1 /\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("ファイルの終わりに達しました(ERR=62)"), std::string::npos) << result.err;
+    EXPECT_TRUE(std::regex_search(result.err, std::regex("module=VELMO1   at address [0-9A-F]{4}:[0-9A-F]{4}")))
+        << result.err;
+    EXPECT_EQ(read("data/VELCOIN.DAT"), shortRecord);
+}
+
+TEST_F(HeadlessRunTest, TheFirstRunStartsWithAHundredMedals) {
+    const RunResult result = run("line 1\nkey 2 /\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(read("data/VELCOIN.DAT"), record({100, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(read("data/VELMO1.DAT"), "");
+}
+
+// Every game line agrees with a count made from the lines alone: medals, bonus counts, balance.
+TEST_F(HeadlessRunTest, ALongDemonstrationAgreesWithAnIndependentCount) {
+    write("data/VELCOIN.DAT", record({20000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+    const RunResult result = run("line 1\n", "--max-passes 100000 --trace " + path("trace.jsonl").string());
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto lines = traceLines();
+    ASSERT_GT(lines.size(), 3000u);
+    long long medals = 20000, big = 0, regular = 0, lastPass = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const long long total = field(line, "total");
+        medals = std::max(medals - 3, 0LL);
+        medals = std::min(medals + total, 30000LL);
+        if (total == 365) ++big;
+        if (total == 90) ++regular;
+        ASSERT_EQ(field(line, "medals"), medals) << line;
+        ASSERT_EQ(field(line, "big"), big) << line;
+        ASSERT_EQ(field(line, "regular"), regular) << line;
+        ASSERT_GT(field(line, "pass"), lastPass) << line;
+        lastPass = field(line, "pass");
+        const long long balanceNow = field(line, "balance");
+        ASSERT_GE(balanceNow, 0);
+        ASSERT_LE(balanceNow, 512);
+        if (total == 365 || total == 90) {
+            ASSERT_EQ(balanceNow, 256) << line;
+        }
+    }
+    EXPECT_GT(big + regular, 0);
+}
+
+TEST_F(HeadlessRunTest, RunningOutOfMedalsIsTheCoinOutEnding) {
+    write("data/VELCOIN.DAT", record({6, 0, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+    const RunResult result = run("line 3\n", "--max-passes 200000 --trace " + path("trace.jsonl").string());
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto lines = traceLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(field(lines.back(), "medals"), 0);
+    // The record keeps the bonus counts; line 12 holds the games since the last bonus.
+    std::istringstream saved(read("data/VELCOIN.DAT"));
+    std::vector<int> values;
+    for (int v; saved >> v;) values.push_back(v);
+    ASSERT_EQ(values.size(), 13u);
+    const int big = static_cast<int>(field(lines.back(), "big"));
+    const int regular = static_cast<int>(field(lines.back(), "regular"));
+    EXPECT_EQ(values, (std::vector<int>{0, 0, big, regular, 0, 0, 0, 0, 0, 0, 0, values[11], 1}));
+    EXPECT_GE(big, 2);
+    EXPECT_GE(regular, 3);
+}
+
+}  // namespace
+}  // namespace velmo
