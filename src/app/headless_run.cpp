@@ -101,14 +101,10 @@ void endProgram(FileServices& files, ScreenServices& screen) {
     screen.setGraphicsShown(false);
 }
 
-struct RunOutputs {
-    std::unique_ptr<SystemFont> font;
-    UserGlyphTable glyphs;
-};
-
 }  // namespace
 
-int runHeadless(const Options& options, std::ostream& err, const std::atomic<bool>* stopRequested) {
+int runHeadless(const Options& options, std::ostream& err, const std::atomic<bool>* stopRequested,
+                const UserGlyphTable& glyphs) {
     std::string scriptText;
     if (!readFile(options.script, scriptText)) {
         err << "velmorantix: cannot read the script " << options.script << "\n";
@@ -124,10 +120,10 @@ int runHeadless(const Options& options, std::ostream& err, const std::atomic<boo
         err << "velmorantix: " << problem << "\n";
         return 2;
     }
-    RunOutputs outputs;
+    std::unique_ptr<SystemFont> font;
     if (!options.screenshot.empty()) {
         try {
-            outputs.font = std::make_unique<SystemFont>(outputs.glyphs);
+            font = std::make_unique<SystemFont>(glyphs);
         } catch (const FontError& error) {
             err << "velmorantix: " << error.what() << "\n";
             return 2;
@@ -175,9 +171,9 @@ int runHeadless(const Options& options, std::ostream& err, const std::atomic<boo
     }
     traceFile.flush();
 
-    if (outputs.font) {
+    if (font) {
         std::vector<std::uint32_t> picture(640 * 400);
-        composeScreen(screen, *outputs.font, true, picture.data());
+        composeScreen(screen, *font, true, picture.data());
         try {
             writePng(options.screenshot, picture.data(), 640, 400);
         } catch (const std::exception& error) {

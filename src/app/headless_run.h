@@ -5,11 +5,14 @@
 #include <ostream>
 
 #include "app/command_line.h"
+#include "platform/user_glyphs.h"
 
 namespace velmo {
 
 // Runs the game as the options say; returns the exit status (0 ended normally, 1 after a fault
-// report, 2 for a bad script or setup). Messages go to `err`.
-int runHeadless(const Options& options, std::ostream& err, const std::atomic<bool>* stopRequested);
+// report, 2 for a bad script or setup). Messages go to `err`; `glyphs` draw the user-defined
+// characters in the screenshot.
+int runHeadless(const Options& options, std::ostream& err, const std::atomic<bool>* stopRequested,
+                const UserGlyphTable& glyphs);
 
 }  // namespace velmo

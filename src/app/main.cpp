@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/headless_run.h"
+#include "display/glyph_artwork.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
-    if (parsed.options.headless) return velmo::runHeadless(parsed.options, std::cerr, &stopRequested);
+    if (parsed.options.headless) return velmo::runHeadless(parsed.options, std::cerr, &stopRequested, velmo::gameGlyphs());
     std::cerr << "velmorantix: this build plays only headless for now; use --headless --script FILE\n";
     return 2;
 }
