@@ -200,5 +200,24 @@ TEST_F(HeadlessRunTest, RunningOutOfMedalsIsTheCoinOutEnding) {
     EXPECT_GE(regular, 3);
 }
 
+TEST_F(HeadlessRunTest, ATerminationRequestSavesAsTheQuitKeyDoes) {
+    write("data/VELCOIN.DAT", record({20000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+    write("script.txt", "line 3\n");
+    const std::string command = std::string(VELMO_BINARY) + " --headless --script " +
+                                path("script.txt").string() + " --data-dir " + path("data").string() +
+                                " --clock 12:00:00.00 --max-passes 100000000 2>/dev/null & pid=$!; "
+                                "sleep 0.5; kill -TERM $pid; wait $pid";
+    const int raw = std::system(("bash -c '" + command + "'").c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0);
+    std::istringstream saved(read("data/VELCOIN.DAT"));
+    std::vector<int> values;
+    for (int v; saved >> v;) values.push_back(v);
+    ASSERT_EQ(values.size(), 13u);
+    EXPECT_NE(values[0], 20000) << "games were played and their medals saved";
+    EXPECT_GT(values[2] + values[3], 0) << "bonuses were counted";
+    EXPECT_EQ(values[12], 1);
+}
+
 }  // namespace
 }  // namespace velmo

@@ -1,0 +1,152 @@
+// Start-up: the menu answer rules, both seedings from the clock and the first values.
+#include "game/start_up.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/day_clock.h"
+#include "platform/file_services.h"
+#include "platform/keyboard.h"
+#include "platform/screen_services.h"
+#include "platform/shift_jis.h"
+#include "platform/text_format.h"
+
+namespace velmo {
+namespace {
+
+TEST(MachineTypeFromAnswer, RoundsHalfToEvenAndRefusesTheRest) {
+    const std::pair<const char*, int> cases[] = {
+        {"1", 1},   {"2", 2},    {"3", 3},     {"2.6", 3},  {"2.5", 2},   {"3.5", 0},
+        {"0.6", 1}, {"0", 0},    {"4", 0},     {"-1", 0},   {"abc", 0},   {" 3", 3},
+        {"3abc", 3}, {"1e0", 1}, {"99999", 0}, {"1e99", 0}, {"-1e99", 0}, {"0.5", 0},
+    };
+    for (auto [answer, type] : cases) EXPECT_EQ(machineTypeFromAnswer(answer), type) << answer;
+}
+
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() / ("velmo-startup-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    // Start-up with the clock at `start` and the typed lines given.
+    GameState startAt(TimeOfDay start, std::vector<std::string> lines) {
+        keys_.setStarvedHandler([this, lines]() mutable {
+            if (lines.empty()) return false;
+            for (char c : lines.front()) keys_.push(std::string(1, c));
+            keys_.push(kEnterKey);
+            lines.erase(lines.begin());
+            return true;
+        });
+        day_ = std::make_unique<VirtualDayClock>(start, clock_);
+        files_ = std::make_unique<FileServices>(folder_);
+        GameState g;
+        g.host.screen = &screen_;
+        g.host.keyboard = &keys_;
+        g.host.files = files_.get();
+        g.host.dayClock = day_.get();
+        g.host.clock = &clock_;
+        EXPECT_EQ(startUp(g), StartUpResult::ready);
+        return g;
+    }
+
+    std::filesystem::path folder_;
+    ProgramClock clock_;
+    ScreenServices screen_{clock_};
+    KeyboardBuffer keys_;
+    std::unique_ptr<VirtualDayClock> day_;
+    std::unique_ptr<FileServices> files_;
+};
+
+// The generator as both seedings leave it: mmss first, the setting drawn, then seconds mod 1000.
+RandomGenerator expectedGenerator(double mmss, int machineType, double secondsMod1000) {
+    RandomGenerator rng;
+    rng.reseed(mmss);
+    const int draws = machineType == 2 ? 2 : 1;
+    for (int i = 0; i < draws; ++i) rng.random();
+    rng.reseed(secondsMod1000);
+    return rng;
+}
+
+TEST_F(StartUpTest, SeedsFromMinutesAndSecondsThenFromSecondsSinceMidnight) {
+    // 13:25:47.30: mmss 2547; 48347 seconds since midnight, mod 1000 is 347.
+    const GameState g = startAt({13, 25, 47, 30}, {"2"});
+    EXPECT_EQ(g.MachineType, 2);
+    EXPECT_EQ(g.Random.state(), expectedGenerator(2547, 2, 347).state());
+    RandomGenerator settingDraw;
+    settingDraw.reseed(2547);
+    EXPECT_EQ(g.Setting, settingDraw.draw(4) + 1);
+    EXPECT_EQ(g.StreakChance, settingDraw.draw(100) + 1);
+}
+
+TEST_F(StartUpTest, StartUpIsQuickEnoughThatTheSecondSeedStaysInTheSameTenthOfASecond) {
+    // At 12:00:00.40 the second seeding reads 43200 (mod 1000: 200) only if less than 0.1 s of
+    // program time has passed since the program started.
+    const GameState g = startAt({12, 0, 0, 40}, {"3"});
+    EXPECT_EQ(g.Random.state(), expectedGenerator(0, 3, 200).state());
+}
+
+TEST_F(StartUpTest, GivesTheFirstValuesAndAHundredMedalsOnAFirstRun) {
+    const GameState g = startAt({9, 0, 0, 0}, {"", "7", "1"});
+    EXPECT_EQ(g.MachineType, 1);
+    EXPECT_GE(g.Setting, 1);
+    EXPECT_LE(g.Setting, 3);
+    EXPECT_EQ(g.StreakChance, 0);
+    EXPECT_EQ(g.Medals, 100);
+    EXPECT_EQ(g.ReelWeight, 6);
+    EXPECT_EQ(g.PayoutBalance, 256);
+    EXPECT_EQ(g.PayoutDone, 1);
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_EQ(g.ReelPos[r], 21);
+        EXPECT_EQ(g.ReelState[r], 2);
+    }
+    EXPECT_EQ(g.CoinCol, 52);
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "VELMO1.DAT"));
+}
+
+// The text of a screen row, its cells' bytes up to the last non-space.
+std::string rowText(const TextScreen& text, int row) {
+    std::string bytes;
+    for (int column = 1; column <= TextScreen::kColumns; ++column) {
+        const TextCell& cell = text.cell(row, column);
+        if (cell.part == TextCell::Part::fullRight) continue;
+        bytes += static_cast<char>(cell.byte1);
+        if (cell.part == TextCell::Part::fullLeft) bytes += static_cast<char>(cell.byte2);
+    }
+    return bytes.substr(0, bytes.find_last_not_of(' ') + 1);
+}
+
+TEST_F(StartUpTest, AnEmptyAnswerRepeatsThePromptAndAWrongOneTheWholeMenu) {
+    const std::string prompt = shiftJisFromUtf8("どれにしますか? ");
+    std::vector<std::vector<std::string>> screens;  // rows 1, 6, 7, 8 each time a line is asked for
+    std::vector<std::string> lines = {"", "5", "3"};
+    keys_.setStarvedHandler([&] {
+        if (lines.empty()) return false;
+        const TextScreen& text = screen_.text();
+        screens.push_back({rowText(text, 1), rowText(text, 6), rowText(text, 7), rowText(text, 8)});
+        for (char c : lines.front()) keys_.push(std::string(1, c));
+        keys_.push(kEnterKey);
+        lines.erase(lines.begin());
+        return true;
+    });
+    VirtualDayClock day({9, 0, 0, 0}, clock_);
+    FileServices files(folder_);
+    GameState g;
+    g.host = Host{&screen_, nullptr, &keys_, &files, &day, &clock_, nullptr};
+    ASSERT_EQ(startUp(g), StartUpResult::ready);
+    ASSERT_EQ(screens.size(), 3u);
+    const std::string title = shiftJisFromUtf8("●台の設定を決定します。次の中から選んでください。");
+    const std::string trimmedPrompt = prompt.substr(0, prompt.size() - 1);
+    EXPECT_EQ(screens[0], (std::vector<std::string>{title, trimmedPrompt, "", ""}));
+    EXPECT_EQ(screens[1], (std::vector<std::string>{title, trimmedPrompt, trimmedPrompt, ""}));
+    EXPECT_EQ(screens[2], (std::vector<std::string>{title, trimmedPrompt, "", ""}))
+        << "a wrong answer clears the screen and prints the menu again";
+    EXPECT_EQ(g.MachineType, 3);
+}
+
+}  // namespace
+}  // namespace velmo
