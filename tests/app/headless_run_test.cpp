@@ -8,6 +8,8 @@
 #include <regex>
 #include <sstream>
 
+#include "support/temp_folder.h"
+
 namespace velmo {
 namespace {
 
@@ -18,28 +20,12 @@ struct RunResult {
 
 class HeadlessRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("velmo-run-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_ / "data");
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    void SetUp() override { std::filesystem::create_directories(folder_ / "data"); }
 
     std::filesystem::path path(const std::string& name) const { return folder_ / name; }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
-    }
-    static std::string record(std::initializer_list<int> values) {
-        std::string bytes;
-        for (int v : values) bytes += (v < 0 ? "-" : " ") + std::to_string(std::abs(v)) + " \r\n";
-        return bytes;
-    }
+    std::string read(const std::string& name) const { return folder_.read(name); }
+    void write(const std::string& name, const std::string& bytes) const { folder_.write(name, bytes); }
+    static std::string record(std::initializer_list<int> values) { return testing::recordBytes(values); }
 
     // Runs the program headless on `script` with the data folder, the clock at noon and `extra`.
     RunResult run(const std::string& script, const std::string& extra = "") const {
@@ -59,7 +45,7 @@ protected:
         return lines;
     }
 
-    std::filesystem::path folder_;
+    testing::TempFolder folder_{"run"};
 };
 
 long long field(const std::string& line, const std::string& name) {

@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "game/game_fixture.h"
 #include "platform/fault.h"
 #include "platform/file_services.h"
+#include "support/temp_folder.h"
 
 namespace velmo {
 namespace {
@@ -16,45 +14,31 @@ namespace {
 class SavedRecordTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("velmo-record-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        files_ = std::make_unique<FileServices>(folder_);
+        files_ = std::make_unique<FileServices>(folder_.path());
         g = testing::freshMachine();
         g.host.files = files_.get();
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    std::string contents(const char* name) {
-        std::ifstream in(folder_ / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    void put(const char* name, const std::string& bytes) {
-        std::ofstream(folder_ / name, std::ios::binary) << bytes;
-    }
-    static std::string recordOf(std::initializer_list<int> values) {
-        std::string bytes;
-        for (int v : values) bytes += (v < 0 ? "-" : " ") + std::to_string(std::abs(v)) + " \r\n";
-        return bytes;
-    }
+    std::string contents(const char* name) { return folder_.read(name); }
+    void put(const char* name, const std::string& bytes) { folder_.write(name, bytes); }
 
-    std::filesystem::path folder_;
+    testing::TempFolder folder_{"record"};
     std::unique_ptr<FileServices> files_;
     GameState g;
 };
 
+using testing::recordBytes;
+
 TEST_F(SavedRecordTest, FirstInstallationWritesARecordOfZerosWithReelWeightSix) {
     loadSavedRecord(g);
-    EXPECT_EQ(contents(kSavedRecordFile), recordOf({0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(contents(kSavedRecordFile), recordBytes({0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}));
     EXPECT_EQ(g.Medals, 0);
     EXPECT_EQ(g.ReelWeight, 6);
     EXPECT_EQ(g.AutoDemo, 0);
 }
 
 TEST_F(SavedRecordTest, LoadsEveryFieldInLineOrderAndWritesThemBack) {
-    const std::string record = recordOf({250, -2, 3, 4, 5, 6, 7, 12, 9, 10, 0, 11, 1});
+    const std::string record = recordBytes({250, -2, 3, 4, 5, 6, 7, 12, 9, 10, 0, 11, 1});
     put(kSavedRecordFile, record);
     loadSavedRecord(g);
     EXPECT_EQ(g.Medals, 250);
@@ -76,9 +60,9 @@ TEST_F(SavedRecordTest, LoadsEveryFieldInLineOrderAndWritesThemBack) {
 TEST_F(SavedRecordTest, AShortOrGarbledRecordFaultsAndIsLeftAsItWas) {
     const std::pair<std::string, FaultCode> cases[] = {
         {"", FaultCode::EndOfFile},
-        {recordOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), FaultCode::EndOfFile},
-        {recordOf({40000, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}), FaultCode::Overflow},
-        {recordOf({0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, -40000}), FaultCode::Overflow},
+        {recordBytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), FaultCode::EndOfFile},
+        {recordBytes({40000, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}), FaultCode::Overflow},
+        {recordBytes({0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, -40000}), FaultCode::Overflow},
     };
     for (const auto& [bytes, code] : cases) {
         put(kSavedRecordFile, bytes);

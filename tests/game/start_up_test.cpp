@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "platform/day_clock.h"
 #include "platform/file_services.h"
 #include "platform/keyboard.h"
 #include "platform/screen_services.h"
 #include "platform/shift_jis.h"
 #include "platform/text_format.h"
+#include "support/temp_folder.h"
 
 namespace velmo {
 namespace {
@@ -26,13 +25,6 @@ TEST(MachineTypeFromAnswer, RoundsHalfToEvenAndRefusesTheRest) {
 
 class StartUpTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() / ("velmo-startup-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     // Start-up with the clock at `start` and the typed lines given.
     GameState startAt(TimeOfDay start, std::vector<std::string> lines) {
         keys_.setStarvedHandler([this, lines]() mutable {
@@ -43,7 +35,7 @@ protected:
             return true;
         });
         day_ = std::make_unique<VirtualDayClock>(start, clock_);
-        files_ = std::make_unique<FileServices>(folder_);
+        files_ = std::make_unique<FileServices>(folder_.path());
         GameState g;
         g.host.screen = &screen_;
         g.host.keyboard = &keys_;
@@ -54,7 +46,7 @@ protected:
         return g;
     }
 
-    std::filesystem::path folder_;
+    testing::TempFolder folder_{"startup"};
     ProgramClock clock_;
     ScreenServices screen_{clock_};
     KeyboardBuffer keys_;
@@ -134,7 +126,7 @@ TEST_F(StartUpTest, AnEmptyAnswerRepeatsThePromptAndAWrongOneTheWholeMenu) {
         return true;
     });
     VirtualDayClock day({9, 0, 0, 0}, clock_);
-    FileServices files(folder_);
+    FileServices files(folder_.path());
     GameState g;
     g.host = Host{&screen_, nullptr, &keys_, &files, &day, &clock_, nullptr};
     ASSERT_EQ(startUp(g), StartUpResult::ready);

@@ -5,47 +5,26 @@
 #include <sys/resource.h>
 
 #include <csignal>
-#include <fstream>
-#include <iterator>
 
 #include "platform/fault.h"
+#include "support/fault_of.h"
+#include "support/temp_folder.h"
 
 namespace velmo {
 namespace {
 
 class FileServicesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("velmo-files-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    std::string contents(const std::string& name) { return folder_.read(name); }
+    void put(const std::string& name, const std::string& bytes) { folder_.write(name, bytes); }
 
-    std::string contents(const std::string& name) {
-        std::ifstream in(folder_ / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    void put(const std::string& name, const std::string& bytes) {
-        std::ofstream(folder_ / name, std::ios::binary) << bytes;
-    }
-    FaultCode faultOf(auto&& action) {
-        try {
-            action();
-        } catch (const Fault& fault) {
-            return fault.code();
-        }
-        ADD_FAILURE() << "no fault";
-        return FaultCode::ArgumentOutOfRange;
-    }
-
-    std::filesystem::path folder_;
+    testing::TempFolder folder_{"files"};
 };
 
+using testing::faultOf;
+
 TEST_F(FileServicesTest, WritesNumbersAndLinesByteForByte) {
-    FileServices files(folder_);
+    FileServices files(folder_.path());
     files.openFile("OUT.DAT", 1, FileMode::write);
     files.writeNumber(1, 100);
     files.writeNumber(1, -5);
@@ -56,7 +35,7 @@ TEST_F(FileServicesTest, WritesNumbersAndLinesByteForByte) {
 }
 
 TEST_F(FileServicesTest, ReadsBackWhatItWrote) {
-    FileServices files(folder_);
+    FileServices files(folder_.path());
     files.openFile("REC.DAT", 1, FileMode::replace);
     for (int n : {100, -5, 0, 32767, -32768}) files.writeNumber(1, n);
     files.closeAll();
@@ -67,7 +46,7 @@ TEST_F(FileServicesTest, ReadsBackWhatItWrote) {
 
 TEST_F(FileServicesTest, ReadNumberSeparatorsAndConversions) {
     put("IN.DAT", "  12,34\r\n\n-7 2.5 3.5 abc 1e2 +9\n\n");
-    FileServices files(folder_);
+    FileServices files(folder_.path());
     files.openFile("IN.DAT", 2, FileMode::read);
     for (int n : {12, 34, -7, 2, 4, 0, 100, 9}) EXPECT_EQ(files.readNumber(2), n);
     EXPECT_EQ(faultOf([&] { files.readNumber(2); }), FaultCode::EndOfFile);
@@ -83,7 +62,7 @@ TEST_F(FileServicesTest, ReadFaults) {
     };
     for (const auto& [bytes, code] : cases) {
         put("BAD.DAT", bytes);
-        FileServices files(folder_);
+        FileServices files(folder_.path());
         files.openFile("BAD.DAT", 1, FileMode::read);
         EXPECT_EQ(faultOf([&] { files.readNumber(1); }), code) << '"' << bytes << '"';
     }
@@ -91,7 +70,7 @@ TEST_F(FileServicesTest, ReadFaults) {
 
 TEST_F(FileServicesTest, ANumberWithoutALineEndOrWithNulBytesIsRead) {
     put("N.DAT", std::string("42", 2));
-    FileServices files(folder_);
+    FileServices files(folder_.path());
     files.openFile("N.DAT", 1, FileMode::read);
     EXPECT_EQ(files.readNumber(1), 42);
     files.closeAll();
@@ -102,14 +81,14 @@ TEST_F(FileServicesTest, ANumberWithoutALineEndOrWithNulBytesIsRead) {
 }
 
 TEST_F(FileServicesTest, MissingFileIsFileNotFound) {
-    FileServices files(folder_);
+    FileServices files(folder_.path());
     EXPECT_EQ(faultOf([&] { files.openFile("NONE.DAT", 1, FileMode::read); }),
               FaultCode::FileNotFound);
 }
 
 TEST_F(FileServicesTest, WriteModeEmptiesAnExistingFile) {
     put("LOG.DAT", "old content\r\n");
-    FileServices files(folder_);
+    FileServices files(folder_.path());
     files.openFile("LOG.DAT", 2, FileMode::write);
     EXPECT_EQ(contents("LOG.DAT"), "");
     files.closeAll();
@@ -118,13 +97,13 @@ TEST_F(FileServicesTest, WriteModeEmptiesAnExistingFile) {
 
 TEST_F(FileServicesTest, ReplaceKeepsTheOldContentUntilClosed) {
     put("REC.DAT", " 1 \r\n");
-    FileServices files(folder_);
+    FileServices files(folder_.path());
     files.openFile("REC.DAT", 1, FileMode::replace);
     files.writeNumber(1, 2);
     EXPECT_EQ(contents("REC.DAT"), " 1 \r\n");
     files.closeAll();
     EXPECT_EQ(contents("REC.DAT"), " 2 \r\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1);
 }
 
 TEST_F(FileServicesTest, AFullDiskIsDiskFullAndLeavesTheOldRecord) {
@@ -136,18 +115,18 @@ TEST_F(FileServicesTest, AFullDiskIsDiskFullAndLeavesTheOldRecord) {
     rlimit tiny = old;
     tiny.rlim_cur = 8;
     ::setrlimit(RLIMIT_FSIZE, &tiny);
-    FileServices files(folder_);
+    FileServices files(folder_.path());
     files.openFile("REC.DAT", 1, FileMode::replace);
     files.writeNumber(1, 100);
     const FaultCode code = faultOf([&] { files.writeNumber(1, 200); });
     ::setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_EQ(code, FaultCode::DiskFull);
     EXPECT_EQ(contents("REC.DAT"), " 1 \r\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1);
 }
 
 TEST_F(FileServicesTest, BadChannelOrModeIsAnArgumentFault) {
-    FileServices files(folder_);
+    FileServices files(folder_.path());
     EXPECT_EQ(faultOf([&] { files.openFile("X.DAT", 3, FileMode::write); }),
               FaultCode::ArgumentOutOfRange);
     EXPECT_EQ(faultOf([&] { files.writeNumber(1, 5); }), FaultCode::ArgumentOutOfRange);

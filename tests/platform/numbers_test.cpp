@@ -6,19 +6,12 @@
 #include <cmath>
 
 #include "platform/fault.h"
+#include "support/fault_of.h"
 
 namespace velmo {
 namespace {
 
-FaultCode faultOf(auto&& action) {
-    try {
-        action();
-    } catch (const Fault& fault) {
-        return fault.code();
-    }
-    ADD_FAILURE() << "no fault raised";
-    return FaultCode::ArgumentOutOfRange;
-}
+using testing::faultOf;
 
 TEST(ToInt16, RoundsHalfToEven) {
     const std::pair<double, int> cases[] = {
