@@ -175,9 +175,7 @@ TEST_F(HeadlessRunTest, RunningOutOfMedalsIsTheCoinOutEnding) {
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(field(lines.back(), "medals"), 0);
     // The record keeps the bonus counts; line 12 holds the games since the last bonus.
-    std::istringstream saved(read("data/VELCOIN.DAT"));
-    std::vector<int> values;
-    for (int v; saved >> v;) values.push_back(v);
+    const std::vector<int> values = testing::recordValues(read("data/VELCOIN.DAT"));
     ASSERT_EQ(values.size(), 13u);
     const int big = static_cast<int>(field(lines.back(), "big"));
     const int regular = static_cast<int>(field(lines.back(), "regular"));
@@ -196,9 +194,7 @@ TEST_F(HeadlessRunTest, ATerminationRequestSavesAsTheQuitKeyDoes) {
     const int raw = std::system(("bash -c '" + command + "'").c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 0);
-    std::istringstream saved(read("data/VELCOIN.DAT"));
-    std::vector<int> values;
-    for (int v; saved >> v;) values.push_back(v);
+    const std::vector<int> values = testing::recordValues(read("data/VELCOIN.DAT"));
     ASSERT_EQ(values.size(), 13u);
     EXPECT_NE(values[0], 20000) << "games were played and their medals saved";
     EXPECT_GT(values[2] + values[3], 0) << "bonuses were counted";

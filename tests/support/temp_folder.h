@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace velmo::testing {
 
@@ -45,6 +47,14 @@ inline std::string recordBytes(std::initializer_list<int> values) {
     std::string bytes;
     for (int v : values) bytes += (v < 0 ? "-" : " ") + std::to_string(v < 0 ? -v : v) + " \r\n";
     return bytes;
+}
+
+// The numbers of a saved record's text, in line order.
+inline std::vector<int> recordValues(const std::string& bytes) {
+    std::istringstream in(bytes);
+    std::vector<int> values;
+    for (int v; in >> v;) values.push_back(v);
+    return values;
 }
 
 }  // namespace velmo::testing
