@@ -1,6 +1,8 @@
 // The cabinet drawing, in the order the machine draws it: later pieces lie over earlier ones.
 #include "display/cabinet.h"
 
+#include <algorithm>
+
 #include "display/lamps.h"
 #include "display/pay_table_panel.h"
 #include "display/screen_calls.h"
@@ -26,7 +28,8 @@ void line(ScreenServices& s, int x1, int y1, int x2, int y2, int colour) {
 }
 
 void drawFramesAndBezel(ScreenServices& s, const Anchors& a) {
-    for (int i = 0; i < 3; ++i) box(s, a.X - 10 + 64 * i, a.Y - 33, a.X + 40 + 64 * i, a.Y + 96, kRed);
+    for (int i = 0; i < 3; ++i)
+        box(s, a.X - 10 + 64 * i, a.Y - 33, a.X + 40 + 64 * i, a.Y + 96, kRed);
     box(s, a.X - 15, a.Y - 38, a.X + 173, a.Y + 101, kRed);
     box(s, a.X - 16, a.Y - 39, a.X + 174, a.Y + 102, kRed);
     box(s, a.X - 81, a.Y - 89, a.X + 280, a.Y + 196, kRed);
@@ -60,16 +63,19 @@ void drawLampPlates(ScreenServices& s, const Anchors& a) {
     }
 }
 
-// The leads that join the top and bottom lamp plates to the ends of the diagonals.
+// The leads that join the top and bottom lamp plates to the ends of the diagonals: a pair of
+// lines at each end of the falling and rising diagonals, then a short box across to the plates.
+void drawLeads(ScreenServices& s, int firstX, int secondX, int y, int plateX) {
+    for (int x : {firstX, secondX}) line(s, x, y - 15, x, y - 32, kBlue);
+    for (int x : {firstX, secondX}) line(s, x, y + 81, x, y + 96, kBlue);
+    const int boxX = std::min(firstX, secondX);
+    filledBox(s, boxX, y - 32, plateX, y - 33, kBlue);
+    filledBox(s, boxX, y + 95, plateX, y + 96, kBlue);
+}
+
 void drawDiagonalLeads(ScreenServices& s, const Anchors& a) {
-    for (int x : {a.X - 18, a.X - 19, a.X + 177, a.X + 178}) {
-        line(s, x, a.Y - 15, x, a.Y - 32, kBlue);
-        line(s, x, a.Y + 81, x, a.Y + 96, kBlue);
-    }
-    filledBox(s, a.X - 19, a.Y - 32, a.X - 32, a.Y - 33, kBlue);
-    filledBox(s, a.X - 19, a.Y + 95, a.X - 32, a.Y + 96, kBlue);
-    filledBox(s, a.X + 177, a.Y - 32, a.X + 184, a.Y - 33, kBlue);
-    filledBox(s, a.X + 177, a.Y + 95, a.X + 184, a.Y + 96, kBlue);
+    drawLeads(s, a.X - 18, a.X - 19, a.Y, a.X - 32);
+    drawLeads(s, a.X + 177, a.X + 178, a.Y, a.X + 184);
 }
 
 void drawPaidCounterPlate(ScreenServices& s, const Anchors& a) {

@@ -32,7 +32,8 @@ constexpr PanelSymbol kPanelSymbols[kSymbols + 1] = {
 enum class Half { top, bottom };
 
 std::string symbolHalf(int symbol, Half half) {
-    const auto& codes = half == Half::top ? kPanelSymbols[symbol].top : kPanelSymbols[symbol].bottom;
+    const auto& codes =
+        half == Half::top ? kPanelSymbols[symbol].top : kPanelSymbols[symbol].bottom;
     return glyph(codes[0]) + glyph(codes[1]) + glyph(codes[2]);
 }
 
@@ -99,8 +100,11 @@ void drawPayTablePanel(GameState& g) {
     if (!g.host.screen) return;
     for (const PanelRow& row : panelRows()) {
         locate(g, row.row, 1);
+        // A colour is set where the row changes colour: pieces of one colour are one print run.
+        int colour = -1;
         for (const Piece& piece : row.pieces) {
-            setTextColour(g, piece.colour);
+            if (piece.colour != colour) setTextColour(g, piece.colour);
+            colour = piece.colour;
             printText(g, piece.text);
         }
         // The last row has no line end, so the screen does not scroll.
