@@ -115,6 +115,16 @@ protected:
 
     // Waits for the save's temporary file to be created in the data folder.
     static bool awaitTemporaryFile(int watch) {
+        return awaitEvent(watch, IN_CREATE,
+                          [](std::string_view name) { return name.starts_with(kTemporaryPrefix); });
+    }
+    // Waits for the new record to be renamed into place.
+    static bool awaitRename(int watch) {
+        return awaitEvent(watch, IN_MOVED_TO,
+                          [](std::string_view name) { return name == "VELCOIN.DAT"; });
+    }
+    template <typename Named>
+    static bool awaitEvent(int watch, std::uint32_t kind, Named named) {
         alignas(inotify_event) char buffer[4096];
         for (;;) {
             pollfd ready{watch, POLLIN, 0};
@@ -122,7 +132,7 @@ protected:
             const ssize_t n = ::read(watch, buffer, sizeof buffer);
             for (ssize_t at = 0; at < n;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (event->len > 0 && std::string_view(event->name).starts_with(kTemporaryPrefix))
+                if ((event->mask & kind) && event->len > 0 && named(std::string_view(event->name)))
                     return true;
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
@@ -133,23 +143,25 @@ protected:
 };
 
 TEST_F(CrashSafetyTest, ASaveKilledAtAnyMomentLeavesTheOldRecordOrTheNewOneWhole) {
-    // An uninterrupted save, to know the new record, how long a run takes and how long it goes
-    // on once its save has begun.
+    // An uninterrupted save, to know the new record, how long a run takes and how long its
+    // save takes from the temporary file's creation to the rename.
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(::inotify_add_watch(watch, data().c_str(), IN_CREATE), 0);
+    ASSERT_GE(::inotify_add_watch(watch, data().c_str(), IN_CREATE | IN_MOVED_TO), 0);
     const Clock::time_point start = Clock::now();
     RunningProgram control(save());
     ASSERT_TRUE(awaitTemporaryFile(watch));
     const Clock::time_point saveBegun = Clock::now();
+    ASSERT_TRUE(awaitRename(watch));
+    const Clock::duration saveSpan =
+        std::max<Clock::duration>(Clock::now() - saveBegun, std::chrono::microseconds(200));
     const ProgramOutcome outcome = control.wait();
     const Clock::duration runSpan = Clock::now() - start;
-    const Clock::duration saveSpan = Clock::now() - saveBegun;
     ASSERT_TRUE(outcome.exited && outcome.status == 0) << outcome.err;
     ASSERT_EQ(savedRecord(), kNewRecord);
 
     // Kills spread over the whole run and a little past it, then closely spaced from the moment
-    // the save begins to a little past the end of the program.
+    // the save begins to a little past its rename.
     KillTally tally;
     constexpr int kOverTheRun = 60;
     constexpr int kFromTheSave = 240;
