@@ -24,6 +24,7 @@ const std::map<std::string, ValueSetter>& valueOptions() {
         {"--screenshot",
          [](Options& o, const std::string& v) { o.screenshot = v; return std::string(); }},
         {"--audio-out", [](Options& o, const std::string& v) { o.audioOut = v; return std::string(); }},
+        {"--font-dir", [](Options& o, const std::string& v) { o.fontDir = v; return std::string(); }},
         {"--clock",
          [](Options& o, const std::string& v) {
              o.clock = parseTimeOfDay(v);
@@ -97,6 +98,8 @@ Options:
   --trace FILE           write one JSON line per game (and one for the machine's setting)
   --screenshot FILE.png  write the screen as the monitor shows it at the end of the run
   --audio-out FILE.wav   write everything the beeper played, in program time
+  --font-dir DIR         the folder with the Shinonome fonts shnm8x16r.pcf.gz and shnmk16.pcf.gz
+                         that screenshots are drawn with (default /usr/share/fonts/X11/misc)
   --help                 show this text
 
 Keys while playing: 0 lever, 1 2 3 stop the left, centre and right reels, / save and quit,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/day_clock.h"
+#include "platform/system_font.h"
 
 namespace velmo {
 
@@ -19,6 +20,7 @@ struct Options {
     std::string trace;
     std::string screenshot;
     std::string audioOut;
+    std::string fontDir = SystemFont::kDefaultDirectory;
 };
 
 struct ParsedCommandLine {

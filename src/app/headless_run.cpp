@@ -123,7 +123,7 @@ int runHeadless(const Options& options, std::ostream& err, const std::atomic<boo
     std::unique_ptr<SystemFont> font;
     if (!options.screenshot.empty()) {
         try {
-            font = std::make_unique<SystemFont>(glyphs);
+            font = std::make_unique<SystemFont>(options.fontDir, glyphs);
         } catch (const FontError& error) {
             err << "velmorantix: " << error.what() << "\n";
             return 2;

@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
     }
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
+    // A file-size limit is a full disk to the game: the write fails and the save reports ERR=61.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (parsed.options.headless) return velmo::runHeadless(parsed.options, std::cerr, &stopRequested, velmo::gameGlyphs());
     std::cerr << "velmorantix: this build plays only headless for now; use --headless --script FILE\n";
     return 2;

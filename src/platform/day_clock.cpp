@@ -26,8 +26,11 @@ TimeOfDay fromHundredths(long long total) {
     return t;
 }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Exactly two digits: a sign would make "-3" read as a number.
 bool readTwoDigits(std::string_view text, std::size_t at, int& out) {
-    if (at + 2 > text.size()) return false;
+    if (at + 2 > text.size() || !isDigit(text[at]) || !isDigit(text[at + 1])) return false;
     const auto result = std::from_chars(text.data() + at, text.data() + at + 2, out);
     return result.ec == std::errc{} && result.ptr == text.data() + at + 2;
 }

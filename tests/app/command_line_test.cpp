@@ -10,7 +10,7 @@ TEST(CommandLine, StoresEveryOption) {
     const auto parsed = parseCommandLine({"--headless", "--script", "s.txt", "--data-dir=d",
                                           "--clock", "12:34:56.50", "--max-passes", "100",
                                           "--trace", "t.jsonl", "--screenshot", "p.png",
-                                          "--audio-out", "a.wav"});
+                                          "--audio-out", "a.wav", "--font-dir", "fonts"});
     ASSERT_EQ(parsed.error, "");
     const Options& o = parsed.options;
     EXPECT_TRUE(o.headless);
@@ -23,6 +23,7 @@ TEST(CommandLine, StoresEveryOption) {
     EXPECT_EQ(o.trace, "t.jsonl");
     EXPECT_EQ(o.screenshot, "p.png");
     EXPECT_EQ(o.audioOut, "a.wav");
+    EXPECT_EQ(o.fontDir, "fonts");
 }
 
 TEST(CommandLine, BadUseIsNamed) {
@@ -45,7 +46,7 @@ TEST(CommandLine, BadUseIsNamed) {
 TEST(CommandLine, HelpNeedsNothingElseAndDescribesEveryOption) {
     EXPECT_TRUE(parseCommandLine({"--help"}).options.help);
     for (const char* option : {"--headless", "--script", "--data-dir", "--clock", "--max-passes",
-                               "--trace", "--screenshot", "--audio-out", "--help"}) {
+                               "--trace", "--screenshot", "--audio-out", "--font-dir", "--help"}) {
         EXPECT_NE(usageText().find(option), std::string::npos) << option;
     }
 }

@@ -1,0 +1,227 @@
+// The saved record survives a killed save and a full disk: VELCOIN.DAT is always the whole old
+// record or the whole new one.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <thread>
+
+#include "program_run.h"
+
+namespace velmo {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string record(std::initializer_list<int> values) {
+    std::string bytes;
+    for (int v : values) bytes += (v < 0 ? "-" : " ") + std::to_string(std::abs(v)) + " \r\n";
+    return bytes;
+}
+
+// The record before the run, and the one a run that quits at once saves: start-up sets
+// SavedSpare7 (line 7) and GamesSinceBonus (line 12) to 0, everything else is kept.
+const std::string kOldRecord = record({250, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 12, 0});
+const std::string kNewRecord = record({250, 2, 3, 4, 5, 6, 0, 8, 9, 10, 0, 0, 0});
+constexpr const char* kTemporaryPrefix = ".VELCOIN.DAT.";
+
+// Counts of what the kills found.
+struct KillTally {
+    int killed = 0;         // runs ended by the SIGKILL
+    int finished = 0;       // runs that had ended before it
+    int oldRecord = 0;      // killed runs that left the old record
+    int newRecord = 0;      // killed runs that left the new record
+    int insideTheSave = 0;  // killed runs that left a half-written temporary file beside it
+};
+
+class CrashSafetyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("velmo-crash-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(data());
+        std::ofstream(folder_ / "quit.txt", std::ios::binary) << "line 3\nkey 1 /\n";
+        putRecord(kOldRecord);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path data() const { return folder_ / "data"; }
+    std::string savedRecord() const {
+        std::ifstream in(data() / "VELCOIN.DAT", std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    void putRecord(const std::string& bytes) const {
+        std::ofstream(data() / "VELCOIN.DAT", std::ios::binary | std::ios::trunc) << bytes;
+    }
+    // The hidden files a save was writing when it was killed.
+    std::vector<std::filesystem::path> leftovers() const {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(data())) {
+            if (entry.path().filename().string().starts_with(kTemporaryPrefix))
+                found.push_back(entry.path());
+        }
+        return found;
+    }
+    // A headless run that starts and saves at once.
+    LaunchOptions save() const {
+        LaunchOptions options;
+        options.arguments = {"--headless", "--script",      (folder_ / "quit.txt").string(),
+                             "--data-dir", data().string(), "--clock",
+                             "12:00:00.00"};
+        return options;
+    }
+
+    // Kills a save after `delay`, counted from its start or, with `watch`, from the moment its
+    // temporary file appears; then checks the record is one of the two whole ones.
+    void killAndCheck(Clock::duration delay, int watch, KillTally& tally) {
+        putRecord(kOldRecord);
+        const std::size_t leftoversBefore = leftovers().size();
+        if (watch >= 0) drain(watch);
+        RunningProgram program(save());
+        ASSERT_EQ(program.startError(), 0);
+        if (watch >= 0) {
+            ASSERT_TRUE(awaitTemporaryFile(watch)) << "the save never began";
+        }
+        const Clock::time_point until = Clock::now() + delay;
+        while (Clock::now() < until) {
+        }
+        program.kill();
+        const ProgramOutcome outcome = program.wait();
+        const std::string now = savedRecord();
+        ASSERT_TRUE(now == kOldRecord || now == kNewRecord) << "VELCOIN.DAT after a kill:\n" << now;
+        if (outcome.signal == SIGKILL) {
+            ++tally.killed;
+            ++(now == kOldRecord ? tally.oldRecord : tally.newRecord);
+            if (leftovers().size() > leftoversBefore) ++tally.insideTheSave;
+        } else {
+            ASSERT_TRUE(outcome.exited && outcome.status == 0) << outcome.err;
+            ++tally.finished;
+        }
+    }
+
+    // Forgets the events of the runs before.
+    static void drain(int watch) {
+        alignas(inotify_event) char buffer[4096];
+        while (::read(watch, buffer, sizeof buffer) > 0) {
+        }
+    }
+
+    // Waits for the save's temporary file to be created in the data folder.
+    static bool awaitTemporaryFile(int watch) {
+        return awaitEvent(watch, IN_CREATE,
+                          [](std::string_view name) { return name.starts_with(kTemporaryPrefix); });
+    }
+    // Waits for the new record to be renamed into place.
+    static bool awaitRename(int watch) {
+        return awaitEvent(watch, IN_MOVED_TO,
+                          [](std::string_view name) { return name == "VELCOIN.DAT"; });
+    }
+    template <typename Named>
+    static bool awaitEvent(int watch, std::uint32_t kind, Named named) {
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            pollfd ready{watch, POLLIN, 0};
+            if (::poll(&ready, 1, 10'000) <= 0) return false;
+            const ssize_t n = ::read(watch, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if ((event->mask & kind) && event->len > 0 && named(std::string_view(event->name)))
+                    return true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(CrashSafetyTest, ASaveKilledAtAnyMomentLeavesTheOldRecordOrTheNewOneWhole) {
+    // An uninterrupted save, to know the new record, how long a run takes and how long its
+    // save takes from the temporary file's creation to the rename.
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, data().c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    const Clock::time_point start = Clock::now();
+    RunningProgram control(save());
+    ASSERT_TRUE(awaitTemporaryFile(watch));
+    const Clock::time_point saveBegun = Clock::now();
+    ASSERT_TRUE(awaitRename(watch));
+    const Clock::duration saveSpan =
+        std::max<Clock::duration>(Clock::now() - saveBegun, std::chrono::microseconds(200));
+    const ProgramOutcome outcome = control.wait();
+    const Clock::duration runSpan = Clock::now() - start;
+    ASSERT_TRUE(outcome.exited && outcome.status == 0) << outcome.err;
+    ASSERT_EQ(savedRecord(), kNewRecord);
+
+    // Kills spread over the whole run and a little past it, then closely spaced from the moment
+    // the save begins to a little past its rename.
+    KillTally tally;
+    constexpr int kOverTheRun = 60;
+    constexpr int kFromTheSave = 240;
+    for (int i = 0; i < kOverTheRun && !HasFatalFailure(); ++i) {
+        killAndCheck(runSpan * 5 / 4 * i / kOverTheRun, -1, tally);
+    }
+    for (int i = 0; i < kFromTheSave && !HasFatalFailure(); ++i) {
+        killAndCheck(saveSpan * 5 / 4 * i / kFromTheSave, watch, tally);
+    }
+    ::close(watch);
+
+    std::cout << "kills: " << tally.killed << " survived (" << tally.oldRecord << " old record, "
+              << tally.newRecord << " new record, " << tally.insideTheSave << " inside the save), "
+              << tally.finished << " runs ended before their kill\n";
+    RecordProperty("kills_survived", tally.killed);
+    EXPECT_GT(tally.oldRecord, 0);
+    EXPECT_GT(tally.insideTheSave, 0) << "no kill landed while the record was being written";
+    EXPECT_GT(tally.newRecord + tally.finished, 0);
+
+    // A killed save leaves its hidden temporary file: never more than a beginning of the new
+    // record, and never read. The next save goes on as if it were not there.
+    for (const std::filesystem::path& leftover : leftovers()) {
+        std::ifstream in(leftover, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_TRUE(kNewRecord.starts_with(bytes)) << leftover << ":\n" << bytes;
+    }
+    putRecord(kOldRecord);
+    const ProgramOutcome again = runProgram(save());
+    EXPECT_TRUE(again.exited && again.status == 0) << again.err;
+    EXPECT_EQ(savedRecord(), kNewRecord);
+}
+
+TEST_F(CrashSafetyTest, AFullDiskIsErr61AndKeepsTheOldRecord) {
+    // The file-size limit stops the new record after so many bytes, as a full disk would; with
+    // room for the whole record the save goes through.
+    const rlim_t whole = kNewRecord.size();
+    const struct {
+        rlim_t limit;
+        bool fits;
+    } cases[] = {{0, false}, {1, false}, {whole / 2, false}, {whole - 1, false}, {whole, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("file-size limit " + std::to_string(c.limit));
+        putRecord(kOldRecord);
+        LaunchOptions options = save();
+        options.fileSizeLimit = c.limit;
+        const ProgramOutcome outcome = runProgram(options);
+        ASSERT_TRUE(outcome.exited) << "ended by signal " << outcome.signal;
+        if (c.fits) {
+            EXPECT_EQ(outcome.status, 0) << outcome.err;
+            EXPECT_EQ(savedRecord(), kNewRecord);
+        } else {
+            EXPECT_EQ(outcome.status, 1);
+            EXPECT_NE(outcome.err.find("ディスクに書き込むスペースがありません(ERR=61)"),
+                      std::string::npos)
+                << outcome.err;
+            EXPECT_EQ(savedRecord(), kOldRecord);
+        }
+        EXPECT_TRUE(leftovers().empty()) << "a save that failed is removed";
+    }
+}
+
+}  // namespace
+}  // namespace velmo
