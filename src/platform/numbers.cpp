@@ -1,8 +1,8 @@
 // Number conventions.
 #include "platform/numbers.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "platform/fault.h"
@@ -10,7 +10,9 @@
 namespace velmo {
 namespace {
 
-double roundHalfEven(double value) { return std::nearbyint(value); }  // default mode: ties to even
+double roundHalfEven(double value) {
+    return std::nearbyint(value);
+}  // default mode: ties to even
 
 }  // namespace
 
@@ -22,11 +24,14 @@ std::int16_t toInt16(double value, std::source_location where) {
 
 std::int32_t toInt32(double value, std::source_location where) {
     const double rounded = roundHalfEven(value);
-    if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) raiseFault(FaultCode::Overflow, where);
+    if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0))
+        raiseFault(FaultCode::Overflow, where);
     return static_cast<std::int32_t>(rounded);
 }
 
-double intFloor(double value) { return std::floor(value); }
+double intFloor(double value) {
+    return std::floor(value);
+}
 
 std::int32_t modInt(std::int32_t dividend, std::int32_t divisor, std::source_location where) {
     if (divisor == 0) raiseFault(FaultCode::DivisionByZero, where);
@@ -50,7 +55,8 @@ double textToNumber(std::string_view text) {
         number += text[i++];
         while (i < text.size() && text[i] >= '0' && text[i] <= '9') number += text[i++];
     }
-    const std::size_t mantissaDigits = number.size() - digitsStart - (number.find('.') != std::string::npos);
+    const std::size_t mantissaDigits =
+        number.size() - digitsStart - (number.find('.') != std::string::npos);
     if (mantissaDigits == 0) return 0.0;
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
         std::size_t j = i + 1;
@@ -60,13 +66,9 @@ double textToNumber(std::string_view text) {
         while (j < text.size() && text[j] >= '0' && text[j] <= '9') exponent += text[j++];
         if (j > exponentDigitsStart) number += exponent;
     }
-    if (number.front() == '+') number.erase(0, 1);
-    double value = 0.0;
-    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        return number.front() == '-' ? -HUGE_VAL : HUGE_VAL;
-    }
-    return value;
+    // strtod gives infinity for a number too large and zero for one too small, as the machine
+    // does; the program never changes the "C" locale, so the decimal point is a point.
+    return std::strtod(number.c_str(), nullptr);
 }
 
 }  // namespace velmo
