@@ -1,4 +1,4 @@
-// The command line of velmorantix.
+// The command line of velmorantix, and the help text and man page made from the same table.
 #pragma once
 
 #include <optional>
@@ -12,15 +12,26 @@ namespace velmo {
 
 struct Options {
     bool help = false;
+    bool manPage = false;
     bool headless = false;
     std::string script;
     std::string dataDir;
     std::optional<TimeOfDay> clock;
     long long maxPasses = 0;
     std::string trace;
+    // The headless run's outputs.
     std::string screenshot;
     std::string audioOut;
     std::string fontDir = SystemFont::kDefaultDirectory;
+    // The window's picture and sound.
+    static constexpr int kDefaultScale = 2;
+    static constexpr int kMaxScale = 8;
+    static constexpr int kDefaultVolume = 40;
+    int scale = kDefaultScale;
+    bool aspect = false;
+    bool fullscreen = false;
+    int volume = kDefaultVolume;  // 0..100
+    bool mute = false;
 };
 
 struct ParsedCommandLine {
@@ -32,5 +43,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 // The text --help prints.
 std::string usageText();
+
+// The same in troff for section 6 of the manual, as --man prints it.
+std::string manPageText();
 
 }  // namespace velmo

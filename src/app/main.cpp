@@ -7,13 +7,16 @@
 
 #include "app/command_line.h"
 #include "app/headless_run.h"
+#include "app/window_run.h"
 #include "display/glyph_artwork.h"
 
 namespace {
 
 std::atomic<bool> stopRequested{false};
 
-extern "C" void requestStop(int) { stopRequested.store(true); }
+extern "C" void requestStop(int) {
+    stopRequested.store(true);
+}
 
 }  // namespace
 
@@ -28,11 +31,16 @@ int main(int argc, char** argv) {
         std::cout << velmo::usageText();
         return 0;
     }
+    if (parsed.options.manPage) {
+        std::cout << velmo::manPageText();
+        return 0;
+    }
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
     // A file-size limit is a full disk to the game: the write fails and the save reports ERR=61.
     std::signal(SIGXFSZ, SIG_IGN);
-    if (parsed.options.headless) return velmo::runHeadless(parsed.options, std::cerr, &stopRequested, velmo::gameGlyphs());
-    std::cerr << "velmorantix: this build plays only headless for now; use --headless --script FILE\n";
-    return 2;
+    if (parsed.options.headless) {
+        return velmo::runHeadless(parsed.options, std::cerr, &stopRequested, velmo::gameGlyphs());
+    }
+    return velmo::runWindow(parsed.options, std::cerr, &stopRequested, velmo::gameGlyphs());
 }

@@ -7,11 +7,11 @@ namespace velmo {
 
 HeadlessMusic::HeadlessMusic(ProgramClock& clock)
     : clock_(clock), player_(*this), tick_(cost::musicTickAt(clock.now())) {
-    clock_.setListener([this](Nanoseconds now) { follow(now); });
+    listener_ = clock_.addListener([this](Nanoseconds now) { follow(now); });
 }
 
 HeadlessMusic::~HeadlessMusic() {
-    clock_.setListener(nullptr);
+    clock_.removeListener(listener_);
 }
 
 void HeadlessMusic::attachRecording(BeeperRecording* recording) {

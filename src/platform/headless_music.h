@@ -11,7 +11,7 @@
 namespace velmo {
 
 // Owns the player it drives, so the player's wait and the wait's player come into being
-// together. Takes over the clock's listener for as long as it lives.
+// together. Listens to the clock for as long as it lives.
 class HeadlessMusic final : public PlaybackWait {
   public:
     explicit HeadlessMusic(ProgramClock& clock);
@@ -37,6 +37,7 @@ class HeadlessMusic final : public PlaybackWait {
     void follow(Nanoseconds now);
 
     ProgramClock& clock_;
+    ProgramClock::ListenerId listener_ = 0;
     MusicPlayer player_;
     std::int64_t tick_;
     BeeperRecording* recording_ = nullptr;

@@ -1,0 +1,76 @@
+// One machine on its platform services, as both front ends run it: the host put together, the
+// script's lines and keys fed in, the trace written, and the end of the program with its fault
+// report.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/script.h"
+#include "platform/program_clock.h"
+
+namespace velmo {
+
+class ScreenServices;
+class KeyboardBuffer;
+class MusicPlayer;
+
+// What the checks before a run found; each gives the message to print, or "" when all is well.
+// The script named by the options (an empty one without --script).
+std::string loadScript(const Options& options, Script& script);
+// The data folder the options name or the default one, created when missing.
+std::string openDataFolder(const Options& options, std::filesystem::path& folder);
+// The trace file, opened when the options ask for one.
+std::string openTrace(const Options& options, std::ofstream& trace);
+
+enum class SessionEnd {
+    noAnswer,   // no answer came for the menu: nothing was loaded or saved
+    quitKey,    // saved and ended by "/" or a request to stop
+    coinOut,    // saved and ended by the coin-out ending
+    passLimit,  // stopped after --max-passes without saving
+    fault,      // ended by a fault, reported
+};
+
+class MachineSession {
+public:
+    // The machine draws on `screen` and plays on `music`; `clock` is the program clock both
+    // charge. `trace` (may be null) gets the trace lines, stamped by `traceMs`.
+    MachineSession(const Options& options, Script script, const std::filesystem::path& dataFolder,
+                   ProgramClock& clock, MusicPlayer& music, std::ostream* trace,
+                   std::function<long long()> traceMs);
+    ~MachineSession();
+    MachineSession(const MachineSession&) = delete;
+    MachineSession& operator=(const MachineSession&) = delete;
+
+    ScreenServices& screen();
+    KeyboardBuffer& keyboard();
+
+    // Asked for keys when a line prompt finds the buffer empty and the script has no line left;
+    // false when no key will come. Without it the prompt gets no answer.
+    void setKeyWait(std::function<bool()> wait);
+    // Told at every key read of the main loop, once the script's keys for that pass are in.
+    void setPassWatcher(std::function<void(long long pass)> watcher);
+
+    // Start-up and the main loop; a fault is reported on the screen and on `err`. After a quit,
+    // coin-out or fault the program's end has been done: files closed, graphics switched off.
+    SessionEnd run(const std::atomic<bool>* stopRequested, std::ostream& err);
+
+    // The last pass whose key was read, 0 before the main loop.
+    long long lastPass() const;
+    // The first pass for which the script still holds keys not yet put in.
+    std::optional<long long> nextScriptedPass() const;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+    long long maxPasses_;
+};
+
+}  // namespace velmo

@@ -1,0 +1,76 @@
+// Reading key events.
+#include "window/key_map.h"
+
+#include "platform/keyboard.h"
+#include "platform/shift_jis.h"
+
+namespace velmo {
+namespace {
+
+bool isModifier(SDL_Scancode code) {
+    return (code >= SDL_SCANCODE_LCTRL && code <= SDL_SCANCODE_RGUI) ||
+           code == SDL_SCANCODE_CAPSLOCK || code == SDL_SCANCODE_NUMLOCKCLEAR ||
+           code == SDL_SCANCODE_SCROLLLOCK || code == SDL_SCANCODE_MODE;
+}
+
+// With Num Lock on, the keypad types its digits as text; without it the digit comes from here.
+std::string keypadDigit(SDL_Scancode code) {
+    if (code == SDL_SCANCODE_KP_0) return "0";
+    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9) {
+        return std::string(1, static_cast<char>('1' + (code - SDL_SCANCODE_KP_1)));
+    }
+    return "";
+}
+
+// The length of the UTF-8 sequence a byte starts (1 for a stray byte).
+std::size_t sequenceLength(unsigned char lead) {
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+}  // namespace
+
+KeyDown readKeyDown(const SDL_Keysym& key) {
+    KeyDown down;
+    const bool alt = (key.mod & KMOD_ALT) != 0;
+    const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+    if (key.scancode == SDL_SCANCODE_F11 || (alt && enter)) {
+        down.windowKey = WindowKey::fullscreen;
+    } else if (key.scancode == SDL_SCANCODE_F12) {
+        down.windowKey = WindowKey::screenshot;
+    } else if (key.scancode == SDL_SCANCODE_F10) {
+        down.windowKey = WindowKey::mute;
+    } else if (enter) {
+        down.gameKey = kEnterKey;
+    } else if (key.scancode == SDL_SCANCODE_BACKSPACE) {
+        down.gameKey = kBackspaceKey;
+    } else if ((key.mod & KMOD_NUM) == 0) {
+        down.gameKey = keypadDigit(key.scancode);
+    }
+    down.modifier = isModifier(key.scancode);
+    return down;
+}
+
+std::vector<std::string> typedKeys(std::string_view utf8) {
+    std::vector<std::string> keys;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        const std::size_t length = std::min(sequenceLength(lead), utf8.size() - at);
+        const std::string_view character = utf8.substr(at, length);
+        at += length;
+        if (length == 1) {
+            if (lead >= 0x20 && lead < 0x7F) keys.emplace_back(character);
+            continue;
+        }
+        try {
+            keys.push_back(shiftJisFromUtf8(character));
+        } catch (const std::exception&) {
+            // A character the machine cannot show is no key of it.
+        }
+    }
+    return keys;
+}
+
+}  // namespace velmo

@@ -1,0 +1,23 @@
+// Real time for the window front end: the steady clock and sleeping until a moment of it, behind
+// an interface so that the pacing can be tested on a clock of its own.
+#pragma once
+
+#include "platform/program_clock.h"
+
+namespace velmo {
+
+class RealTime {
+public:
+    virtual ~RealTime() = default;
+    // Nanoseconds of a steady clock from an arbitrary start.
+    virtual Nanoseconds now() const = 0;
+    virtual void sleepUntil(Nanoseconds time) = 0;
+};
+
+class SteadyRealTime final : public RealTime {
+public:
+    Nanoseconds now() const override;
+    void sleepUntil(Nanoseconds time) override;
+};
+
+}  // namespace velmo

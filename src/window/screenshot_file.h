@@ -1,0 +1,13 @@
+// The names of the window's screenshots in the data folder.
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+
+namespace velmo {
+
+// "velmorantix-YYYYMMDD-HHMMSS.png" for the local time `when`, with "-2", "-3"... added when a
+// file of that name is already there.
+std::filesystem::path screenshotFile(const std::filesystem::path& folder, std::time_t when);
+
+}  // namespace velmo

@@ -1,0 +1,64 @@
+// The window on the screen: SDL's window and its surface, the 640x400 picture scaled onto it as
+// large as fits and centred. Only the part of the window that changed is redrawn and sent, which
+// keeps the cost low even where all drawing is done by the processor.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/program_clock.h"
+#include "window/picture_layout.h"
+#include "window/picture_scaler.h"
+
+namespace velmo {
+
+// A window that cannot be opened; the message says why.
+class DisplayError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct DisplaySettings {
+    int scale = 2;
+    bool monitorAspect = false;
+    bool fullscreen = false;
+};
+
+class SdlDisplay {
+public:
+    // Needs SDL's video started; throws DisplayError.
+    SdlDisplay(const std::string& title, const DisplaySettings& settings);
+    ~SdlDisplay();
+    SdlDisplay(const SdlDisplay&) = delete;
+    SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+    // Shows kFramePixels pixels of 0x00RRGGBB, sending only what differs from the last picture.
+    void show(const std::uint32_t* rgb);
+    // The window's size or contents were lost: the next picture is drawn whole.
+    void invalidate() { whole_ = true; }
+    void toggleFullscreen();
+    void setTitle(const std::string& title);
+    // One refresh of the display the window is on.
+    Nanoseconds frameInterval() const;
+
+private:
+    bool prepareSurface();
+    void drawArea(const PixelArea& area);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    bool monitorAspect_;
+    bool whole_ = true;
+    PictureRect place_;
+    std::unique_ptr<PictureScaler> scaler_;
+    std::vector<std::uint32_t> shown_;
+    // For a surface that is not 32-bit 0x00RRGGBB: the scaled picture, converted when sent.
+    std::vector<std::uint32_t> staging_;
+};
+
+}  // namespace velmo

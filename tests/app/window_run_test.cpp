@@ -1,0 +1,181 @@
+// The program in its window, run on SDL's dummy video and audio drivers: a scripted session
+// leaves what the headless run of the same script leaves, with or without an audio device; a
+// request to stop saves; closing at the menu saves nothing; a fault is reported and shown.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+
+namespace velmo {
+namespace {
+
+struct RunResult {
+    int status;
+    std::string err;
+};
+
+// Two short games: a window run is real time, 28 passes a second.
+const char* kTwoGames =
+    "line 3\n"
+    "key 3 0\n"
+    "key 12 1\n"
+    "key 20 2\nkey 21 2\nkey 22 2\nkey 23 2\nkey 24 2\nkey 25 2\nkey 26 2\nkey 27 2\nkey 28 2\n"
+    "key 32 3\n"
+    "key 45 0\n"
+    "key 52 1\n"
+    "key 58 2\nkey 59 2\nkey 60 2\nkey 61 2\nkey 62 2\nkey 63 2\nkey 64 2\nkey 65 2\nkey 66 2\n"
+    "key 70 3\n"
+    "key 85 /\n"
+    // Leaves the farewell screen one pass after the quit.
+    "key 86 x\n";
+
+class WindowRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("velmo-window-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_ / "window");
+        std::filesystem::create_directories(folder_ / "headless");
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::string path(const std::string& name) const { return (folder_ / name).string(); }
+    std::string read(const std::string& name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    void write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+    static std::string record(std::initializer_list<int> values) {
+        std::string bytes;
+        for (int v : values) bytes += " " + std::to_string(v) + " \r\n";
+        return bytes;
+    }
+    static std::vector<int> numbers(const std::string& text) {
+        std::istringstream in(text);
+        std::vector<int> values;
+        for (int v; in >> v;) values.push_back(v);
+        return values;
+    }
+
+    // Runs `shell` through bash with a time limit, so a window that never closes fails the test.
+    RunResult shell(const std::string& command) const {
+        const std::string full =
+            "timeout 60 bash -c '" + command + "' 2>" + path("stderr.txt") + " >/dev/null";
+        const int raw = std::system(full.c_str());
+        return RunResult{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read("stderr.txt")};
+    }
+
+    // The program on `script` with the data folder `data`, the clock at noon and a trace.
+    std::string command(const std::string& environment, const std::string& data,
+                        const std::string& extra = "") const {
+        return environment + " " + VELMO_BINARY + " --script " + path("script.txt") +
+               " --data-dir " + path(data) + " --clock 12:00:00.00 --trace " +
+               path(data + "/trace.jsonl") + " " + extra;
+    }
+
+    RunResult window(const std::string& audioDriver, const std::string& extra = "") const {
+        return shell(
+            command("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=" + audioDriver, "window", extra));
+    }
+    RunResult headless() const { return shell(command("", "headless", "--headless")); }
+
+    static std::string withoutTimes(const std::string& trace) {
+        return std::regex_replace(trace, std::regex(",\"t_ms\":[0-9]+"), "");
+    }
+
+    void expectSameAsHeadless() const {
+        for (const char* file : {"VELCOIN.DAT", "VELMO1.DAT"}) {
+            EXPECT_EQ(read(std::string("window/") + file), read(std::string("headless/") + file))
+                << file;
+        }
+        const std::string trace = read("headless/trace.jsonl");
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 3) << trace;
+        EXPECT_EQ(withoutTimes(read("window/trace.jsonl")), withoutTimes(trace));
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(WindowRunTest, AScriptedSessionLeavesWhatTheHeadlessRunLeaves) {
+    write("script.txt", kTwoGames);
+    const RunResult run = window("dummy");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(headless().status, 0);
+    expectSameAsHeadless();
+    // The window's trace is stamped in real time: the second game is paid at pass 70 or later.
+    const std::string last =
+        read("window/trace.jsonl").substr(read("window/trace.jsonl").rfind("\"t_ms\":"));
+    EXPECT_GE(std::stoll(last.substr(7)), 70 * 1000 / 28) << last;
+}
+
+TEST_F(WindowRunTest, WithoutAnAudioDeviceTheGameGoesOnSilentlyAtTheSamePace) {
+    write("script.txt", kTwoGames);
+    const RunResult run = window("nonexistent");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto said = [&](const std::string& text) {
+        std::size_t count = 0;
+        for (auto at = run.err.find(text); at != std::string::npos; at = run.err.find(text, at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(said("no audio device"), 1u) << run.err;
+    ASSERT_EQ(headless().status, 0);
+    expectSameAsHeadless();
+}
+
+TEST_F(WindowRunTest, ATerminationRequestSavesAsTheQuitKeyDoes) {
+    write("window/VELCOIN.DAT", record({20000, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 1}));
+    write("script.txt", "line 3\n");
+    const RunResult run = shell(command("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", "window") +
+                                " & pid=$!; sleep 2; kill -TERM $pid; wait $pid");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<int> saved = numbers(read("window/VELCOIN.DAT"));
+    ASSERT_EQ(saved.size(), 13u);
+    EXPECT_LT(saved[0], 20000) << "the demonstration's bets were saved";
+    EXPECT_EQ(saved[12], 1) << "the demonstration switch is kept";
+}
+
+TEST_F(WindowRunTest, ClosingAtTheMenuEndsWithoutTouchingTheRecord) {
+    const std::string before = record({555, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0});
+    write("window/VELCOIN.DAT", before);
+    write("script.txt", "# no answer for the menu: the window waits for the keyboard\n");
+    const RunResult run = shell(command("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", "window") +
+                                " & pid=$!; sleep 1; kill -TERM $pid; wait $pid");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read("window/VELCOIN.DAT"), before);
+    EXPECT_FALSE(std::filesystem::exists(path("window/VELMO1.DAT")));
+}
+
+TEST_F(WindowRunTest, AFaultIsReportedAndItsScreenKeptUntilAKey) {
+    const std::string shortRecord = record({5, 0, 0});
+    write("window/VELCOIN.DAT", shortRecord);
+    write("script.txt", "line 3\nkey 1 x\n");
+    const RunResult run = window("dummy");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("ファイルの終わりに達しました(ERR=62)"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::regex_search(run.err,
+                                  std::regex("module=VELMO1   at address [0-9A-F]{4}:[0-9A-F]{4}")))
+        << run.err;
+    EXPECT_EQ(read("window/VELCOIN.DAT"), shortRecord);
+}
+
+TEST_F(WindowRunTest, NoDisplayIsExitTwoWithAWayOut) {
+    write("script.txt", kTwoGames);
+    const RunResult run = shell(command("SDL_VIDEODRIVER=nonexistent", "window"));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("cannot open the window"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace velmo
