@@ -22,17 +22,27 @@
 namespace velmo {
 namespace {
 
-std::string readKey(GameState& g, long long pass, const LoopLimits& limits) {
-    if (limits.stopRequested && limits.stopRequested->load()) return "/";
+// The key of this pass as its one character; 0 for no key, and for a longer text (a double-byte
+// character), which no control answers to. A machine without a keyboard never has a key due.
+char readKey(GameState& g, long long pass, const LoopLimits& limits) {
+    if (limits.stopRequested && limits.stopRequested->load()) return '/';
+    if (!g.host.keyboard) return 0;
     if (g.host.events) g.host.events->keyReadDue(pass);
-    return g.host.keyboard ? g.host.keyboard->readKey() : std::string();
+    const std::string key = g.host.keyboard->readKey();
+    return key.size() == 1 ? key[0] : 0;
+}
+
+// Row 1 and columns 1 to 79 of row 2.
+const std::string& blankMessageRows() {
+    static const std::string blank = spaces(159);
+    return blank;
 }
 
 // The lever: lamp out, message rows blanked, paid counter at 0, the bet, reels spinning, flags.
 void startGame(GameState& g, long long pass) {
     g.ReachLamp = 0;
     drawBonusLamp(g, 0);
-    printAt(g, 1, 1, spaces(159), PrintEnd::lineEnd);
+    printAt(g, 1, 1, blankMessageRows(), PrintEnd::lineEnd);
     drawPaidCounter(g, 0);
     placeBet(g);
     g.ReelState[1] = g.ReelState[2] = g.ReelState[3] = 0;
@@ -66,8 +76,10 @@ bool runPass(GameState& g, long long pass, const LoopLimits& limits, ProgramEnd&
     advanceRandomCounters(g);
     stepReels(g);
     if (g.ReelState[2] == 1 && g.ReachLamp == 0) checkBonusAlignment(g);
-    if (g.ReachLamp == 1) drawBonusLamp(g, 1);
-    drawReelWindow(g, g.ReelPos[1], g.ReelPos[2], g.ReelPos[3]);
+    // A machine with neither screen nor clock (a simulated one) shows and waits for nothing.
+    const bool shown = g.host.screen || g.host.clock;
+    if (g.ReachLamp == 1 && shown) drawBonusLamp(g, 1);
+    if (shown) drawReelWindow(g, g.ReelPos[1], g.ReelPos[2], g.ReelPos[3]);
     if (g.ReelState[3] == 1 && g.PayoutDone == 0) {
         g.PayoutDone = 1;
         if (payOut(g) == PayoutEnd::coinOut) {
@@ -76,36 +88,38 @@ bool runPass(GameState& g, long long pass, const LoopLimits& limits, ProgramEnd&
         }
     }
     countDownReels(g);
-    const std::string key = readKey(g, pass, limits);
+    const char key = readKey(g, pass, limits);
 
-    if (key == "1" && g.ReelState[1] == 0) g.ReelState[1] = static_cast<int16>(stopLeftReel(g));
+    if (key == '1' && g.ReelState[1] == 0) g.ReelState[1] = static_cast<int16>(stopLeftReel(g));
     // Both demonstration draws are taken in every pass, whether the demonstration is on or not.
+    // The reel's state is tested before the chance: the same answer, and the chance is only
+    // looked at while the reel spins.
     const float leftChance = g.Random.random();
-    if (g.AutoDemo == 1 && leftChance < 0.2f && g.ReelState[1] == 0) {
+    if (g.ReelState[1] == 0 && g.AutoDemo == 1 && leftChance < 0.2f) {
         g.ReelState[1] = static_cast<int16>(stopLeftReel(g));
     }
-    if (key == "2" && g.ReelState[2] == 0 && g.ReelState[1] == 1) {
+    if (key == '2' && g.ReelState[2] == 0 && g.ReelState[1] == 1) {
         g.ReelState[2] = static_cast<int16>(stopCentreReel(g));
     }
     const float centreChance = g.Random.random();
-    if (g.AutoDemo == 1 && centreChance < 0.3f && g.ReelState[2] == 0 && g.ReelState[1] == 1) {
+    if (g.ReelState[2] == 0 && g.ReelState[1] == 1 && g.AutoDemo == 1 && centreChance < 0.3f) {
         g.ReelState[2] = static_cast<int16>(stopCentreReel(g));
     }
-    if ((key == "0" || g.AutoDemo == 1) && g.ReelState[3] == 1 && g.PayoutDone == 1) {
+    if ((key == '0' || g.AutoDemo == 1) && g.ReelState[3] == 1 && g.PayoutDone == 1) {
         startGame(g, pass);
     }
-    if (g.ReachLamp == 1) drawBonusLamp(g, 2);
+    if (g.ReachLamp == 1 && shown) drawBonusLamp(g, 2);
     if (g.ReelState[3] == 0 && g.ReelState[2] == 1 &&
-        (key == "3" || (g.AutoDemo == 1 && g.ReelPos[3] == 19))) {
+        (key == '3' || (g.AutoDemo == 1 && g.ReelPos[3] == 19))) {
         g.ReelState[3] = static_cast<int16>(stopRightReel(g));
     }
-    if (key == "/") {
+    if (key == '/') {
         quit(g);
         end = ProgramEnd::quitKey;
         return true;
     }
-    if (key == "!") nextReelWeight(g);
-    if (key == "$") switchDemonstration(g);
+    if (key == '!') nextReelWeight(g);
+    if (key == '$') switchDemonstration(g);
     return false;
 }
 

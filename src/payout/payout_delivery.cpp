@@ -45,6 +45,14 @@ void announceBigBonus(GameState& g) {
 }
 
 void handOverMedals(GameState& g, int total, int lampMask, bool bonusGame) {
+    if (!g.host.screen && !g.host.music) {
+        // Nothing to sound or show: only the medal count moves, medal by medal as it is kept.
+        for (; total != 0; --total) {
+            ++g.Medals;
+            drawMedalCounter(g);
+        }
+        return;
+    }
     int paidCount = 0;
     while (total != 0) {
         playMedalSound(g);

@@ -14,7 +14,9 @@ inline constexpr int kRightReel = 3;
 enum class ReelRow : int { Bottom = 1, Middle = 2, Top = 3 };
 
 // The stop d places after stop p around the 21-stop strip (d from -20 upward).
-int stopAt(int p, int d);
+inline int stopAt(int p, int d) {
+    return (p + d + kStops - 1) % kStops + 1;
+}
 
 // One reel step: every reel not at rest moves on one stop, left to right.
 void stepReels(GameState& g);
@@ -23,7 +25,11 @@ void stepReels(GameState& g);
 void countDownReels(GameState& g);
 
 // The symbol that reel `reel` shows on `row` at its current position.
-int reelSymbol(const GameState& g, int reel, ReelRow row);
+inline int reelSymbol(const GameState& g, int reel, ReelRow row) {
+    // The top row shows the reel's own stop; each row below it the stop before.
+    const int below = static_cast<int>(ReelRow::Top) - static_cast<int>(row);
+    return g.ReelStrip[reel][stopAt(g.ReelPos[reel], -below)];
+}
 
 // SymbolWindow[1..7] = the symbols two stops below to four stops above the reel's position;
 // entries 1..3 are its bottom, middle and top rows as it stands now.
