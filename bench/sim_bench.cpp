@@ -1,0 +1,75 @@
+// The simulator's speed: games per second on one thread, against the bare random draws those
+// games consume, and a whole cell of machines on 1..all threads.
+#include <benchmark/benchmark.h>
+
+#include <thread>
+
+#include "platform/random.h"
+#include "sim/simulated_machine.h"
+
+namespace velmo::sim {
+namespace {
+
+constexpr long long kGamesPerMachine = 8000;
+
+// How many numbers the generator gave between two of its states.
+long long drawsBetween(std::uint32_t from, std::uint32_t to) {
+    RandomGenerator generator;
+    generator.setState(from);
+    long long draws = 0;
+    while (generator.state() != to) {
+        generator.random();
+        ++draws;
+    }
+    return draws;
+}
+
+struct DayCost {
+    long long games = 0;
+    long long draws = 0;
+};
+
+// The draws of one machine's day, machine type and setting as the benchmark argument says.
+DayCost measureDay(int machineType, int setting, int second) {
+    const DayPlan plan{kGamesPerMachine};
+    SimulatedMachine machine(MachineStart{machineType, setting, second}, plan);
+    const std::uint32_t before = machine.state().Random.state();
+    machine.play();
+    return {machine.stats().games, drawsBetween(before, machine.state().Random.state())};
+}
+
+void BM_SimulatedGames(benchmark::State& state) {
+    const int machineType = static_cast<int>(state.range(0));
+    const DayPlan plan{kGamesPerMachine};
+    long long games = 0;
+    int second = 0;
+    for (auto _ : state) {
+        const MachineStats stats = simulateMachine(MachineStart{machineType, 4, second++}, plan);
+        games += stats.games;
+        benchmark::DoNotOptimize(stats.paid);
+    }
+    state.counters["games_per_s"] =
+        benchmark::Counter(static_cast<double>(games), benchmark::Counter::kIsRate);
+    const DayCost cost = measureDay(machineType, 4, 0);
+    state.counters["draws_per_game"] =
+        static_cast<double>(cost.draws) / static_cast<double>(cost.games);
+}
+BENCHMARK(BM_SimulatedGames)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// The floor: the same number of draws as a machine's day takes, and nothing else.
+void BM_BareDrawsOfADay(benchmark::State& state) {
+    const DayCost cost = measureDay(static_cast<int>(state.range(0)), 4, 0);
+    RandomGenerator generator;
+    for (auto _ : state) {
+        int sum = 0;
+        for (long long i = 0; i < cost.draws; ++i) sum += generator.draw(1024);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["games_per_s"] = benchmark::Counter(
+        static_cast<double>(cost.games) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BareDrawsOfADay)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace velmo::sim
