@@ -70,14 +70,19 @@ void quit(GameState& g) {
     writeSavedRecord(g);
 }
 
-}  // namespace
+// A machine with no keyboard, screen or clock and nobody to stop it (a simulated one) reads no
+// keys and draws nothing; it runs its own copy of the pass, in which those steps fold away.
+bool isBare(const GameState& g, const LoopLimits& limits) {
+    return !g.host.keyboard && !g.host.screen && !g.host.clock && !limits.stopRequested;
+}
 
-bool runPass(GameState& g, long long pass, const LoopLimits& limits, ProgramEnd& end) {
+template <bool kBare>
+bool passSteps(GameState& g, long long pass, const LoopLimits& limits, ProgramEnd& end) {
     advanceRandomCounters(g);
     stepReels(g);
     if (g.ReelState[2] == 1 && g.ReachLamp == 0) checkBonusAlignment(g);
-    // A machine with neither screen nor clock (a simulated one) shows and waits for nothing.
-    const bool shown = g.host.screen || g.host.clock;
+    // A machine with neither screen nor clock shows and waits for nothing.
+    const bool shown = !kBare && (g.host.screen || g.host.clock);
     if (g.ReachLamp == 1 && shown) drawBonusLamp(g, 1);
     if (shown) drawReelWindow(g, g.ReelPos[1], g.ReelPos[2], g.ReelPos[3]);
     if (g.ReelState[3] == 1 && g.PayoutDone == 0) {
@@ -88,7 +93,7 @@ bool runPass(GameState& g, long long pass, const LoopLimits& limits, ProgramEnd&
         }
     }
     countDownReels(g);
-    const char key = readKey(g, pass, limits);
+    const char key = kBare ? 0 : readKey(g, pass, limits);
 
     if (key == '1' && g.ReelState[1] == 0) g.ReelState[1] = static_cast<int16>(stopLeftReel(g));
     // Both demonstration draws are taken in every pass, whether the demonstration is on or not.
@@ -123,12 +128,27 @@ bool runPass(GameState& g, long long pass, const LoopLimits& limits, ProgramEnd&
     return false;
 }
 
-ProgramEnd runMainLoop(GameState& g, const LoopLimits& limits) {
+template <bool kBare>
+ProgramEnd passesUntilTheEnd(GameState& g, const LoopLimits& limits) {
     ProgramEnd end = ProgramEnd::passLimit;
     for (long long pass = 1; limits.maxPasses <= 0 || pass <= limits.maxPasses; ++pass) {
-        if (runPass(g, pass, limits, end)) return end;
+        if (limits.stopBeforePass && *limits.stopBeforePass) break;
+        if (passSteps<kBare>(g, pass, limits, end)) return end;
     }
     return ProgramEnd::passLimit;
+}
+
+}  // namespace
+
+// The general copy serves every machine; the bare one runs only inside the loop, where it is
+// compiled into the loop itself.
+bool runPass(GameState& g, long long pass, const LoopLimits& limits, ProgramEnd& end) {
+    return passSteps<false>(g, pass, limits, end);
+}
+
+ProgramEnd runMainLoop(GameState& g, const LoopLimits& limits) {
+    return isBare(g, limits) ? passesUntilTheEnd<true>(g, limits)
+                             : passesUntilTheEnd<false>(g, limits);
 }
 
 }  // namespace velmo

@@ -96,13 +96,17 @@ void placeBet(GameState& g) {
 
 int gameTotal(const LineEvaluation& lines) {
     int total = 0;
-    for (int pay : lines.pays) total += pay;
-    auto any = [&lines](int pay) {
-        return std::find(lines.pays.begin(), lines.pays.end(), pay) != lines.pays.end();
-    };
-    if (any(15)) total = 15;
-    if (any(kBigBonusPay)) total = kBigBonusPay;
-    if (any(kRegularBonusPay)) total = kRegularBonusPay;
+    bool fifteen = false, big = false, regular = false;
+    for (int pay : lines.pays) {
+        total += pay;
+        fifteen = fifteen || pay == 15;
+        big = big || pay == kBigBonusPay;
+        regular = regular || pay == kRegularBonusPay;
+    }
+    // Each overrides the one before.
+    if (fifteen) total = 15;
+    if (big) total = kBigBonusPay;
+    if (regular) total = kRegularBonusPay;
     return total;
 }
 

@@ -6,12 +6,15 @@
 namespace velmo {
 
 void checkBonusAlignment(GameState& g) {
-    const bool lb = reelSymbol(g, kLeftReel, ReelRow::Bottom) == 1;
-    const bool lm = reelSymbol(g, kLeftReel, ReelRow::Middle) == 1;
-    const bool lt = reelSymbol(g, kLeftReel, ReelRow::Top) == 1;
     const bool cb = reelSymbol(g, kCentreReel, ReelRow::Bottom) == 1;
     const bool cm = reelSymbol(g, kCentreReel, ReelRow::Middle) == 1;
     const bool ct = reelSymbol(g, kCentreReel, ReelRow::Top) == 1;
+    // Every line runs through the centre reel: without a 1 there, no pair. The check runs at
+    // every pass while the centre reel rests, so this saves looking at the left reel.
+    if (!cb && !cm && !ct) return;
+    const bool lb = reelSymbol(g, kLeftReel, ReelRow::Bottom) == 1;
+    const bool lm = reelSymbol(g, kLeftReel, ReelRow::Middle) == 1;
+    const bool lt = reelSymbol(g, kLeftReel, ReelRow::Top) == 1;
 
     const bool bottomLine = lb && cb;
     const bool risingDiagonal = lb && cm;

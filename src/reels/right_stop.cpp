@@ -55,23 +55,14 @@ RightStopTables buildRightStopTables(const GameState& g) {
     LinePair pairs[kPaylines];
     formLinePairs(g, pairs);
 
+    // Slides in rising order, so the first slide to complete a combination is its smallest.
     for (int e = 1; e <= kRightSlides; ++e) {
         for (const auto& line : pairs) {
             const int k = combinationOf(line.symbol, g.SymbolWindow[e + line.rowOffset]);
-            if (k != 0) tables.LineUp[e][k] = 1;
-        }
-    }
-    for (int k = 1; k <= kCombinations; ++k) {
-        for (int e = 1; e <= kRightSlides; ++e) {
-            if (tables.LineUp[e][k] == 1) {
-                tables.FirstSlide[k] = static_cast<int16>(e);
-                break;
-            }
-        }
-    }
-    for (int e = 1; e <= kRightSlides; ++e) {
-        for (int k = 1; k <= kCombinations; ++k) {
-            if (tables.LineUp[e][k] == 1) tables.AnyLineUp[e] = 1;
+            if (k == 0) continue;
+            tables.LineUp[e][k] = 1;
+            if (tables.FirstSlide[k] == 0) tables.FirstSlide[k] = static_cast<int16>(e);
+            tables.AnyLineUp[e] = 1;
         }
     }
     return tables;
