@@ -6,6 +6,7 @@
 
 #include "platform/random.h"
 #include "sim/simulated_machine.h"
+#include "sim/simulation_run.h"
 
 namespace velmo::sim {
 namespace {
@@ -70,6 +71,32 @@ void BM_BareDrawsOfADay(benchmark::State& state) {
         benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BareDrawsOfADay)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// One cell of machines on 1..all cores: the scaling, in games per second of real time.
+void BM_CellOnThreads(benchmark::State& state) {
+    SimulationPlan plan;
+    plan.cells = {{3, 4}};
+    plan.threads = static_cast<int>(state.range(0));
+    plan.machines = 8 * plan.threads;  // the same work per thread at every count
+    plan.games = kGamesPerMachine;
+    long long games = 0;
+    for (auto _ : state) {
+        const SimulationResult result = runSimulation(plan);
+        games += result.cells[0].totals.games;
+    }
+    state.counters["games_per_s"] =
+        benchmark::Counter(static_cast<double>(games), benchmark::Counter::kIsRate);
+    state.counters["games_per_s_per_thread"] =
+        benchmark::Counter(static_cast<double>(games) / plan.threads, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CellOnThreads)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velmo::sim

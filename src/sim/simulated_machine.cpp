@@ -36,16 +36,16 @@ int smallWinOfLine(const GameState& g, int line, int pay) {
 SimulatedMachine::SimulatedMachine(const MachineStart& start, const DayPlan& plan) : plan_(plan) {
     setUpMachine(g_, start);
     g_.host.events = this;
+    done_ = plan_.games <= 0;
     if (plan_.trace) writeTraceMachine(*plan_.trace, g_);
 }
 
 void SimulatedMachine::play() {
-    const LoopLimits limits;
-    ProgramEnd end = ProgramEnd::passLimit;
-    while (!done()) {
-        // The medals never run out and no key is ever pressed, so the loop never ends by itself.
-        if (runPass(g_, ++passes_, limits, end))
-            throw std::logic_error("a simulated machine stopped");
+    LoopLimits limits;
+    limits.stopBeforePass = &done_;
+    // The medals never run out and no key is ever pressed, so only the games asked for end it.
+    if (runMainLoop(g_, limits) != ProgramEnd::passLimit) {
+        throw std::logic_error("a simulated machine stopped by itself");
     }
 }
 
@@ -74,6 +74,7 @@ void SimulatedMachine::gamePaid(const GameState& g, const LineEvaluation& lines,
         stats_.breach = findInvariantBreach(g);
         if (stats_.breach) stats_.breachGame = stats_.games;
     }
+    done_ = stats_.games >= plan_.games || stats_.breach.has_value();
     // The medals are counted above; the machine's own count stays where it started.
     g_.Medals = kHeldMedals;
 }

@@ -35,7 +35,6 @@ private:
     void leverPulled(const GameState& g, long long pass) override;
     void gamePaid(const GameState& g, const LineEvaluation& lines, int total) override;
 
-    bool done() const { return stats_.games >= plan_.games || stats_.breach.has_value(); }
     void countBonus(int total);
     void countSmallWins(const GameState& g, const LineEvaluation& lines);
     void trace(const GameState& g, const LineEvaluation& lines, int total);
@@ -45,7 +44,7 @@ private:
     MachineStats stats_;
     StretchWindows stretches_;
     long long gamesSinceBonus_ = 0;
-    long long passes_ = 0;
+    bool done_ = false;  // the day is over: the loop stops before its next pass
     TracedGame traced_;
 };
 
