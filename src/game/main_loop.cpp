@@ -99,15 +99,15 @@ bool passSteps(GameState& g, long long pass, const LoopLimits& limits, ProgramEn
     // Both demonstration draws are taken in every pass, whether the demonstration is on or not.
     // The reel's state is tested before the chance: the same answer, and the chance is only
     // looked at while the reel spins.
-    const float leftChance = g.Random.random();
-    if (g.ReelState[1] == 0 && g.AutoDemo == 1 && leftChance < 0.2f) {
+    const bool leftChance = g.Random.randomBelow(0.2f);
+    if (g.ReelState[1] == 0 && g.AutoDemo == 1 && leftChance) {
         g.ReelState[1] = static_cast<int16>(stopLeftReel(g));
     }
     if (key == '2' && g.ReelState[2] == 0 && g.ReelState[1] == 1) {
         g.ReelState[2] = static_cast<int16>(stopCentreReel(g));
     }
-    const float centreChance = g.Random.random();
-    if (g.ReelState[2] == 0 && g.ReelState[1] == 1 && g.AutoDemo == 1 && centreChance < 0.3f) {
+    const bool centreChance = g.Random.randomBelow(0.3f);
+    if (g.ReelState[2] == 0 && g.ReelState[1] == 1 && g.AutoDemo == 1 && centreChance) {
         g.ReelState[2] = static_cast<int16>(stopCentreReel(g));
     }
     if ((key == '0' || g.AutoDemo == 1) && g.ReelState[3] == 1 && g.PayoutDone == 1) {
@@ -131,8 +131,10 @@ bool passSteps(GameState& g, long long pass, const LoopLimits& limits, ProgramEn
 template <bool kBare>
 ProgramEnd passesUntilTheEnd(GameState& g, const LoopLimits& limits) {
     ProgramEnd end = ProgramEnd::passLimit;
-    for (long long pass = 1; limits.maxPasses <= 0 || pass <= limits.maxPasses; ++pass) {
-        if (limits.stopBeforePass && *limits.stopBeforePass) break;
+    const long long lastPass = limits.maxPasses > 0 ? limits.maxPasses : -1;
+    const bool* const stopBeforePass = limits.stopBeforePass;
+    for (long long pass = 1; lastPass < 0 || pass <= lastPass; ++pass) {
+        if (stopBeforePass && *stopBeforePass) break;
         if (passSteps<kBare>(g, pass, limits, end)) return end;
     }
     return ProgramEnd::passLimit;

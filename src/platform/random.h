@@ -2,6 +2,7 @@
 // every value the lottery depends on. One generator per machine, never shared.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -23,20 +24,30 @@ public:
 
     // The next uniform number in [0, 1), exact in single precision.
     float random() {
-        state_ = (state_ * kMultiplier + kIncrement) & kMask;
-        return static_cast<float>(state_) / 16777216.0f;
+        state_ = step(state_);
+        return uniform(state_);
     }
 
     // draw(n): an integer 0..n-1.
-    int draw(int n) { return scaledFloor(random(), n); }
+    int draw(int n) {
+        state_ = step(state_);
+        return drawFrom(state_, n);
+    }
 
-    // The next two numbers, the same as two calls of random(). The second state is reached from
-    // the current one in a single step, so it need not wait for the first.
-    void randomPair(float& first, float& second) {
-        const std::uint32_t next = (state_ * kMultiplier + kIncrement) & kMask;
+    // The next two draws, the same as draw(firstN) and then draw(secondN). The second state is
+    // reached from the current one in a single step, so it need not wait for the first.
+    void drawPair(int firstN, int secondN, int& first, int& second) {
+        const std::uint32_t next = step(state_);
         state_ = (state_ * kMultiplier2 + kIncrement2) & kMask;
-        first = static_cast<float>(next) / 16777216.0f;
-        second = static_cast<float>(state_) / 16777216.0f;
+        first = drawFrom(next, firstN);
+        second = drawFrom(state_, secondN);
+    }
+
+    // random() < p, told from the state alone: u = state / 2^24 exactly, so u < p exactly when
+    // the state is below p * 2^24 (a constant for a constant p).
+    bool randomBelow(float p) {
+        state_ = step(state_);
+        return state_ < statesBelow(p);
     }
 
     // Bits 8..23 of the state become the XOR of the two highest 16-bit words of `seed` as an
@@ -53,6 +64,29 @@ private:
     // Two steps as one: state * a^2 + (a * c + c), modulo 2^24.
     static constexpr std::uint32_t kMultiplier2 = (kMultiplier * kMultiplier) & kMask;
     static constexpr std::uint32_t kIncrement2 = (kMultiplier * kIncrement + kIncrement) & kMask;
+
+    static constexpr std::uint32_t step(std::uint32_t state) {
+        return (state * kMultiplier + kIncrement) & kMask;
+    }
+    static float uniform(std::uint32_t state) { return static_cast<float>(state) / 16777216.0f; }
+
+    // floor(u * n) of the state's number. For a power of two the float product is exact, and its
+    // floor is the state's top bits.
+    static int drawFrom(std::uint32_t state, int n) {
+        if (n > 0 && n <= (1 << 24) && std::has_single_bit(static_cast<unsigned>(n))) {
+            return static_cast<int>(state >> (24 - std::countr_zero(static_cast<unsigned>(n))));
+        }
+        return scaledFloor(uniform(state), n);
+    }
+
+    // The number of states whose number is below p: the whole numbers below p * 2^24.
+    static constexpr std::uint32_t statesBelow(float p) {
+        if (!(p > 0.0f)) return 0;
+        if (p >= 1.0f) return kMask + 1;
+        const double scaled = static_cast<double>(p) * 16777216.0;  // exact
+        const auto whole = static_cast<std::uint32_t>(scaled);
+        return whole < scaled ? whole + 1 : whole;
+    }
 
     std::uint32_t state_ = kInitialState;
 };
