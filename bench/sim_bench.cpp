@@ -2,6 +2,7 @@
 // games consume, and a whole cell of machines on 1..all threads.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <thread>
 
 #include "platform/random.h"
@@ -71,6 +72,34 @@ void BM_BareDrawsOfADay(benchmark::State& state) {
         benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BareDrawsOfADay)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// Both in turn in the same process, so the ratio holds up when the machine is busy elsewhere:
+// the simulator's time per game over the time of the bare draws of those games.
+void BM_RatioToBareDraws(benchmark::State& state) {
+    const int machineType = static_cast<int>(state.range(0));
+    const DayCost cost = measureDay(machineType, 4, 0);
+    const DayPlan plan{kGamesPerMachine};
+    RandomGenerator generator;
+    double simulated = 0.0, bare = 0.0;
+    int second = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const MachineStats stats = simulateMachine(MachineStart{machineType, 4, second++}, plan);
+        const auto t1 = std::chrono::steady_clock::now();
+        int sum = 0;
+        for (long long i = 0; i < cost.draws; ++i) sum += generator.draw(1024);
+        const auto t2 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(stats.paid);
+        benchmark::DoNotOptimize(sum);
+        simulated +=
+            std::chrono::duration<double>(t1 - t0).count() / static_cast<double>(stats.games);
+        bare += std::chrono::duration<double>(t2 - t1).count() / static_cast<double>(cost.games);
+    }
+    state.counters["ratio"] = simulated / bare;
+    state.counters["sim_ns_per_game"] = 1e9 * simulated / static_cast<double>(state.iterations());
+    state.counters["bare_ns_per_game"] = 1e9 * bare / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RatioToBareDraws)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // One cell of machines on 1..all cores: the scaling, in games per second of real time.
 void BM_CellOnThreads(benchmark::State& state) {
