@@ -106,7 +106,7 @@ void BM_CellOnThreads(benchmark::State& state) {
     SimulationPlan plan;
     plan.cells = {{3, 4}};
     plan.threads = static_cast<int>(state.range(0));
-    plan.machines = 8 * plan.threads;  // the same work per thread at every count
+    plan.machines = 32 * plan.threads;  // the same work per thread at every count
     plan.games = kGamesPerMachine;
     long long games = 0;
     for (auto _ : state) {

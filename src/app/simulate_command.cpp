@@ -143,20 +143,11 @@ int traceOneMachine(const SimulateOptions& o, std::ostream& err) {
         return 2;
     }
     if (stats.breach) {
-        err << "velmorantix: machine 0 (type " << o.machineTypes.front() << ", setting "
-            << o.settings.front() << ") game " << stats.breachGame << ": " << stats.breach->field
-            << " = " << stats.breach->value << " is out of range\n";
+        const sim::Cell cell{o.machineTypes.front(), o.settings.front()};
+        err << describeBreach({cell, 0, stats.breachGame, *stats.breach}) << "\n";
         return 1;
     }
     return 0;
-}
-
-void reportBreaches(const std::vector<sim::MachineBreach>& breaches, std::ostream& err) {
-    for (const sim::MachineBreach& b : breaches) {
-        err << "velmorantix: machine " << b.machine << " (type " << b.cell.machineType
-            << ", setting " << b.cell.setting << ") game " << b.game << ": " << b.breach.field
-            << " = " << b.breach.value << " is out of range\n";
-    }
 }
 
 int runTable(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
@@ -168,7 +159,8 @@ int runTable(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (progress) err << "\r" << std::string(100, ' ') << "\r";
     if (!result.breaches.empty()) {
-        reportBreaches(result.breaches, err);
+        for (const sim::MachineBreach& breach : result.breaches)
+            err << describeBreach(breach) << "\n";
         return 1;
     }
     std::vector<sim::CellSummary> cells;
@@ -230,6 +222,13 @@ ParsedSimulate parseSimulateArguments(const std::vector<std::string>& arguments)
     }
     parsed.error = checkCombination(o);
     return parsed;
+}
+
+std::string describeBreach(const sim::MachineBreach& b) {
+    return "velmorantix: machine " + std::to_string(b.machine) + " (type " +
+           std::to_string(b.cell.machineType) + ", setting " + std::to_string(b.cell.setting) +
+           ") game " + std::to_string(b.game) + ": " + b.breach.field + " = " +
+           std::to_string(b.breach.value) + " is out of range";
 }
 
 std::string simulateUsageText() {

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "sim/simulation_run.h"
+
+#include "sim/simulation_run.h"
+
 namespace velmo {
 
 struct SimulateOptions {
@@ -30,6 +34,14 @@ struct ParsedSimulate {
 ParsedSimulate parseSimulateArguments(const std::vector<std::string>& arguments);
 
 std::string simulateUsageText();
+
+// The line a soak run prints for a field out of range: the machine, its cell, the game and the
+// field with its value.
+std::string describeBreach(const sim::MachineBreach& breach);
+
+// The line a soak run prints for a field out of range: the machine, its cell, the game and the
+// field with its value.
+std::string describeBreach(const sim::MachineBreach& breach);
 
 // Runs the command: the table (or JSON) on `out`, progress and timing on `err`. Exit status 0,
 // 1 when --check-invariants found a field out of range, 2 for bad arguments or an unwritable

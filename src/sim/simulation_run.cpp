@@ -16,8 +16,8 @@ namespace {
 
 struct WorkerShare {
     std::vector<CellTotals> totals;
-    std::vector<std::pair<long long, MachineBreach>>
-        breaches;  // by the machine's place in the plan
+    // Each with the machine's place in the plan, for the order of the report.
+    std::vector<std::pair<long long, MachineBreach>> breaches;
 };
 
 class Simulation {
@@ -80,7 +80,7 @@ private:
         const long long planned = machinesPlanned() * plan_.games;
         while (finished_.load() < std::max(1, plan_.threads)) {
             progress(gamesDone_.load(std::memory_order_relaxed), planned);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         progress(gamesDone_.load(), planned);
     }

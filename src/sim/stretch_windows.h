@@ -15,7 +15,7 @@ inline constexpr std::array<int, kStretchCount> kStretchLimitPercent = {300, 150
 
 class StretchWindows {
 public:
-    StretchWindows();
+    StretchWindows() : history_(kHistory) {}
 
     // The pay of the next game.
     void add(int paid) {
@@ -36,6 +36,7 @@ private:
     // A power of two above the longest stretch, so the oldest pay is found by masking.
     static constexpr long long kHistory = 32768;
     static constexpr long long kMask = kHistory - 1;
+    static_assert(kStretchGames[kStretchCount - 1] < kHistory);
 
     std::vector<std::uint16_t> history_;
     long long games_ = 0;

@@ -81,6 +81,13 @@ TEST(SimulateArgumentsTest, EveryOptionIsStored) {
     EXPECT_TRUE(o.checkInvariants);
 }
 
+TEST(SimulateBreachTest, NamesTheMachineItsCellTheGameAndTheField) {
+    const sim::MachineBreach breach{{2, 5}, 41, 7003, {"ReelPos[3]", 22}};
+    EXPECT_EQ(
+        describeBreach(breach),
+        "velmorantix: machine 41 (type 2, setting 5) game 7003: ReelPos[3] = 22 is out of range");
+}
+
 // The program itself, with its standard output kept.
 class SimulateProgramTest : public ::testing::Test {
 protected:
