@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/headless_run.h"
+#include "app/simulate_command.h"
 #include "app/window_run.h"
 #include "display/glyph_artwork.h"
 
@@ -22,6 +23,10 @@ extern "C" void requestStop(int) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!arguments.empty() && arguments.front() == "simulate") {
+        return velmo::runSimulateCommand({arguments.begin() + 1, arguments.end()}, std::cout,
+                                         std::cerr);
+    }
     const velmo::ParsedCommandLine parsed = velmo::parseCommandLine(arguments);
     if (!parsed.error.empty()) {
         std::cerr << "velmorantix: " << parsed.error << "\nTry 'velmorantix --help'.\n";

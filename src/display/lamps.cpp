@@ -109,10 +109,7 @@ void drawPaidCounter(GameState& g, int count) {
     printDigitOrBlank(g, row, column + 4, true, count % 10, kPaidDigitZero);
 }
 
-void drawMedalCounter(GameState& g) {
-    if (g.Medals < 0) g.Medals = 0;
-    if (g.Medals > 30000) g.Medals = 30000;
-    if (!g.host.screen) return;
+void drawMedalDigits(GameState& g) {
     setTextColour(g, 7);
     const int medals = g.Medals;
     int divisor = 10000;

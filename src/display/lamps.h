@@ -10,7 +10,15 @@ void drawLineLamps(GameState& g, int mask);
 // 0 plain, 2 second flashing phase, any other value the first.
 void drawBonusLamp(GameState& g, int mode);
 void drawPaidCounter(GameState& g, int count);
-// Also keeps Medals within 0..30000.
-void drawMedalCounter(GameState& g);
+// The medal counter's five digits, blank before the first one that is not 0.
+void drawMedalDigits(GameState& g);
+
+// Also keeps Medals within 0..30000. Inline: the count moves medal by medal, also on a machine
+// without a screen.
+inline void drawMedalCounter(GameState& g) {
+    if (g.Medals < 0) g.Medals = 0;
+    if (g.Medals > 30000) g.Medals = 30000;
+    if (g.host.screen) drawMedalDigits(g);
+}
 
 }  // namespace velmo

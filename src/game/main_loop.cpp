@@ -22,17 +22,27 @@
 namespace velmo {
 namespace {
 
-std::string readKey(GameState& g, long long pass, const LoopLimits& limits) {
-    if (limits.stopRequested && limits.stopRequested->load()) return "/";
+// The key of this pass as its one character; 0 for no key, and for a longer text (a double-byte
+// character), which no control answers to. A machine without a keyboard never has a key due.
+char readKey(GameState& g, long long pass, const LoopLimits& limits) {
+    if (limits.stopRequested && limits.stopRequested->load()) return '/';
+    if (!g.host.keyboard) return 0;
     if (g.host.events) g.host.events->keyReadDue(pass);
-    return g.host.keyboard ? g.host.keyboard->readKey() : std::string();
+    const std::string key = g.host.keyboard->readKey();
+    return key.size() == 1 ? key[0] : 0;
+}
+
+// Row 1 and columns 1 to 79 of row 2.
+const std::string& blankMessageRows() {
+    static const std::string blank = spaces(159);
+    return blank;
 }
 
 // The lever: lamp out, message rows blanked, paid counter at 0, the bet, reels spinning, flags.
 void startGame(GameState& g, long long pass) {
     g.ReachLamp = 0;
     drawBonusLamp(g, 0);
-    printAt(g, 1, 1, spaces(159), PrintEnd::lineEnd);
+    printAt(g, 1, 1, blankMessageRows(), PrintEnd::lineEnd);
     drawPaidCounter(g, 0);
     placeBet(g);
     g.ReelState[1] = g.ReelState[2] = g.ReelState[3] = 0;
@@ -60,14 +70,21 @@ void quit(GameState& g) {
     writeSavedRecord(g);
 }
 
-}  // namespace
+// A machine with no keyboard, screen or clock and nobody to stop it (a simulated one) reads no
+// keys and draws nothing; it runs its own copy of the pass, in which those steps fold away.
+bool isBare(const GameState& g, const LoopLimits& limits) {
+    return !g.host.keyboard && !g.host.screen && !g.host.clock && !limits.stopRequested;
+}
 
-bool runPass(GameState& g, long long pass, const LoopLimits& limits, ProgramEnd& end) {
+template <bool kBare>
+bool passSteps(GameState& g, long long pass, const LoopLimits& limits, ProgramEnd& end) {
     advanceRandomCounters(g);
     stepReels(g);
     if (g.ReelState[2] == 1 && g.ReachLamp == 0) checkBonusAlignment(g);
-    if (g.ReachLamp == 1) drawBonusLamp(g, 1);
-    drawReelWindow(g, g.ReelPos[1], g.ReelPos[2], g.ReelPos[3]);
+    // A machine with neither screen nor clock shows and waits for nothing.
+    const bool shown = !kBare && (g.host.screen || g.host.clock);
+    if (g.ReachLamp == 1 && shown) drawBonusLamp(g, 1);
+    if (shown) drawReelWindow(g, g.ReelPos[1], g.ReelPos[2], g.ReelPos[3]);
     if (g.ReelState[3] == 1 && g.PayoutDone == 0) {
         g.PayoutDone = 1;
         if (payOut(g) == PayoutEnd::coinOut) {
@@ -76,45 +93,64 @@ bool runPass(GameState& g, long long pass, const LoopLimits& limits, ProgramEnd&
         }
     }
     countDownReels(g);
-    const std::string key = readKey(g, pass, limits);
+    const char key = kBare ? 0 : readKey(g, pass, limits);
 
-    if (key == "1" && g.ReelState[1] == 0) g.ReelState[1] = static_cast<int16>(stopLeftReel(g));
+    if (key == '1' && g.ReelState[1] == 0) g.ReelState[1] = static_cast<int16>(stopLeftReel(g));
     // Both demonstration draws are taken in every pass, whether the demonstration is on or not.
-    const float leftChance = g.Random.random();
-    if (g.AutoDemo == 1 && leftChance < 0.2f && g.ReelState[1] == 0) {
+    // The reel's state is tested before the chance: the same answer, and the chance is only
+    // looked at while the reel spins.
+    const bool leftChance = g.Random.randomBelow(0.2f);
+    if (g.ReelState[1] == 0 && g.AutoDemo == 1 && leftChance) {
         g.ReelState[1] = static_cast<int16>(stopLeftReel(g));
     }
-    if (key == "2" && g.ReelState[2] == 0 && g.ReelState[1] == 1) {
+    if (key == '2' && g.ReelState[2] == 0 && g.ReelState[1] == 1) {
         g.ReelState[2] = static_cast<int16>(stopCentreReel(g));
     }
-    const float centreChance = g.Random.random();
-    if (g.AutoDemo == 1 && centreChance < 0.3f && g.ReelState[2] == 0 && g.ReelState[1] == 1) {
+    const bool centreChance = g.Random.randomBelow(0.3f);
+    if (g.ReelState[2] == 0 && g.ReelState[1] == 1 && g.AutoDemo == 1 && centreChance) {
         g.ReelState[2] = static_cast<int16>(stopCentreReel(g));
     }
-    if ((key == "0" || g.AutoDemo == 1) && g.ReelState[3] == 1 && g.PayoutDone == 1) {
+    if ((key == '0' || g.AutoDemo == 1) && g.ReelState[3] == 1 && g.PayoutDone == 1) {
         startGame(g, pass);
     }
-    if (g.ReachLamp == 1) drawBonusLamp(g, 2);
+    if (g.ReachLamp == 1 && shown) drawBonusLamp(g, 2);
     if (g.ReelState[3] == 0 && g.ReelState[2] == 1 &&
-        (key == "3" || (g.AutoDemo == 1 && g.ReelPos[3] == 19))) {
+        (key == '3' || (g.AutoDemo == 1 && g.ReelPos[3] == 19))) {
         g.ReelState[3] = static_cast<int16>(stopRightReel(g));
     }
-    if (key == "/") {
+    if (key == '/') {
         quit(g);
         end = ProgramEnd::quitKey;
         return true;
     }
-    if (key == "!") nextReelWeight(g);
-    if (key == "$") switchDemonstration(g);
+    if (key == '!') nextReelWeight(g);
+    if (key == '$') switchDemonstration(g);
     return false;
 }
 
-ProgramEnd runMainLoop(GameState& g, const LoopLimits& limits) {
+template <bool kBare>
+ProgramEnd passesUntilTheEnd(GameState& g, const LoopLimits& limits) {
     ProgramEnd end = ProgramEnd::passLimit;
-    for (long long pass = 1; limits.maxPasses <= 0 || pass <= limits.maxPasses; ++pass) {
-        if (runPass(g, pass, limits, end)) return end;
+    const long long lastPass = limits.maxPasses > 0 ? limits.maxPasses : -1;
+    const bool* const stopBeforePass = limits.stopBeforePass;
+    for (long long pass = 1; lastPass < 0 || pass <= lastPass; ++pass) {
+        if (stopBeforePass && *stopBeforePass) break;
+        if (passSteps<kBare>(g, pass, limits, end)) return end;
     }
     return ProgramEnd::passLimit;
+}
+
+}  // namespace
+
+// The general copy serves every machine; the bare one runs only inside the loop, where it is
+// compiled into the loop itself.
+bool runPass(GameState& g, long long pass, const LoopLimits& limits, ProgramEnd& end) {
+    return passSteps<false>(g, pass, limits, end);
+}
+
+ProgramEnd runMainLoop(GameState& g, const LoopLimits& limits) {
+    return isBare(g, limits) ? passesUntilTheEnd<true>(g, limits)
+                             : passesUntilTheEnd<false>(g, limits);
 }
 
 }  // namespace velmo

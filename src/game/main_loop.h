@@ -16,6 +16,9 @@ struct LoopLimits {
     // A request from outside to end the program (a signal, the window's close button): it acts
     // as the key "/" at the next key read.
     const std::atomic<bool>* stopRequested = nullptr;
+    // Looked at before every pass: once it is true the loop stops there, as at the pass limit. A
+    // front end that counts games from the events (the simulator) sets it.
+    const bool* stopBeforePass = nullptr;
 };
 
 // Runs passes until the program ends.

@@ -20,11 +20,21 @@ int linePay(GameState& g, int left, int centre, int right) {
 }
 
 LineEvaluation evaluateLines(GameState& g) {
+    // The nine symbols of the window first, by reel and row; the lines then read them.
+    int window[kReels][3];
+    for (int reel = 1; reel <= kReels; ++reel) {
+        for (ReelRow row : {ReelRow::Bottom, ReelRow::Middle, ReelRow::Top}) {
+            window[reel - 1][static_cast<int>(row) - 1] = reelSymbol(g, reel, row);
+        }
+    }
+    auto symbol = [&window](int reel, ReelRow row) {
+        return window[reel - 1][static_cast<int>(row) - 1];
+    };
     LineEvaluation result;
     for (int line = 0; line < kPaylineCount; ++line) {
         const Payline& payline = kPaylines[line];
-        const int pay = linePay(g, reelSymbol(g, 1, payline.rows[0]), reelSymbol(g, 2, payline.rows[1]),
-                                reelSymbol(g, 3, payline.rows[2]));
+        const int pay = linePay(g, symbol(1, payline.rows[0]), symbol(2, payline.rows[1]),
+                                symbol(3, payline.rows[2]));
         result.pays[line] = pay;
         if (pay > 0) result.lampMask |= payline.lampBit;
     }

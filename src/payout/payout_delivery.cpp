@@ -45,6 +45,14 @@ void announceBigBonus(GameState& g) {
 }
 
 void handOverMedals(GameState& g, int total, int lampMask, bool bonusGame) {
+    if (!g.host.screen && !g.host.music) {
+        // Nothing to sound or show: only the medal count moves, medal by medal as it is kept.
+        for (; total != 0; --total) {
+            ++g.Medals;
+            drawMedalCounter(g);
+        }
+        return;
+    }
     int paidCount = 0;
     while (total != 0) {
         playMedalSound(g);
@@ -88,13 +96,17 @@ void placeBet(GameState& g) {
 
 int gameTotal(const LineEvaluation& lines) {
     int total = 0;
-    for (int pay : lines.pays) total += pay;
-    auto any = [&lines](int pay) {
-        return std::find(lines.pays.begin(), lines.pays.end(), pay) != lines.pays.end();
-    };
-    if (any(15)) total = 15;
-    if (any(kBigBonusPay)) total = kBigBonusPay;
-    if (any(kRegularBonusPay)) total = kRegularBonusPay;
+    bool fifteen = false, big = false, regular = false;
+    for (int pay : lines.pays) {
+        total += pay;
+        fifteen = fifteen || pay == 15;
+        big = big || pay == kBigBonusPay;
+        regular = regular || pay == kRegularBonusPay;
+    }
+    // Each overrides the one before.
+    if (fifteen) total = 15;
+    if (big) total = kBigBonusPay;
+    if (regular) total = kRegularBonusPay;
     return total;
 }
 

@@ -2,6 +2,7 @@
 // every value the lottery depends on. One generator per machine, never shared.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -11,6 +12,9 @@ namespace velmo {
 // integer where the float one does not, so the product is kept in float here, in one place.
 inline int scaledFloor(float u, int n) {
     const float product = u * static_cast<float>(n);
+    // The draws never scale by a negative count, and for a product of 0 or more truncating is the
+    // floor; it spares the rounding step on every draw.
+    if (product >= 0.0f) return static_cast<int>(product);
     return static_cast<int>(std::floor(product));
 }
 
@@ -20,12 +24,31 @@ public:
 
     // The next uniform number in [0, 1), exact in single precision.
     float random() {
-        state_ = (state_ * 16598013u + 12820163u) & 0xFFFFFFu;
-        return static_cast<float>(state_) / 16777216.0f;
+        state_ = step(state_);
+        return uniform(state_);
     }
 
     // draw(n): an integer 0..n-1.
-    int draw(int n) { return scaledFloor(random(), n); }
+    int draw(int n) {
+        state_ = step(state_);
+        return drawFrom(state_, n);
+    }
+
+    // The next two draws, the same as draw(firstN) and then draw(secondN). The second state is
+    // reached from the current one in a single step, so it need not wait for the first.
+    void drawPair(int firstN, int secondN, int& first, int& second) {
+        const std::uint32_t next = step(state_);
+        state_ = (state_ * kMultiplier2 + kIncrement2) & kMask;
+        first = drawFrom(next, firstN);
+        second = drawFrom(state_, secondN);
+    }
+
+    // random() < p, told from the state alone: u = state / 2^24 exactly, so u < p exactly when
+    // the state is below p * 2^24 (a constant for a constant p).
+    bool randomBelow(float p) {
+        state_ = step(state_);
+        return state_ < statesBelow(p);
+    }
 
     // Bits 8..23 of the state become the XOR of the two highest 16-bit words of `seed` as an
     // IEEE-754 double; bits 0..7 keep their value.
@@ -35,6 +58,36 @@ public:
     void setState(std::uint32_t state) { state_ = state & 0xFFFFFFu; }
 
 private:
+    static constexpr std::uint32_t kMultiplier = 16598013u;
+    static constexpr std::uint32_t kIncrement = 12820163u;
+    static constexpr std::uint32_t kMask = 0xFFFFFFu;
+    // Two steps as one: state * a^2 + (a * c + c), modulo 2^24.
+    static constexpr std::uint32_t kMultiplier2 = (kMultiplier * kMultiplier) & kMask;
+    static constexpr std::uint32_t kIncrement2 = (kMultiplier * kIncrement + kIncrement) & kMask;
+
+    static constexpr std::uint32_t step(std::uint32_t state) {
+        return (state * kMultiplier + kIncrement) & kMask;
+    }
+    static float uniform(std::uint32_t state) { return static_cast<float>(state) / 16777216.0f; }
+
+    // floor(u * n) of the state's number. For a power of two the float product is exact, and its
+    // floor is the state's top bits.
+    static int drawFrom(std::uint32_t state, int n) {
+        if (n > 0 && n <= (1 << 24) && std::has_single_bit(static_cast<unsigned>(n))) {
+            return static_cast<int>(state >> (24 - std::countr_zero(static_cast<unsigned>(n))));
+        }
+        return scaledFloor(uniform(state), n);
+    }
+
+    // The number of states whose number is below p: the whole numbers below p * 2^24.
+    static constexpr std::uint32_t statesBelow(float p) {
+        if (!(p > 0.0f)) return 0;
+        if (p >= 1.0f) return kMask + 1;
+        const double scaled = static_cast<double>(p) * 16777216.0;  // exact
+        const auto whole = static_cast<std::uint32_t>(scaled);
+        return whole < scaled ? whole + 1 : whole;
+    }
+
     std::uint32_t state_ = kInitialState;
 };
 

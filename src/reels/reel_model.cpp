@@ -3,28 +3,6 @@
 
 namespace velmo {
 
-int stopAt(int p, int d) {
-    return (p + d + kStops - 1) % kStops + 1;
-}
-
-void stepReels(GameState& g) {
-    for (int r = 1; r <= kReels; ++r) {
-        if (g.ReelState[r] != 1) g.ReelPos[r] = static_cast<int16>(stopAt(g.ReelPos[r], 1));
-    }
-}
-
-void countDownReels(GameState& g) {
-    for (int r = 1; r <= kReels; ++r) {
-        if (g.ReelState[r] > 1) --g.ReelState[r];
-    }
-}
-
-int reelSymbol(const GameState& g, int reel, ReelRow row) {
-    // The top row shows the reel's own stop; each row below it the stop before.
-    const int below = static_cast<int>(ReelRow::Top) - static_cast<int>(row);
-    return g.ReelStrip[reel][stopAt(g.ReelPos[reel], -below)];
-}
-
 void fillSymbolWindow(GameState& g, int reel) {
     const int p = g.ReelPos[reel];
     for (int k = 1; k <= 7; ++k) g.SymbolWindow[k] = g.ReelStrip[reel][stopAt(p, k - 3)];

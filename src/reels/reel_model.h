@@ -14,16 +14,36 @@ inline constexpr int kRightReel = 3;
 enum class ReelRow : int { Bottom = 1, Middle = 2, Top = 3 };
 
 // The stop d places after stop p around the 21-stop strip (d from -20 upward).
-int stopAt(int p, int d);
+inline int stopAt(int p, int d) {
+    // Every use in the game stays within one turn either way, where the wrap is one step; the
+    // division gives the same for the rest.
+    const int q = p + d;
+    if (q >= 1 && q <= kStops) return q;
+    if (q > kStops && q <= 2 * kStops) return q - kStops;
+    if (q < 1 && q >= 1 - kStops) return q + kStops;
+    return (p + d + kStops - 1) % kStops + 1;
+}
 
-// One reel step: every reel not at rest moves on one stop, left to right.
-void stepReels(GameState& g);
+// One reel step: every reel not at rest moves on one stop, left to right. Run at every pass.
+inline void stepReels(GameState& g) {
+    for (int r = 1; r <= kReels; ++r) {
+        if (g.ReelState[r] != 1) g.ReelPos[r] = static_cast<int16>(stopAt(g.ReelPos[r], 1));
+    }
+}
 
-// Every stopping reel has one stop fewer to go.
-void countDownReels(GameState& g);
+// Every stopping reel has one stop fewer to go. Run at every pass.
+inline void countDownReels(GameState& g) {
+    for (int r = 1; r <= kReels; ++r) {
+        if (g.ReelState[r] > 1) --g.ReelState[r];
+    }
+}
 
 // The symbol that reel `reel` shows on `row` at its current position.
-int reelSymbol(const GameState& g, int reel, ReelRow row);
+inline int reelSymbol(const GameState& g, int reel, ReelRow row) {
+    // The top row shows the reel's own stop; each row below it the stop before.
+    const int below = static_cast<int>(ReelRow::Top) - static_cast<int>(row);
+    return g.ReelStrip[reel][stopAt(g.ReelPos[reel], -below)];
+}
 
 // SymbolWindow[1..7] = the symbols two stops below to four stops above the reel's position;
 // entries 1..3 are its bottom, middle and top rows as it stands now.

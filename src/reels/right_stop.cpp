@@ -55,23 +55,21 @@ RightStopTables buildRightStopTables(const GameState& g) {
     LinePair pairs[kPaylines];
     formLinePairs(g, pairs);
 
+    // Only a line whose left and centre symbols agree can be completed.
+    LinePair open[kPaylines];
+    int openLines = 0;
+    for (const auto& line : pairs) {
+        if (line.symbol != 0) open[openLines++] = line;
+    }
+    // Slides in rising order, so the first slide to complete a combination is its smallest.
     for (int e = 1; e <= kRightSlides; ++e) {
-        for (const auto& line : pairs) {
+        for (int i = 0; i < openLines; ++i) {
+            const LinePair& line = open[i];
             const int k = combinationOf(line.symbol, g.SymbolWindow[e + line.rowOffset]);
-            if (k != 0) tables.LineUp[e][k] = 1;
-        }
-    }
-    for (int k = 1; k <= kCombinations; ++k) {
-        for (int e = 1; e <= kRightSlides; ++e) {
-            if (tables.LineUp[e][k] == 1) {
-                tables.FirstSlide[k] = static_cast<int16>(e);
-                break;
-            }
-        }
-    }
-    for (int e = 1; e <= kRightSlides; ++e) {
-        for (int k = 1; k <= kCombinations; ++k) {
-            if (tables.LineUp[e][k] == 1) tables.AnyLineUp[e] = 1;
+            if (k == 0) continue;
+            tables.LineUp[e][k] = 1;
+            if (tables.FirstSlide[k] == 0) tables.FirstSlide[k] = static_cast<int16>(e);
+            tables.AnyLineUp[e] = 1;
         }
     }
     return tables;

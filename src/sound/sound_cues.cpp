@@ -5,8 +5,8 @@
 
 namespace velmo {
 
-void playCue(GameState& g, const char* cue) {
-    if (g.host.music) g.host.music->playMusic(cue);
+void playOnBeeper(GameState& g, const char* cue) {
+    g.host.music->playMusic(cue);
 }
 
 int queuedNotes(GameState& g) { return g.host.music ? g.host.music->queuedNotes() : 0; }

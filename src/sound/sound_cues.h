@@ -12,8 +12,12 @@ inline constexpr const char* BigBonusFanfare = "T240L8O3CN0CCEN0GN0O4CCCCCCCN0";
 inline constexpr const char* BigBonusMusic = "MBT240L12O3GFEN0GFEN0GFEN0GFEN0";
 inline constexpr const char* RegularBonusMusic = "MBT240L12O2CGO3CN0O2CGO3CN0";
 
+// Plays a cue on the beeper that the machine has.
+void playOnBeeper(GameState& g, const char* cue);
 // Plays a cue on the machine's beeper; a machine without one stays silent.
-void playCue(GameState& g, const char* cue);
+inline void playCue(GameState& g, const char* cue) {
+    if (g.host.music) playOnBeeper(g, cue);
+}
 // Notes of the queue that have not started sounding; 0 without a beeper.
 int queuedNotes(GameState& g);
 // The console bell, after the queue has played out.

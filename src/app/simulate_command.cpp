@@ -1,0 +1,275 @@
+// The simulate command: its arguments, the run on worker threads, the table and the trace.
+#include "app/simulate_command.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <thread>
+
+#include "sim/cell_summary.h"
+#include "sim/simulated_machine.h"
+#include "sim/simulation_run.h"
+#include "sim/table_output.h"
+
+namespace velmo {
+namespace {
+
+constexpr long long kMostMachines = sim::kSecondsPerDay;  // one switch-on time each
+constexpr int kMostThreads = 1024;
+
+std::optional<long long> wholeNumber(const std::string& text, long long low, long long high) {
+    long long value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc{} || result.ptr != text.data() + text.size()) return std::nullopt;
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+// "all" or one number in low..high.
+std::optional<std::vector<int>> choice(const std::string& text, int low, int high) {
+    std::vector<int> values;
+    if (text == "all") {
+        for (int v = low; v <= high; ++v) values.push_back(v);
+        return values;
+    }
+    const auto value = wholeNumber(text, low, high);
+    if (!value) return std::nullopt;
+    return std::vector<int>{static_cast<int>(*value)};
+}
+
+using ValueSetter = std::function<std::string(SimulateOptions&, const std::string&)>;
+
+std::string bad(const std::string& option, const std::string& wanted, const std::string& value) {
+    return option + " wants " + wanted + ", not '" + value + "'";
+}
+
+ValueSetter choiceOption(const std::string& name, std::vector<int> SimulateOptions::*field,
+                         int high) {
+    return [name, field, high](SimulateOptions& o, const std::string& v) {
+        const auto values = choice(v, 1, high);
+        if (!values) return bad(name, "1.." + std::to_string(high) + " or all", v);
+        o.*field = *values;
+        return std::string();
+    };
+}
+
+template <typename Field>
+ValueSetter numberOption(const std::string& name, Field SimulateOptions::*field, long long low,
+                         long long high, const std::string& wanted) {
+    return [=](SimulateOptions& o, const std::string& v) {
+        const auto value = wholeNumber(v, low, high);
+        if (!value) return bad(name, wanted, v);
+        o.*field = static_cast<Field>(*value);
+        return std::string();
+    };
+}
+
+const std::map<std::string, ValueSetter>& valueOptions() {
+    static const std::map<std::string, ValueSetter> options = {
+        {"--machine-type", choiceOption("--machine-type", &SimulateOptions::machineTypes, 3)},
+        {"--setting", choiceOption("--setting", &SimulateOptions::settings, 6)},
+        {"--machines", numberOption("--machines", &SimulateOptions::machines, 1, kMostMachines,
+                                    "a whole number from 1 to 86400 (one switch-on second each)")},
+        {"--games", numberOption("--games", &SimulateOptions::games, 1, 1'000'000'000'000LL,
+                                 "a whole number above 0")},
+        {"--seed", numberOption("--seed", &SimulateOptions::seed, 0, sim::kSecondsPerDay - 1,
+                                "a second of the day, 0 to 86399")},
+        {"--threads", numberOption("--threads", &SimulateOptions::threads, 1, kMostThreads,
+                                   "a whole number from 1 to 1024")},
+        {"--trace",
+         [](SimulateOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("--trace wants a file name");
+             o.trace = v;
+             return std::string();
+         }},
+    };
+    return options;
+}
+
+std::string checkCombination(const SimulateOptions& o) {
+    const bool oneCell = o.machineTypes.size() == 1 && o.settings.size() == 1;
+    if (!o.trace.empty() && (!oneCell || o.machines != 1)) {
+        return "--trace needs one cell and one machine: --machine-type T --setting S --machines 1";
+    }
+    return "";
+}
+
+int threadCount(const SimulateOptions& o) {
+    if (o.threads > 0) return o.threads;
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+sim::SimulationPlan planOf(const SimulateOptions& o) {
+    sim::SimulationPlan plan;
+    for (int type : o.machineTypes)
+        for (int setting : o.settings) plan.cells.push_back({type, setting});
+    plan.machines = o.machines;
+    plan.games = o.games;
+    plan.firstSecond = o.seed;
+    plan.threads = threadCount(o);
+    plan.checkInvariants = o.checkInvariants;
+    return plan;
+}
+
+// The bar is drawn only for a person watching a terminal.
+sim::ProgressReport progressBar(std::ostream& err) {
+    if (!::isatty(STDERR_FILENO)) return {};
+    return [&err](long long done, long long planned) {
+        constexpr int kWidth = 40;
+        const int filled = planned == 0 ? kWidth : static_cast<int>(done * kWidth / planned);
+        err << "\r[" << std::string(filled, '#') << std::string(kWidth - filled, '.') << "] "
+            << (planned == 0 ? 100 : done * 100 / planned) << "% " << done << " of " << planned
+            << " games" << std::flush;
+    };
+}
+
+int traceOneMachine(const SimulateOptions& o, std::ostream& err) {
+    std::ofstream file(o.trace, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        err << "velmorantix: cannot write the trace " << o.trace << "\n";
+        return 2;
+    }
+    const sim::DayPlan day{o.games, o.checkInvariants, &file};
+    const sim::MachineStats stats =
+        sim::simulateMachine({o.machineTypes.front(), o.settings.front(), o.seed}, day);
+    file.flush();
+    if (!file) {
+        err << "velmorantix: cannot write the trace " << o.trace << "\n";
+        return 2;
+    }
+    if (stats.breach) {
+        const sim::Cell cell{o.machineTypes.front(), o.settings.front()};
+        err << describeBreach({cell, 0, stats.breachGame, *stats.breach}) << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int runTable(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
+    const sim::SimulationPlan plan = planOf(o);
+    const sim::ProgressReport progress = progressBar(err);
+    const auto began = std::chrono::steady_clock::now();
+    const sim::SimulationResult result = sim::runSimulation(plan, progress);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (progress) err << "\r" << std::string(100, ' ') << "\r";
+    if (!result.breaches.empty()) {
+        for (const sim::MachineBreach& breach : result.breaches)
+            err << describeBreach(breach) << "\n";
+        return 1;
+    }
+    std::vector<sim::CellSummary> cells;
+    long long games = 0;
+    for (const sim::CellResult& cell : result.cells) {
+        cells.push_back(sim::summarizeCell(cell, o.games));
+        games += cell.totals.games;
+    }
+    const sim::TableHeading heading{o.machines, o.games, o.seed};
+    if (o.json) {
+        sim::writeJson(out, heading, cells);
+    } else {
+        sim::writeTable(out, heading, cells);
+    }
+    char rate[64];
+    std::snprintf(rate, sizeof rate, "%.2f s, %.2f million games a second", seconds,
+                  seconds > 0 ? static_cast<double>(games) / seconds / 1e6 : 0.0);
+    err << "velmorantix: " << cells.size() << " cells, " << games << " games on " << plan.threads
+        << " threads in " << rate << (o.checkInvariants ? "; every game's fields in range" : "")
+        << "\n";
+    return 0;
+}
+
+}  // namespace
+
+ParsedSimulate parseSimulateArguments(const std::vector<std::string>& arguments) {
+    ParsedSimulate parsed;
+    SimulateOptions& o = parsed.options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string name = arguments[i];
+        std::optional<std::string> value;
+        if (const auto equals = name.find('=');
+            name.starts_with("--") && equals != std::string::npos) {
+            value = name.substr(equals + 1);
+            name.resize(equals);
+        }
+        if ((name == "--help" || name == "-h") && !value) {
+            o.help = true;
+            continue;
+        }
+        if ((name == "--json" || name == "--check-invariants") && !value) {
+            (name == "--json" ? o.json : o.checkInvariants) = true;
+            continue;
+        }
+        const auto option = valueOptions().find(name);
+        if (option == valueOptions().end()) {
+            parsed.error = "simulate: unknown option '" + arguments[i] + "'";
+            return parsed;
+        }
+        if (!value) {
+            if (i + 1 >= arguments.size()) {
+                parsed.error = name + " needs a value";
+                return parsed;
+            }
+            value = arguments[++i];
+        }
+        parsed.error = option->second(o, *value);
+        if (!parsed.error.empty()) return parsed;
+    }
+    parsed.error = checkCombination(o);
+    return parsed;
+}
+
+std::string describeBreach(const sim::MachineBreach& b) {
+    return "velmorantix: machine " + std::to_string(b.machine) + " (type " +
+           std::to_string(b.cell.machineType) + ", setting " + std::to_string(b.cell.setting) +
+           ") game " + std::to_string(b.game) + ": " + b.breach.field + " = " +
+           std::to_string(b.breach.value) + " is out of range";
+}
+
+std::string simulateUsageText() {
+    return R"(Usage: velmorantix simulate [--machine-type 1|2|3|all] [--setting 1..6|all]
+                            [--machines M] [--games N] [--seed S] [--threads T]
+                            [--json] [--trace FILE] [--check-invariants]
+
+The payout ratio of every machine type and setting, played by the game's own code: each cell
+runs M machines of N games of the automatic demonstration, with no screen, sound or files.
+Machine i of a cell is switched on at S + i seconds after midnight; its setting drawn at
+start-up is replaced by the cell's. Medals never run out: bet and paid are counted.
+
+Options:
+  --machine-type T   1, 2, 3 or all (default all)
+  --setting S        1 to 6 or all (default all)
+  --machines M       machines per cell, 1 to 86400 (default 1000)
+  --games N          games per machine (default 8000, a day on a hall floor)
+  --seed S           the first machine's switch-on second, 0 to 86399 (default 0)
+  --threads T        worker threads (default: one per core); the results do not depend on it
+  --json             the same figures as JSON
+  --trace FILE       with one cell and one machine: the headless trace, without t_ms
+  --check-invariants check every field's range after every game; exit 1 at a breach
+  --help             show this text
+
+Exit status: 0 done; 1 a field out of range under --check-invariants; 2 bad arguments.
+)";
+}
+
+int runSimulateCommand(const std::vector<std::string>& arguments, std::ostream& out,
+                       std::ostream& err) {
+    const ParsedSimulate parsed = parseSimulateArguments(arguments);
+    if (!parsed.error.empty()) {
+        err << "velmorantix: " << parsed.error << "\nTry 'velmorantix simulate --help'.\n";
+        return 2;
+    }
+    if (parsed.options.help) {
+        out << simulateUsageText();
+        return 0;
+    }
+    if (!parsed.options.trace.empty()) return traceOneMachine(parsed.options, err);
+    return runTable(parsed.options, out, err);
+}
+
+}  // namespace velmo

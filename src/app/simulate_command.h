@@ -1,0 +1,52 @@
+// `velmorantix simulate`: the payout-ratio table of every machine type and setting, worked out
+// by many simulated machines on every core.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "sim/simulation_run.h"
+
+#include "sim/simulation_run.h"
+
+namespace velmo {
+
+struct SimulateOptions {
+    bool help = false;
+    std::vector<int> machineTypes{1, 2, 3};
+    std::vector<int> settings{1, 2, 3, 4, 5, 6};
+    long long machines = 1000;
+    long long games = 8000;
+    int seed = 0;     // machine i of a cell is switched on at this + i seconds after midnight
+    int threads = 0;  // 0: one per core
+    bool json = false;
+    std::string trace;
+    bool checkInvariants = false;
+};
+
+struct ParsedSimulate {
+    SimulateOptions options;
+    std::string error;  // empty when the arguments are good
+};
+
+// The arguments after "simulate".
+ParsedSimulate parseSimulateArguments(const std::vector<std::string>& arguments);
+
+std::string simulateUsageText();
+
+// The line a soak run prints for a field out of range: the machine, its cell, the game and the
+// field with its value.
+std::string describeBreach(const sim::MachineBreach& breach);
+
+// The line a soak run prints for a field out of range: the machine, its cell, the game and the
+// field with its value.
+std::string describeBreach(const sim::MachineBreach& breach);
+
+// Runs the command: the table (or JSON) on `out`, progress and timing on `err`. Exit status 0,
+// 1 when --check-invariants found a field out of range, 2 for bad arguments or an unwritable
+// trace.
+int runSimulateCommand(const std::vector<std::string>& arguments, std::ostream& out,
+                       std::ostream& err);
+
+}  // namespace velmo

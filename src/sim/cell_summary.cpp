@@ -1,0 +1,70 @@
+// Ratios and rates; the spread is summed in machine order, so every run gives the same digits.
+#include "sim/cell_summary.h"
+
+#include <cmath>
+
+namespace velmo::sim {
+namespace {
+
+constexpr double kZ95 = 1.959963984540054;  // two-sided 95% of the normal distribution
+
+std::optional<double> oneIn(long long games, long long count) {
+    if (count == 0) return std::nullopt;
+    return static_cast<double>(games) / static_cast<double>(count);
+}
+
+// Every machine bets the same, so the cell's ratio is the mean of the machines' ratios and its
+// standard error follows from their spread.
+std::optional<std::array<double, 2>> ratioInterval(const CellResult& cell, double ratio) {
+    const std::size_t n = cell.paidByMachine.size();
+    if (n < 2 || cell.totals.bet == 0) return std::nullopt;
+    const double betPerMachine = static_cast<double>(cell.totals.bet) / static_cast<double>(n);
+    double squares = 0.0;
+    for (long long paid : cell.paidByMachine) {
+        const double deviation = static_cast<double>(paid) / betPerMachine - ratio;
+        squares += deviation * deviation;
+    }
+    const double standardError =
+        std::sqrt(squares / static_cast<double>(n - 1) / static_cast<double>(n));
+    return std::array<double, 2>{ratio - kZ95 * standardError, ratio + kZ95 * standardError};
+}
+
+StretchFigure stretchFigure(const CellTotals& totals, int stretch, long long gamesPerMachine) {
+    StretchFigure figure;
+    figure.games = kStretchGames[stretch];
+    figure.limitRatio = kStretchLimitPercent[stretch] / 100.0;
+    figure.measured = gamesPerMachine >= figure.games && totals.bestStretchPaid[stretch] >= 0;
+    if (!figure.measured) return figure;
+    figure.bestRatio = static_cast<double>(totals.bestStretchPaid[stretch]) / (3.0 * figure.games);
+    figure.withinLimit = figure.bestRatio <= figure.limitRatio;
+    return figure;
+}
+
+}  // namespace
+
+const char* smallWinName(int kind) {
+    static const char* const names[kSmallWinKinds] = {"3-3-3", "4-4-4", "5-5-5",
+                                                      "6-6-6", "7-7",   "7"};
+    return names[kind];
+}
+
+CellSummary summarizeCell(const CellResult& cell, long long gamesPerMachine) {
+    const CellTotals& t = cell.totals;
+    CellSummary s;
+    s.cell = cell.cell;
+    s.totals = t;
+    s.ratio = t.bet == 0 ? 0.0 : static_cast<double>(t.paid) / static_cast<double>(t.bet);
+    s.ratioInterval = ratioInterval(cell, s.ratio);
+    s.bigOneIn = oneIn(t.games, t.bigBonuses);
+    s.regularOneIn = oneIn(t.games, t.regularBonuses);
+    for (int kind = 0; kind < kSmallWinKinds; ++kind)
+        s.smallWinOneIn[kind] = oneIn(t.games, t.smallWins[kind]);
+    s.meanGamesBetweenBonuses = oneIn(t.bonusGapGames, t.bonusGaps);
+    s.shareAhead = t.machines == 0
+                       ? 0.0
+                       : static_cast<double>(t.machinesAhead) / static_cast<double>(t.machines);
+    for (int w = 0; w < kStretchCount; ++w) s.stretches[w] = stretchFigure(t, w, gamesPerMachine);
+    return s;
+}
+
+}  // namespace velmo::sim

@@ -1,0 +1,79 @@
+// Start-up without the menu, the screen and the files.
+#include "sim/machine_setup.h"
+
+#include "game/constant_tables.h"
+#include "lottery/machine_setting.h"
+#include "platform/day_clock.h"
+#include "platform/numbers.h"
+
+namespace velmo::sim {
+namespace {
+
+TimeOfDay timeAt(int secondsSinceMidnight) {
+    return TimeOfDay{secondsSinceMidnight / 3600, secondsSinceMidnight / 60 % 60,
+                     secondsSinceMidnight % 60, 0};
+}
+
+// Start-up reads the clock twice: "mmss" of its text, then its seconds rounded, modulo 1000. A
+// start-up on the machine takes a few hundredths before each reading, never enough to move the
+// rounded second, so both come from the switch-on time itself.
+double firstSeed(const TimeOfDay& time) {
+    const std::string text = clockText(time);
+    return textToNumber(text.substr(3, 2) + text.substr(6, 2));
+}
+
+double secondSeed(const TimeOfDay& time) {
+    return modInt(toInt32(clockSeconds(time)), 1000);
+}
+
+void giveFirstValues(GameState& g) {
+    for (int r = 1; r <= kReels; ++r) {
+        g.ReelPos[r] = kStops;
+        g.ReelState[r] = 2;
+    }
+    g.BonusFlags = {};
+    g.ReachLamp = 0;
+    g.PayoutDone = 1;
+    g.WindowCol = 40;
+    g.WindowRow = 9;
+    g.CoinCol = static_cast<int16>(g.WindowCol + 12);
+    g.CoinRow = 20;
+    g.SavedSpare7 = 0;
+    g.ReelWeight = 6;
+    g.AutoDemo = 0;
+}
+
+// What a saved record with the demonstration switched on and no bonuses yet gives.
+void loadSimulatedRecord(GameState& g) {
+    g.Medals = kHeldMedals;
+    g.BigBonusCount = 0;
+    g.RegularBonusCount = 0;
+    g.AutoDemo = 1;
+    g.BonusMusic = 0;
+}
+
+}  // namespace
+
+int switchOnSecond(int firstSecond, long long machine) {
+    return static_cast<int>((firstSecond + machine) % kSecondsPerDay);
+}
+
+void setUpMachine(GameState& g, const MachineStart& start) {
+    const TimeOfDay switchedOn = timeAt(start.secondsSinceMidnight);
+    g = GameState{};
+    fillSymbolGlyphs(g);
+    loadConstantTables(g);
+    g.StreakGamesLeft = 0;
+    g.StreakActive = 0;
+    g.Random.reseed(firstSeed(switchedOn));
+    drawMachineSetting(g, start.machineType);
+    g.Setting = static_cast<int16>(start.setting);
+    giveFirstValues(g);
+    loadSimulatedRecord(g);
+    g.Random.reseed(secondSeed(switchedOn));
+    g.PayoutBalance = 256;
+    g.GamesSinceBonus = 0;
+    g.SavedSpare7 = 0;
+}
+
+}  // namespace velmo::sim

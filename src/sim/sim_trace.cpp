@@ -1,0 +1,39 @@
+// Trace lines, field for field as the headless trace writes them.
+#include "sim/sim_trace.h"
+
+namespace velmo::sim {
+namespace {
+
+template <typename Values>
+void writeList(std::ostream& out, const Values& values) {
+    out << '[';
+    bool first = true;
+    for (int value : values) {
+        if (!first) out << ',';
+        out << value;
+        first = false;
+    }
+    out << ']';
+}
+
+}  // namespace
+
+void writeTraceMachine(std::ostream& out, const GameState& g) {
+    out << "{\"machine_type\":" << g.MachineType << ",\"setting\":" << g.Setting
+        << ",\"streak_chance\":" << g.StreakChance << "}\n";
+}
+
+void writeTraceGame(std::ostream& out, const TracedGame& traced, const GameState& g,
+                    const LineEvaluation& lines, int total) {
+    out << "{\"game\":" << traced.game << ",\"pass\":" << traced.leverPass << ",\"flags\":";
+    writeList(out, traced.leverFlags);
+    out << ",\"stops\":";
+    writeList(out, std::array<int, 3>{g.ReelPos[1], g.ReelPos[2], g.ReelPos[3]});
+    out << ",\"pays\":";
+    writeList(out, lines.pays);
+    out << ",\"total\":" << total << ",\"medals\":" << traced.medals
+        << ",\"balance\":" << g.PayoutBalance << ",\"big\":" << g.BigBonusCount
+        << ",\"regular\":" << g.RegularBonusCount << "}\n";
+}
+
+}  // namespace velmo::sim

@@ -1,0 +1,115 @@
+// The machine's loop and its counts.
+#include "sim/simulated_machine.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "game/main_loop.h"
+#include "payout/pay_table.h"
+
+namespace velmo::sim {
+namespace {
+
+constexpr int kBigBonusPay = 365;
+constexpr int kRegularBonusPay = 90;
+
+// The small win a line's pay stands for; 8 is three 5s or three 6s, told by the left symbol.
+int smallWinOfLine(const GameState& g, int line, int pay) {
+    switch (pay) {
+        case 15:
+            return kThrees;
+        case 5:
+            return kFours;
+        case 8:
+            return reelSymbol(g, kLeftReel, kPaylines[line].rows[0]) == 5 ? kFives : kSixes;
+        case 2:
+            return kSevenPair;
+        case 1:
+            return kSeven;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
+SimulatedMachine::SimulatedMachine(const MachineStart& start, const DayPlan& plan) : plan_(plan) {
+    setUpMachine(g_, start);
+    g_.host.events = this;
+    done_ = plan_.games <= 0;
+    if (plan_.trace) writeTraceMachine(*plan_.trace, g_);
+}
+
+void SimulatedMachine::play() {
+    LoopLimits limits;
+    limits.stopBeforePass = &done_;
+    // The medals never run out and no key is ever pressed, so only the games asked for end it.
+    if (runMainLoop(g_, limits) != ProgramEnd::passLimit) {
+        throw std::logic_error("a simulated machine stopped by itself");
+    }
+}
+
+MachineStats SimulatedMachine::stats() const {
+    MachineStats stats = stats_;
+    stats.longestWithoutBonus = std::max(stats.longestWithoutBonus, gamesSinceBonus_);
+    for (int w = 0; w < kStretchCount; ++w) stats.bestStretchPaid[w] = stretches_.bestPaid(w);
+    return stats;
+}
+
+void SimulatedMachine::leverPulled(const GameState& g, long long pass) {
+    if (!plan_.trace) return;
+    traced_.leverPass = pass;
+    for (int i = 1; i <= 6; ++i) traced_.leverFlags[i - 1] = g.BonusFlags[i];
+}
+
+void SimulatedMachine::gamePaid(const GameState& g, const LineEvaluation& lines, int total) {
+    ++stats_.games;
+    stats_.bet += 3;
+    stats_.paid += total;
+    countBonus(total);
+    if (lines.lampMask != 0) countSmallWins(g, lines);
+    stretches_.add(total);
+    if (plan_.trace) trace(g, lines, total);
+    if (plan_.checkInvariants) {
+        stats_.breach = findInvariantBreach(g);
+        if (stats_.breach) stats_.breachGame = stats_.games;
+    }
+    done_ = stats_.games >= plan_.games || stats_.breach.has_value();
+    // The medals are counted above; the machine's own count stays where it started.
+    g_.Medals = kHeldMedals;
+}
+
+void SimulatedMachine::countBonus(int total) {
+    ++gamesSinceBonus_;
+    if (total != kBigBonusPay && total != kRegularBonusPay) return;
+    ++(total == kBigBonusPay ? stats_.bigBonuses : stats_.regularBonuses);
+    ++stats_.bonusGaps;
+    stats_.bonusGapGames += gamesSinceBonus_;
+    stats_.longestWithoutBonus = std::max(stats_.longestWithoutBonus, gamesSinceBonus_);
+    gamesSinceBonus_ = 0;
+}
+
+void SimulatedMachine::countSmallWins(const GameState& g, const LineEvaluation& lines) {
+    unsigned seen = 0;
+    for (int line = 0; line < kPaylineCount; ++line) {
+        const int kind = smallWinOfLine(g, line, lines.pays[line]);
+        if (kind >= 0) seen |= 1u << kind;
+    }
+    for (int kind = 0; kind < kSmallWinKinds; ++kind) {
+        if (seen & (1u << kind)) ++stats_.smallWins[kind];
+    }
+}
+
+void SimulatedMachine::trace(const GameState& g, const LineEvaluation& lines, int total) {
+    traced_.game = stats_.games;
+    traced_.medals = kHeldMedals + stats_.net();
+    writeTraceGame(*plan_.trace, traced_, g, lines, total);
+}
+
+MachineStats simulateMachine(const MachineStart& start, const DayPlan& plan) {
+    SimulatedMachine machine(start, plan);
+    machine.play();
+    return machine.stats();
+}
+
+}  // namespace velmo::sim

@@ -1,0 +1,116 @@
+// Worker threads take the next machine from a shared counter; each keeps totals of its own,
+// which are whole-number sums and maxima and so merge to the same figures in any order.
+#include "sim/simulation_run.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "sim/simulated_machine.h"
+
+namespace velmo::sim {
+namespace {
+
+struct WorkerShare {
+    std::vector<CellTotals> totals;
+    // Each with the machine's place in the plan, for the order of the report.
+    std::vector<std::pair<long long, MachineBreach>> breaches;
+};
+
+class Simulation {
+public:
+    explicit Simulation(const SimulationPlan& plan)
+        : plan_(plan), day_{plan.games, plan.checkInvariants} {
+        result_.cells.resize(plan.cells.size());
+        for (std::size_t c = 0; c < plan.cells.size(); ++c) {
+            result_.cells[c].cell = plan.cells[c];
+            result_.cells[c].paidByMachine.assign(static_cast<std::size_t>(plan.machines), 0);
+        }
+    }
+
+    SimulationResult run(const ProgressReport& progress) {
+        const int threads = std::max(1, plan_.threads);
+        std::vector<WorkerShare> shares(static_cast<std::size_t>(threads));
+        std::vector<std::thread> workers;
+        for (WorkerShare& share : shares) workers.emplace_back([this, &share] { work(share); });
+        if (progress) report(progress);
+        for (std::thread& worker : workers) worker.join();
+        if (failure_) std::rethrow_exception(failure_);
+        gather(shares);
+        return std::move(result_);
+    }
+
+private:
+    long long machinesPlanned() const {
+        return plan_.machines * static_cast<long long>(plan_.cells.size());
+    }
+
+    void work(WorkerShare& share) {
+        share.totals.resize(plan_.cells.size());
+        try {
+            for (long long k = next_.fetch_add(1); k < machinesPlanned(); k = next_.fetch_add(1)) {
+                playMachine(k, share);
+            }
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failureMutex_);
+            if (!failure_) failure_ = std::current_exception();
+            next_.store(machinesPlanned());
+        }
+        ++finished_;
+    }
+
+    void playMachine(long long k, WorkerShare& share) {
+        const std::size_t c = static_cast<std::size_t>(k / plan_.machines);
+        const long long machine = k % plan_.machines;
+        const Cell cell = plan_.cells[c];
+        const MachineStart start{cell.machineType, cell.setting,
+                                 switchOnSecond(plan_.firstSecond, machine)};
+        const MachineStats stats = simulateMachine(start, day_);
+        share.totals[c].add(stats);
+        result_.cells[c].paidByMachine[static_cast<std::size_t>(machine)] = stats.paid;
+        if (stats.breach)
+            share.breaches.push_back({k, {cell, machine, stats.breachGame, *stats.breach}});
+        gamesDone_.fetch_add(stats.games, std::memory_order_relaxed);
+    }
+
+    void report(const ProgressReport& progress) {
+        const long long planned = machinesPlanned() * plan_.games;
+        while (finished_.load() < std::max(1, plan_.threads)) {
+            progress(gamesDone_.load(std::memory_order_relaxed), planned);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        progress(gamesDone_.load(), planned);
+    }
+
+    void gather(std::vector<WorkerShare>& shares) {
+        std::vector<std::pair<long long, MachineBreach>> breaches;
+        for (WorkerShare& share : shares) {
+            for (std::size_t c = 0; c < share.totals.size(); ++c)
+                result_.cells[c].totals.merge(share.totals[c]);
+            breaches.insert(breaches.end(), share.breaches.begin(), share.breaches.end());
+        }
+        std::sort(breaches.begin(), breaches.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& entry : breaches) result_.breaches.push_back(std::move(entry.second));
+    }
+
+    const SimulationPlan& plan_;
+    const DayPlan day_;
+    SimulationResult result_;
+    std::atomic<long long> next_{0};
+    std::atomic<long long> gamesDone_{0};
+    std::atomic<int> finished_{0};
+    std::mutex failureMutex_;
+    std::exception_ptr failure_;
+};
+
+}  // namespace
+
+SimulationResult runSimulation(const SimulationPlan& plan, const ProgressReport& progress) {
+    return Simulation(plan).run(progress);
+}
+
+}  // namespace velmo::sim

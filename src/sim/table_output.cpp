@@ -1,0 +1,154 @@
+// Fixed formats, so two runs with the same arguments give the same bytes.
+#include "sim/table_output.h"
+
+#include <cstdio>
+#include <string>
+
+namespace velmo::sim {
+namespace {
+
+std::string fixed(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string percent(double ratio) {
+    return fixed(100.0 * ratio, 2) + "%";
+}
+
+std::string oneInText(const std::optional<double>& value) {
+    return value ? fixed(*value, 1) : "never";
+}
+
+std::string stretchText(const StretchFigure& figure) {
+    if (!figure.measured) return "not measured";
+    return fixed(100.0 * figure.bestRatio, 1) + "% " + (figure.withinLimit ? "pass" : "FAIL");
+}
+
+std::string clockOf(int second) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", second / 3600, second / 60 % 60,
+                  second % 60);
+    return text;
+}
+
+void writeRow(std::ostream& out, const std::vector<std::string>& cells) {
+    out << '|';
+    for (const std::string& cell : cells) out << ' ' << cell << " |";
+    out << '\n';
+}
+
+std::vector<std::string> headRow() {
+    std::vector<std::string> head = {"type",     "setting", "games",        "bet",
+                                     "paid",     "ratio",   "95% interval", "big",
+                                     "big 1 in", "regular", "regular 1 in"};
+    for (int kind = 0; kind < kSmallWinKinds; ++kind)
+        head.push_back(std::string(smallWinName(kind)) + " 1 in");
+    for (const char* name : {"games between bonuses", "longest without", "machines ahead"})
+        head.push_back(name);
+    for (int w = 0; w < kStretchCount; ++w) {
+        head.push_back("best " + std::to_string(kStretchGames[w]) + " (limit " +
+                       std::to_string(kStretchLimitPercent[w]) + "%)");
+    }
+    return head;
+}
+
+std::vector<std::string> cellRow(const CellSummary& s) {
+    const CellTotals& t = s.totals;
+    std::vector<std::string> row = {std::to_string(s.cell.machineType),
+                                    std::to_string(s.cell.setting),
+                                    std::to_string(t.games),
+                                    std::to_string(t.bet),
+                                    std::to_string(t.paid),
+                                    percent(s.ratio)};
+    row.push_back(s.ratioInterval
+                      ? percent((*s.ratioInterval)[0]) + " to " + percent((*s.ratioInterval)[1])
+                      : "-");
+    row.push_back(std::to_string(t.bigBonuses));
+    row.push_back(oneInText(s.bigOneIn));
+    row.push_back(std::to_string(t.regularBonuses));
+    row.push_back(oneInText(s.regularOneIn));
+    for (int kind = 0; kind < kSmallWinKinds; ++kind)
+        row.push_back(oneInText(s.smallWinOneIn[kind]));
+    row.push_back(s.meanGamesBetweenBonuses ? fixed(*s.meanGamesBetweenBonuses, 1) : "-");
+    row.push_back(std::to_string(t.longestWithoutBonus));
+    row.push_back(fixed(100.0 * s.shareAhead, 1) + "%");
+    for (const StretchFigure& figure : s.stretches) row.push_back(stretchText(figure));
+    return row;
+}
+
+std::string jsonNumber(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
+
+std::string jsonOptional(const std::optional<double>& value) {
+    return value ? jsonNumber(*value) : "null";
+}
+
+void writeJsonCell(std::ostream& out, const CellSummary& s) {
+    const CellTotals& t = s.totals;
+    out << "{\"machine_type\":" << s.cell.machineType << ",\"setting\":" << s.cell.setting
+        << ",\"machines\":" << t.machines << ",\"games\":" << t.games << ",\"bet\":" << t.bet
+        << ",\"paid\":" << t.paid << ",\"payout_ratio\":" << jsonNumber(s.ratio)
+        << ",\"interval_95\":";
+    if (s.ratioInterval) {
+        out << '[' << jsonNumber((*s.ratioInterval)[0]) << ',' << jsonNumber((*s.ratioInterval)[1])
+            << ']';
+    } else {
+        out << "null";
+    }
+    out << ",\"big_bonuses\":" << t.bigBonuses << ",\"big_one_in\":" << jsonOptional(s.bigOneIn)
+        << ",\"regular_bonuses\":" << t.regularBonuses
+        << ",\"regular_one_in\":" << jsonOptional(s.regularOneIn) << ",\"small_wins\":{";
+    for (int kind = 0; kind < kSmallWinKinds; ++kind) {
+        out << (kind ? "," : "") << '"' << smallWinName(kind)
+            << "\":{\"games\":" << t.smallWins[kind]
+            << ",\"one_in\":" << jsonOptional(s.smallWinOneIn[kind]) << '}';
+    }
+    out << "},\"games_between_bonuses\":{\"bonuses\":" << t.bonusGaps
+        << ",\"mean\":" << jsonOptional(s.meanGamesBetweenBonuses)
+        << ",\"longest_without\":" << t.longestWithoutBonus
+        << "},\"machines_ahead\":" << t.machinesAhead
+        << ",\"share_ahead\":" << jsonNumber(s.shareAhead) << ",\"best_stretches\":[";
+    for (int w = 0; w < kStretchCount; ++w) {
+        const StretchFigure& figure = s.stretches[w];
+        out << (w ? "," : "") << "{\"games\":" << figure.games
+            << ",\"limit\":" << jsonNumber(figure.limitRatio);
+        if (figure.measured) {
+            out << ",\"best_ratio\":" << jsonNumber(figure.bestRatio)
+                << ",\"within_limit\":" << (figure.withinLimit ? "true" : "false") << '}';
+        } else {
+            out << ",\"best_ratio\":null,\"within_limit\":null}";
+        }
+    }
+    out << "]}";
+}
+
+}  // namespace
+
+void writeTable(std::ostream& out, const TableHeading& heading,
+                const std::vector<CellSummary>& cells) {
+    out << heading.machines << " machines a cell, " << heading.games
+        << " games each; machine i switched on at " << clockOf(heading.firstSecond)
+        << " + i seconds.\n\n";
+    const std::vector<std::string> head = headRow();
+    writeRow(out, head);
+    writeRow(out, std::vector<std::string>(head.size(), "---"));
+    for (const CellSummary& cell : cells) writeRow(out, cellRow(cell));
+}
+
+void writeJson(std::ostream& out, const TableHeading& heading,
+               const std::vector<CellSummary>& cells) {
+    out << "{\"machines\":" << heading.machines << ",\"games_per_machine\":" << heading.games
+        << ",\"seed\":" << heading.firstSecond << ",\"cells\":[";
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (c) out << ',';
+        writeJsonCell(out, cells[c]);
+    }
+    out << "]}\n";
+}
+
+}  // namespace velmo::sim

@@ -1,0 +1,161 @@
+// The simulate command line: every bad value named with exit status 2, the table, the trace and
+// the soak check through the program itself.
+#include "app/simulate_command.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "sim/simulated_machine.h"
+
+namespace velmo {
+namespace {
+
+struct BadArguments {
+    std::vector<std::string> arguments;
+    std::string named;  // what the message must name
+};
+
+class SimulateBadArgumentsTest : public ::testing::TestWithParam<BadArguments> {};
+
+TEST_P(SimulateBadArgumentsTest, IsRefusedWithItsValueNamed) {
+    const BadArguments c = GetParam();
+    const ParsedSimulate parsed = parseSimulateArguments(c.arguments);
+    EXPECT_NE(parsed.error.find(c.named), std::string::npos) << parsed.error;
+    std::ostringstream out, err;
+    EXPECT_EQ(runSimulateCommand(c.arguments, out, err), 2);
+    EXPECT_NE(err.str().find(c.named), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SimulateBadArgumentsTest,
+    ::testing::Values(
+        BadArguments{{"--machine-type", "4"}, "--machine-type wants 1..3 or all, not '4'"},
+        BadArguments{{"--machine-type", "0"}, "not '0'"},
+        BadArguments{{"--setting", "7"}, "--setting wants 1..6 or all, not '7'"},
+        BadArguments{{"--setting=two"}, "not 'two'"},
+        BadArguments{{"--machines", "86401"}, "--machines wants a whole number from 1 to 86400"},
+        BadArguments{{"--machines", "0"}, "not '0'"},
+        BadArguments{{"--games", "-5"}, "--games wants a whole number above 0, not '-5'"},
+        BadArguments{{"--games", "12x"}, "not '12x'"},
+        BadArguments{{"--seed", "86400"}, "--seed wants a second of the day, 0 to 86399"},
+        BadArguments{{"--threads", "0"}, "--threads wants a whole number from 1 to 1024"},
+        BadArguments{{"--games"}, "--games needs a value"},
+        BadArguments{{"--colour"}, "unknown option '--colour'"},
+        BadArguments{{"--json=yes"}, "unknown option '--json=yes'"},
+        BadArguments{{"--trace", "t.jsonl"}, "--trace needs one cell and one machine"},
+        BadArguments{
+            {"--trace", "t.jsonl", "--machine-type", "1", "--setting", "1", "--machines", "2"},
+            "--trace needs one cell and one machine"}),
+    [](const auto& test) { return "Case" + std::to_string(test.index); });
+
+TEST(SimulateArgumentsTest, DefaultsAreTheWholeTable) {
+    const ParsedSimulate parsed = parseSimulateArguments({});
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.options.machineTypes, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(parsed.options.settings, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(parsed.options.machines, 1000);
+    EXPECT_EQ(parsed.options.games, 8000);
+    EXPECT_EQ(parsed.options.seed, 0);
+    EXPECT_FALSE(parsed.options.json);
+}
+
+TEST(SimulateArgumentsTest, EveryOptionIsStored) {
+    const ParsedSimulate parsed = parseSimulateArguments(
+        {"--machine-type", "2", "--setting=all", "--machines", "86400", "--games=17", "--seed",
+         "86399", "--threads", "3", "--json", "--check-invariants"});
+    ASSERT_EQ(parsed.error, "");
+    const SimulateOptions& o = parsed.options;
+    EXPECT_EQ(o.machineTypes, std::vector<int>{2});
+    EXPECT_EQ(o.settings.size(), 6u);
+    EXPECT_EQ(o.machines, 86400);
+    EXPECT_EQ(o.games, 17);
+    EXPECT_EQ(o.seed, 86399);
+    EXPECT_EQ(o.threads, 3);
+    EXPECT_TRUE(o.json);
+    EXPECT_TRUE(o.checkInvariants);
+}
+
+TEST(SimulateBreachTest, NamesTheMachineItsCellTheGameAndTheField) {
+    const sim::MachineBreach breach{{2, 5}, 41, 7003, {"ReelPos[3]", 22}};
+    EXPECT_EQ(
+        describeBreach(breach),
+        "velmorantix: machine 41 (type 2, setting 5) game 7003: ReelPos[3] = 22 is out of range");
+}
+
+// The program itself, with its standard output kept.
+class SimulateProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("velmo-simulate-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    int run(const std::string& arguments) {
+        const std::string command = std::string(VELMO_BINARY) + " simulate " + arguments + " >" +
+                                    path("out").string() + " 2>" + path("err").string();
+        const int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    std::filesystem::path path(const std::string& name) const { return folder_ / name; }
+    std::string read(const std::string& name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(SimulateProgramTest, TheTableIsTheSameOnOneThreadAndOnFour) {
+    const std::string cells = "--machine-type all --setting 2 --machines 9 --games 2500 --seed 500";
+    ASSERT_EQ(run(cells + " --threads 1"), 0) << read("err");
+    const std::string one = read("out");
+    EXPECT_NE(read("err").find("3 cells, 67500 games on 1 threads"), std::string::npos)
+        << read("err");
+    ASSERT_EQ(run(cells + " --threads 4"), 0) << read("err");
+    EXPECT_EQ(read("out"), one);
+    ASSERT_EQ(run(cells + " --threads 4 --json"), 0);
+    const std::string json = read("out");
+    ASSERT_EQ(run(cells + " --threads 1 --json"), 0);
+    EXPECT_EQ(read("out"), json);
+    EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 2 + 2 + 3)
+        << "heading, blank line, table head, three rows";
+}
+
+TEST_F(SimulateProgramTest, TheTraceIsTheSimulatedMachinesGames) {
+    ASSERT_EQ(run("--machine-type 2 --setting 5 --machines 1 --games 300 --seed 777 --trace " +
+                  path("trace").string()),
+              0)
+        << read("err");
+    std::ostringstream expected;
+    const sim::DayPlan plan{300, false, &expected};
+    sim::simulateMachine({2, 5, 777}, plan);
+    const std::string trace = read("trace");
+    EXPECT_EQ(trace, expected.str());
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 301)
+        << "the machine line and 300 games";
+    EXPECT_EQ(read("out"), "");
+}
+
+TEST_F(SimulateProgramTest, TheSoakCheckPassesAndSaysSo) {
+    ASSERT_EQ(run("--machines 3 --games 2000 --check-invariants"), 0) << read("err");
+    EXPECT_NE(read("err").find("every game's fields in range"), std::string::npos) << read("err");
+}
+
+TEST_F(SimulateProgramTest, AnUnwritableTraceIsExitTwo) {
+    EXPECT_EQ(run("--machine-type 1 --setting 1 --machines 1 --trace " +
+                  path("no/such/folder/t").string()),
+              2);
+    EXPECT_NE(read("err").find("cannot write the trace"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmo
