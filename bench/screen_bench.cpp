@@ -14,7 +14,7 @@ namespace {
 
 // Every glyph with a different dense shape, so no row can be skipped as blank.
 class DenseGlyphs : public GlyphSource {
-  public:
+public:
     DenseGlyphs() {
         for (std::size_t code = 0; code < half_.size(); ++code) {
             for (std::size_t row = 0; row < 16; ++row) {
@@ -28,7 +28,7 @@ class DenseGlyphs : public GlyphSource {
     const GlyphRows& halfWidth(std::uint8_t code) const override { return half_[code]; }
     const GlyphRows& fullWidth(std::uint16_t) const override { return full_; }
 
-  private:
+private:
     std::array<GlyphRows, 256> half_{};
     GlyphRows full_{};
 };

@@ -12,6 +12,8 @@ jobs=$(nproc)
 # the only ones ThreadSanitizer runs; a test program with threads of its own gets a line here.
 thread_tests=(
   "platform_tests ThreadedMusic.*:KeyboardBuffer.KeysPushedFromAnotherThreadAllArrive"
+  "sim_tests SimulationRunTest.*"
+  "window_tests KeyChannel.*:RealPlaybackWait.*:FrameMailbox.*:FrameOffers.*"
 )
 # Each thread test runs this many times over, so that more interleavings are seen.
 thread_repeats=${VELMO_TSAN_REPEAT:-20}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors and runs every test.
-# With --full it goes on with what CI runs besides: the sanitizer builds (scripts/sanitize.sh)
-# and a short fuzz run (scripts/fuzz.sh).
+# With --full it goes on with what CI runs besides: a soak of a million simulated games with the
+# game's invariants checked after each, the sanitizer builds (scripts/sanitize.sh) and a short
+# fuzz run (scripts/fuzz.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 case "${1:-}" in
@@ -14,6 +15,8 @@ cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DVELMO_WERROR=ON >
 cmake --build "$root/build" --parallel "$(nproc)"
 ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)"
 if $full; then
+  echo "== soak: 10^6 games in demonstration mode, invariants checked after every game"
+  "$root/build/velmorantix" simulate --machines 100 --games 556 --check-invariants >/dev/null
   "$root/scripts/sanitize.sh"
   "$root/scripts/fuzz.sh"
 fi

@@ -317,7 +317,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
 std::string usageText() {
     std::ostringstream out;
     out << "Usage: velmorantix [options]\n"
-           "       velmorantix --headless --script FILE [options]\n\n"
+           "       velmorantix --headless --script FILE [options]\n"
+           "       velmorantix simulate [options]   (the payout-ratio table; see simulate "
+           "--help)\n\n"
         << "VELMORANTIX, " << kSummary << ".\n\n";
     helpParagraph(out, kDescription);
     helpRows(out, "Options", optionRows(Front::both));
@@ -335,7 +337,9 @@ std::string manPageText() {
     out << ".TH VELMORANTIX 6 \"\" \"velmorantix\" \"Games\"\n"
         << ".SH NAME\nvelmorantix \\- " << troff(kSummary) << '\n'
         << ".SH SYNOPSIS\n.B velmorantix\n[\\fIoptions\\fR]\n.br\n"
-        << ".B velmorantix \\-\\-headless \\-\\-script\n\\fIFILE\\fR [\\fIoptions\\fR]\n"
+        << ".B velmorantix \\-\\-headless \\-\\-script\n\\fIFILE\\fR [\\fIoptions\\fR]\n.br\n"
+        << ".B velmorantix simulate\n[\\fIoptions\\fR] (the payout-ratio table: velmorantix "
+           "simulate \\-\\-help)\n"
         << ".SH DESCRIPTION\n"
         << troff(kDescription) << '\n'
         << ".SH OPTIONS\n";

@@ -41,8 +41,9 @@ ParsedScript parseScript(std::string_view text) {
             long long pass = 0;
             std::string key;
             if (!parseKey(line.substr(4), pass, key)) {
-                parsed.error = "script line " + std::to_string(number) + ": '" + std::string(line) +
-                               "': a key is written 'key PASS K' with PASS from 1 and K one character";
+                parsed.error =
+                    "script line " + std::to_string(number) + ": '" + std::string(line) +
+                    "': a key is written 'key PASS K' with PASS from 1 and K one character";
                 return parsed;
             }
             parsed.script.keys[pass].push_back(key);

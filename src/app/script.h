@@ -10,8 +10,8 @@
 namespace velmo {
 
 struct Script {
-    std::deque<std::string> lines;                          // typed at the prompts, in order
-    std::map<long long, std::vector<std::string>> keys;     // by pass, in script order
+    std::deque<std::string> lines;                       // typed at the prompts, in order
+    std::map<long long, std::vector<std::string>> keys;  // by pass, in script order
 };
 
 struct ParsedScript {

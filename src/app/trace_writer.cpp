@@ -40,8 +40,9 @@ void TraceWriter::gamePaid(const GameState& g, const LineEvaluation& lines, int 
     writeList(out_, std::array<int, 3>{g.ReelPos[1], g.ReelPos[2], g.ReelPos[3]});
     out_ << ",\"pays\":";
     writeList(out_, lines.pays);
-    out_ << ",\"total\":" << total << ",\"medals\":" << g.Medals << ",\"balance\":" << g.PayoutBalance
-         << ",\"big\":" << g.BigBonusCount << ",\"regular\":" << g.RegularBonusCount;
+    out_ << ",\"total\":" << total << ",\"medals\":" << g.Medals
+         << ",\"balance\":" << g.PayoutBalance << ",\"big\":" << g.BigBonusCount
+         << ",\"regular\":" << g.RegularBonusCount;
     if (elapsedMs_) out_ << ",\"t_ms\":" << elapsedMs_();
     out_ << "}\n";
 }

@@ -59,13 +59,21 @@ struct FlashCell {
 
 // The flashing lamp cell by cell; phase 2 swaps colours 14 and 6 in every cell.
 constexpr FlashCell kFlashCells[] = {
-    {34, true, 0, 14},    {44, false, kFullWidthSpace, 6}, {46, false, kFullWidthSpace, 14},
-    {48, false, kSeven, 6}, {50, false, kFullWidthSpace, 14}, {52, false, kSeven, 6},
-    {54, false, kFullWidthSpace, 14}, {56, false, kSeven, 6}, {58, false, kFullWidthSpace, 14},
-    {60, false, kFullWidthSpace, 6}, {62, true, 0, 14},
+    {34, true, 0, 14},
+    {44, false, kFullWidthSpace, 6},
+    {46, false, kFullWidthSpace, 14},
+    {48, false, kSeven, 6},
+    {50, false, kFullWidthSpace, 14},
+    {52, false, kSeven, 6},
+    {54, false, kFullWidthSpace, 14},
+    {56, false, kSeven, 6},
+    {58, false, kFullWidthSpace, 14},
+    {60, false, kFullWidthSpace, 6},
+    {62, true, 0, 14},
 };
 
-void printDigitOrBlank(GameState& g, int row, int column, bool shown, int digit, std::uint16_t zero) {
+void printDigitOrBlank(GameState& g, int row, int column, bool shown, int digit,
+                       std::uint16_t zero) {
     printAt(g, row, column, shown ? glyph(static_cast<std::uint16_t>(zero + digit)) : "  ");
 }
 
@@ -76,8 +84,10 @@ void drawLineLamps(GameState& g, int mask) {
     const int R = g.WindowRow;
     for (const LineLamp& lamp : kLineLamps) {
         setTextColour(g, (mask & lamp.bit) ? kLitColour : lamp.idleColour);
-        printAt(g, R + lamp.leftRow, g.WindowCol - 8, glyphs({lamp.upper[0], lamp.upper[1], lamp.upper[2]}));
-        printAt(g, R + lamp.leftRow + 1, g.WindowCol - 8, glyphs({lamp.lower[0], lamp.lower[1], lamp.lower[2]}));
+        printAt(g, R + lamp.leftRow, g.WindowCol - 8,
+                glyphs({lamp.upper[0], lamp.upper[1], lamp.upper[2]}));
+        printAt(g, R + lamp.leftRow + 1, g.WindowCol - 8,
+                glyphs({lamp.lower[0], lamp.lower[1], lamp.lower[2]}));
         printAt(g, R + lamp.rightRow, g.WindowCol + 24, glyph(0xEC87));
         printAt(g, R + lamp.rightRow + 1, g.WindowCol + 24, glyph(0xEC88));
     }

@@ -61,14 +61,16 @@ void fillSymbolGlyphs(GameState& g) {
 
 void loadConstantTables(GameState& g) {
     for (int r = 1; r <= kReels; ++r)
-        for (int p = 1; p <= kStops; ++p) g.ReelStrip[r][p] = static_cast<int16>(kReelStrips[r - 1][p - 1]);
+        for (int p = 1; p <= kStops; ++p)
+            g.ReelStrip[r][p] = static_cast<int16>(kReelStrips[r - 1][p - 1]);
     for (int r = 1; r <= kReels; ++r)
         for (int p = 1; p <= kStops; ++p) g.GlyphVariant[r][p] = 1;
     for (int t = 1; t <= 2; ++t)
         for (int p = 1; p <= kStops; ++p)
             g.LeftBonusSlide[t][p] = static_cast<int16>(kLeftBonusSlides[t - 1][p - 1]);
     for (int s = 1; s <= 6; ++s)
-        for (int k = 1; k <= 2; ++k) g.BonusThreshold[k][s] = static_cast<int16>(kBonusThresholds[s - 1][k - 1]);
+        for (int k = 1; k <= 2; ++k)
+            g.BonusThreshold[k][s] = static_cast<int16>(kBonusThresholds[s - 1][k - 1]);
 }
 
 }  // namespace velmo

@@ -5,10 +5,10 @@
 
 namespace velmo::texts {
 
-#define VELMO_TEXT(name, utf8)                                    \
-    const std::string& name() {                                   \
-        static const std::string text = shiftJisFromUtf8(utf8);   \
-        return text;                                              \
+#define VELMO_TEXT(name, utf8)                                  \
+    const std::string& name() {                                 \
+        static const std::string text = shiftJisFromUtf8(utf8); \
+        return text;                                            \
     }
 
 VELMO_TEXT(menuTitle, "●台の設定を決定します。次の中から選んでください。")

@@ -10,9 +10,9 @@ const std::string& menuType1();
 const std::string& menuType2();
 const std::string& menuType3();
 const std::string& menuPrompt();
-const std::string& reelWeight();         // followed by the new weight as a number
-const std::string& demoSwitch();         // followed by ON or OFF
-const std::string& congratulations();    // followed by the big bonus count
+const std::string& reelWeight();       // followed by the new weight as a number
+const std::string& demoSwitch();       // followed by ON or OFF
+const std::string& congratulations();  // followed by the big bonus count
 const std::string& bigBonusOrdinal();
 const std::string& outOfMedals();
 const std::string& playAgain();

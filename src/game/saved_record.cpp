@@ -12,9 +12,9 @@ namespace {
 
 // The record's fields in file order.
 std::array<int16*, 13> recordFields(GameState& g) {
-    return {&g.Medals,      &g.SavedSpare2,     &g.BigBonusCount, &g.RegularBonusCount,
-            &g.SavedSpare5, &g.SavedSpare6,     &g.SavedSpare7,   &g.ReelWeight,
-            &g.SavedSpare9, &g.SavedSpare10,    &g.BonusMusic,    &g.GamesSinceBonus,
+    return {&g.Medals,      &g.SavedSpare2,  &g.BigBonusCount, &g.RegularBonusCount,
+            &g.SavedSpare5, &g.SavedSpare6,  &g.SavedSpare7,   &g.ReelWeight,
+            &g.SavedSpare9, &g.SavedSpare10, &g.BonusMusic,    &g.GamesSinceBonus,
             &g.AutoDemo};
 }
 

@@ -19,8 +19,8 @@ namespace {
 
 void printMenu(ScreenServices& screen) {
     screen.clearScreen();
-    for (const std::string* line : {&texts::menuTitle(), &texts::menuType1(), &texts::menuType2(),
-                                    &texts::menuType3()}) {
+    for (const std::string* line :
+         {&texts::menuTitle(), &texts::menuType1(), &texts::menuType2(), &texts::menuType3()}) {
         screen.printText(*line, PrintEnd::lineEnd);
     }
     screen.printText("", PrintEnd::lineEnd);

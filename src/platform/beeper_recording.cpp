@@ -17,7 +17,7 @@ std::int64_t firstSampleOf(std::int64_t tick, int sampleRate) {
 
 // Collects samples into blocks for the sink.
 class BlockWriter {
-  public:
+public:
     explicit BlockWriter(const BeeperRecording::SampleSink& sink) : sink_(sink) {
         block_.reserve(kBlockSamples);
     }
@@ -35,7 +35,7 @@ class BlockWriter {
 
     std::size_t written() const { return written_; }
 
-  private:
+private:
     const BeeperRecording::SampleSink& sink_;
     std::vector<std::int16_t> block_;
     std::size_t written_ = 0;

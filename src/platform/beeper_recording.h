@@ -10,7 +10,7 @@
 namespace velmo {
 
 class BeeperRecording {
-  public:
+public:
     // A quarter of full scale: loud enough to hear, far from clipping.
     static constexpr std::int16_t kAmplitude = 8192;
 
@@ -41,7 +41,7 @@ class BeeperRecording {
     // All samples at once, for short recordings.
     std::vector<std::int16_t> render(int sampleRate) const;
 
-  private:
+private:
     std::vector<Run> runs_;
     std::int64_t ticks_ = 0;
 };

@@ -26,7 +26,9 @@ TimeOfDay fromHundredths(long long total) {
     return t;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Exactly two digits: a sign would make "-3" read as a number.
 bool readTwoDigits(std::string_view text, std::size_t at, int& out) {
@@ -42,7 +44,8 @@ std::string clockText(const TimeOfDay& time) {
     if (time.hundredths >= 50) ++seconds;
     const TimeOfDay rounded = fromHundredths(seconds * 100);
     char text[9];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", rounded.hours, rounded.minutes, rounded.seconds);
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", rounded.hours, rounded.minutes,
+                  rounded.seconds);
     return text;
 }
 
@@ -52,7 +55,8 @@ float clockSeconds(const TimeOfDay& time) {
 
 std::optional<TimeOfDay> parseTimeOfDay(std::string_view text) {
     TimeOfDay t;
-    if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return std::nullopt;
+    if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.')
+        return std::nullopt;
     if (!readTwoDigits(text, 0, t.hours) || !readTwoDigits(text, 3, t.minutes) ||
         !readTwoDigits(text, 6, t.seconds) || !readTwoDigits(text, 9, t.hundredths)) {
         return std::nullopt;

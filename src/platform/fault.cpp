@@ -31,7 +31,9 @@ Fault::Fault(FaultCode code, std::source_location where)
                    ":" + std::to_string(where.line());
 }
 
-void raiseFault(FaultCode code, std::source_location where) { throw Fault(code, where); }
+void raiseFault(FaultCode code, std::source_location where) {
+    throw Fault(code, where);
+}
 
 std::string_view faultMessage(FaultCode code) {
     switch (code) {

@@ -17,7 +17,9 @@
 namespace velmo {
 namespace {
 
-bool isNumberEnd(char c) { return c == ' ' || c == ',' || c == '\r' || c == '\n'; }
+bool isNumberEnd(char c) {
+    return c == ' ' || c == ',' || c == '\r' || c == '\n';
+}
 
 void syncFolder(const std::filesystem::path& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -32,8 +34,10 @@ FileServices::FileServices(std::filesystem::path dataFolder) : folder_(std::move
 
 FileServices::~FileServices() {
     for (int n = 1; n <= kChannels; ++n) {
-        if (channels_[n].mode == FileMode::replace) abandon(channels_[n]);
-        else if (channels_[n].fd >= 0) ::close(channels_[n].fd);
+        if (channels_[n].mode == FileMode::replace)
+            abandon(channels_[n]);
+        else if (channels_[n].fd >= 0)
+            ::close(channels_[n].fd);
     }
 }
 

@@ -11,7 +11,7 @@ namespace velmo {
 enum class LineShape { line, box, filledBox };
 
 class GraphicsScreen {
-  public:
+public:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 400;
     static constexpr int kColours = 8;
@@ -40,7 +40,7 @@ class GraphicsScreen {
     int palette(int entry) const { return palette_[static_cast<std::size_t>(entry)]; }
     static bool onScreen(int x, int y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeight; }
 
-  private:
+private:
     static std::size_t index(int x, int y) { return static_cast<std::size_t>(y * kWidth + x); }
     void line(int x1, int y1, int x2, int y2, std::uint8_t colour, std::uint16_t pattern);
     void filledBox(int x1, int y1, int x2, int y2, std::uint8_t colour);

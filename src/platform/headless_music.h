@@ -13,7 +13,7 @@ namespace velmo {
 // Owns the player it drives, so the player's wait and the wait's player come into being
 // together. Listens to the clock for as long as it lives.
 class HeadlessMusic final : public PlaybackWait {
-  public:
+public:
     explicit HeadlessMusic(ProgramClock& clock);
     ~HeadlessMusic() override;
     HeadlessMusic(const HeadlessMusic&) = delete;
@@ -33,7 +33,7 @@ class HeadlessMusic final : public PlaybackWait {
     // Moves the clock to the start of the next music tick.
     void waitForTick() override;
 
-  private:
+private:
     void follow(Nanoseconds now);
 
     ProgramClock& clock_;

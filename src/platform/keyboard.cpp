@@ -16,7 +16,9 @@ std::optional<std::string> KeyboardBuffer::popKey() {
     return key;
 }
 
-std::string KeyboardBuffer::readKey() { return popKey().value_or(""); }
+std::string KeyboardBuffer::readKey() {
+    return popKey().value_or("");
+}
 
 std::optional<std::string> KeyboardBuffer::waitKey() {
     for (;;) {

@@ -51,7 +51,7 @@ int inRange(int value, int low, int high) {
 }
 
 class MacroReader {
-  public:
+public:
     MacroReader(std::string_view text, MusicSettings& settings,
                 const std::function<void(const MusicEntry&)>& queue)
         : text_(text), settings_(settings), queue_(queue) {}
@@ -60,7 +60,7 @@ class MacroReader {
         while (pos_ < text_.size()) readCommand(text_[pos_++]);
     }
 
-  private:
+private:
     void readCommand(char command) {
         switch (command) {
             case 'A':

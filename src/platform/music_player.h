@@ -17,7 +17,7 @@ namespace velmo {
 // How the game waits for the music: a headless run moves the program clock on, a window front
 // end blocks until its audio thread has played on.
 class PlaybackWait {
-  public:
+public:
     virtual ~PlaybackWait() = default;
     // Blocks until the player has advanced at least one more tick since the last wait returned.
     // Returning early is harmless: the player checks its condition again and waits once more.
@@ -28,11 +28,11 @@ class PlaybackWait {
 
 // A wait for a player ticked by a real-time audio thread: every tick notifies the waiting game.
 class ThreadedPlaybackWait final : public PlaybackWait {
-  public:
+public:
     void waitForTick() override;
     void onTick() override;
 
-  private:
+private:
     std::mutex mutex_;
     std::condition_variable ticked_;
     std::uint64_t ticks_ = 0;
@@ -40,7 +40,7 @@ class ThreadedPlaybackWait final : public PlaybackWait {
 };
 
 class MusicPlayer {
-  public:
+public:
     static constexpr int kQueueCapacity = 38;
     // The console bell: a beep of the beeper at the pitch the player leaves it at, then a short
     // silence so that bells rung one after another are heard one by one.
@@ -78,7 +78,7 @@ class MusicPlayer {
     int ticksLeft() const;
     std::vector<MusicEntry> waitingEntries() const;
 
-  private:
+private:
     void append(const MusicEntry& entry);
     template <typename Done>
     void waitUntil(std::unique_lock<std::mutex>& lock, Done done);

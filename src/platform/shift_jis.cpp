@@ -17,7 +17,7 @@ constexpr std::string_view kReplacement = "\uFFFD";
 // One iconv conversion, opened once per thread on first use (a descriptor carries state and
 // must not be shared between threads).
 class Converter {
-  public:
+public:
     enum class Direction { ToShiftJis, FromShiftJis };
 
     explicit Converter(Direction direction) {
@@ -54,7 +54,7 @@ class Converter {
         in.remove_prefix(in.size() - inLeft);
     }
 
-  private:
+private:
     static iconv_t closed() { return reinterpret_cast<iconv_t>(-1); }
     iconv_t descriptor_ = closed();
 };

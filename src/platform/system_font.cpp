@@ -39,7 +39,7 @@ Library openLibrary() {
 
 // One bitmap font file with its native character set selected and its 16-pixel size chosen.
 class BitmapFont {
-  public:
+public:
     BitmapFont(FT_Library library, const std::filesystem::path& file, std::string_view charset)
         : file_(file) {
         if (std::error_code ignored; !std::filesystem::exists(file, ignored)) {
@@ -65,7 +65,7 @@ class BitmapFont {
         return place(*face_->glyph, width);
     }
 
-  private:
+private:
     [[noreturn]] void fail(const std::string& reason) const {
         throw FontError("The font file " + file_.string() +
                         " cannot be read as a 16-dot Japanese bitmap font (" + reason + ")." +

@@ -16,12 +16,12 @@ namespace velmo {
 // A font file that is missing or cannot be read; the message names the file and the package
 // that provides it.
 class FontError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
 class SystemFont : public GlyphSource {
-  public:
+public:
     static constexpr const char* kDefaultDirectory = "/usr/share/fonts/X11/misc";
     // JIS X 0201: ASCII with the yen sign at 0x5C and the overline at 0x7E, and the half-width
     // katakana 0xA1..0xDF, as the machine's half-width characters are.
@@ -40,7 +40,7 @@ class SystemFont : public GlyphSource {
     const GlyphRows& halfWidth(std::uint8_t code) const override { return halfWidth_[code]; }
     const GlyphRows& fullWidth(std::uint16_t shiftJis) const override;
 
-  private:
+private:
     const UserGlyphTable& userGlyphs_;
     std::array<GlyphRows, 256> halfWidth_{};
     // By JIS X 0208 code: (row - 0x21) * 94 + (cell - 0x21).

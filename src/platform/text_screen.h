@@ -50,7 +50,7 @@ struct PrintResult {
 };
 
 class TextScreen {
-  public:
+public:
     static constexpr int kRows = 25;
     static constexpr int kColumns = 80;
     // The rows that scroll; the last row stays where it is.
@@ -77,7 +77,7 @@ class TextScreen {
     int cursorColumn() const { return column_; }
     int textColour() const { return colour_; }
 
-  private:
+private:
     static constexpr std::size_t index(int row, int column) {
         return static_cast<std::size_t>((row - 1) * kColumns + (column - 1));
     }

@@ -10,7 +10,7 @@
 namespace velmo {
 
 class UserGlyphTable {
-  public:
+public:
     static constexpr std::uint16_t kFirstCode = 0xEB9F;
     static constexpr std::uint16_t kLastCode = 0xEC9E;
 
@@ -24,7 +24,7 @@ class UserGlyphTable {
     const GlyphRows* find(std::uint16_t code) const;
     bool defined(std::uint16_t code) const { return find(code) != nullptr; }
 
-  private:
+private:
     static constexpr std::size_t kSlots = kLastCode - kFirstCode + 1;
     std::array<GlyphRows, kSlots> shapes_{};
     std::bitset<kSlots> defined_;

@@ -19,7 +19,7 @@ constexpr int kBytesPerSample = 2;
 constexpr std::uint64_t kMaxDataBytes = 0xFFFFFFFFu - (kHeaderBytes - 8);
 
 class ByteWriter {
-  public:
+public:
     explicit ByteWriter(std::uint8_t* at) : at_(at) {}
     void text(const char (&tag)[5]) { at_ = std::copy(tag, tag + 4, at_); }
     void u16(std::uint16_t value) {
@@ -31,7 +31,7 @@ class ByteWriter {
         u16(value >> 16);
     }
 
-  private:
+private:
     std::uint8_t* at_;
 };
 

@@ -14,7 +14,7 @@ namespace velmo {
 // same folder; finish() completes the header and gives the file its name, so the file is either
 // complete or absent. Failures throw std::runtime_error naming the file.
 class WavWriter {
-  public:
+public:
     WavWriter(const std::filesystem::path& file, int sampleRate);
     // An unfinished file is discarded.
     ~WavWriter();
@@ -25,7 +25,7 @@ class WavWriter {
     // Does nothing when already finished; appending afterwards is std::logic_error.
     void finish();
 
-  private:
+private:
     [[noreturn]] void fail(const std::string& reason);
     void writeHeader();
 

@@ -9,7 +9,9 @@ void playOnBeeper(GameState& g, const char* cue) {
     g.host.music->playMusic(cue);
 }
 
-int queuedNotes(GameState& g) { return g.host.music ? g.host.music->queuedNotes() : 0; }
+int queuedNotes(GameState& g) {
+    return g.host.music ? g.host.music->queuedNotes() : 0;
+}
 
 void ringBell(GameState& g) {
     if (g.host.music) g.host.music->ringBell();

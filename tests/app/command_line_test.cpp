@@ -89,7 +89,8 @@ TEST(CommandLine, HelpNeedsNothingElseAndDescribesEveryOptionAndKey) {
     const std::string help = usageText();
     for (const char* option : kEveryOption)
         EXPECT_NE(help.find(option), std::string::npos) << option;
-    for (const char* key : {"F10", "F11", "F12", "Alt+Enter", "Backspace", "XDG_DATA_HOME"}) {
+    for (const char* key :
+         {"F10", "F11", "F12", "Alt+Enter", "Backspace", "XDG_DATA_HOME", "velmorantix simulate"}) {
         EXPECT_NE(help.find(key), std::string::npos) << key;
     }
 }
@@ -104,8 +105,9 @@ TEST(CommandLine, TheManPageHoldsWhatHelpHolds) {
             escaped += *c == '-' ? std::string("\\-") : std::string(1, *c);
         EXPECT_NE(page.find("\\fB" + escaped + "\\fR"), std::string::npos) << option;
     }
-    for (const char* section : {".SH SYNOPSIS", ".SH OPTIONS", ".SH KEYS", ".SH WINDOW KEYS",
-                                ".SH FILES", ".SH EXIT STATUS", ".B F11, Alt+Enter"}) {
+    for (const char* section :
+         {".B velmorantix simulate", ".SH SYNOPSIS", ".SH OPTIONS", ".SH KEYS", ".SH WINDOW KEYS",
+          ".SH FILES", ".SH EXIT STATUS", ".B F11, Alt+Enter"}) {
         EXPECT_NE(page.find(section), std::string::npos) << section;
     }
     std::istringstream lines(page);

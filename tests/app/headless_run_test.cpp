@@ -24,8 +24,12 @@ protected:
 
     std::filesystem::path path(const std::string& name) const { return folder_ / name; }
     std::string read(const std::string& name) const { return folder_.read(name); }
-    void write(const std::string& name, const std::string& bytes) const { folder_.write(name, bytes); }
-    static std::string record(std::initializer_list<int> values) { return testing::recordBytes(values); }
+    void write(const std::string& name, const std::string& bytes) const {
+        folder_.write(name, bytes);
+    }
+    static std::string record(std::initializer_list<int> values) {
+        return testing::recordBytes(values);
+    }
 
     // Runs the program headless on `script` with the data folder, the clock at noon and `extra`.
     RunResult run(const std::string& script, const std::string& extra = "") const {
@@ -68,7 +72,8 @@ TEST_F(HeadlessRunTest, AScriptedGameIsTracedAndSaved) {
     ASSERT_EQ(result.status, 0) << result.err;
     const auto lines = traceLines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(\{"machine_type":3,"setting":[1-6],"streak_chance":0\})")))
+    EXPECT_TRUE(std::regex_match(
+        lines[0], std::regex(R"(\{"machine_type":3,"setting":[1-6],"streak_chance":0\})")))
         << lines[0];
     EXPECT_TRUE(std::regex_match(
         lines[1],
@@ -81,9 +86,9 @@ TEST_F(HeadlessRunTest, AScriptedGameIsTracedAndSaved) {
     // The record: the medals as the game left them, reel weight 6, one game since the last
     // bonus, demonstration off.
     const std::string saved = read("data/VELCOIN.DAT");
-    EXPECT_EQ(saved, record({static_cast<int>(97 + total), 0, static_cast<int>(field(lines[1], "big")),
-                             static_cast<int>(field(lines[1], "regular")), 0, 0, 0, 6, 0, 0, 0,
-                             1, 0}));
+    EXPECT_EQ(saved,
+              record({static_cast<int>(97 + total), 0, static_cast<int>(field(lines[1], "big")),
+                      static_cast<int>(field(lines[1], "regular")), 0, 0, 0, 6, 0, 0, 0, 1, 0}));
 }
 
 TEST_F(HeadlessRunTest, TwoRunsWithTheSameInputsGiveTheSameBytes) {
@@ -99,7 +104,7 @@ TEST_F(HeadlessRunTest, TwoRunsWithTheSameInputsGiveTheSameBytes) {
 
 TEST_F(HeadlessRunTest, TheMenuAsksAgainUntilAnAnswerRoundsToOneToThree) {
     const RunResult result = run("line\nline 0\nline abc\nline 3.5\nline 99999999\nline 2.5\n",
-                           "--max-passes 2 --trace " + path("trace.jsonl").string());
+                                 "--max-passes 2 --trace " + path("trace.jsonl").string());
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(field(traceLines().at(0), "machine_type"), 2);
 }
@@ -124,8 +129,10 @@ TEST_F(HeadlessRunTest, AShortRecordGivesTheFaultReportAndIsLeftAsItWas) {
     write("data/VELCOIN.DAT", shortRecord);
     const RunResult result = run("line 3\nkey 1 /\n");
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("ファイルの終わりに達しました(ERR=62)"), std::string::npos) << result.err;
-    EXPECT_TRUE(std::regex_search(result.err, std::regex("module=VELMO1   at address [0-9A-F]{4}:[0-9A-F]{4}")))
+    EXPECT_NE(result.err.find("ファイルの終わりに達しました(ERR=62)"), std::string::npos)
+        << result.err;
+    EXPECT_TRUE(std::regex_search(result.err,
+                                  std::regex("module=VELMO1   at address [0-9A-F]{4}:[0-9A-F]{4}")))
         << result.err;
     EXPECT_EQ(read("data/VELCOIN.DAT"), shortRecord);
 }
@@ -140,7 +147,8 @@ TEST_F(HeadlessRunTest, TheFirstRunStartsWithAHundredMedals) {
 // Every game line agrees with a count made from the lines alone: medals, bonus counts, balance.
 TEST_F(HeadlessRunTest, ALongDemonstrationAgreesWithAnIndependentCount) {
     write("data/VELCOIN.DAT", record({20000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
-    const RunResult result = run("line 1\n", "--max-passes 100000 --trace " + path("trace.jsonl").string());
+    const RunResult result =
+        run("line 1\n", "--max-passes 100000 --trace " + path("trace.jsonl").string());
     ASSERT_EQ(result.status, 0) << result.err;
     const auto lines = traceLines();
     ASSERT_GT(lines.size(), 3000u);
@@ -169,7 +177,8 @@ TEST_F(HeadlessRunTest, ALongDemonstrationAgreesWithAnIndependentCount) {
 
 TEST_F(HeadlessRunTest, RunningOutOfMedalsIsTheCoinOutEnding) {
     write("data/VELCOIN.DAT", record({6, 0, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
-    const RunResult result = run("line 3\n", "--max-passes 200000 --trace " + path("trace.jsonl").string());
+    const RunResult result =
+        run("line 3\n", "--max-passes 200000 --trace " + path("trace.jsonl").string());
     ASSERT_EQ(result.status, 0) << result.err;
     const auto lines = traceLines();
     ASSERT_GE(lines.size(), 3u);
@@ -188,7 +197,8 @@ TEST_F(HeadlessRunTest, ATerminationRequestSavesAsTheQuitKeyDoes) {
     write("data/VELCOIN.DAT", record({20000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
     write("script.txt", "line 3\n");
     const std::string command = std::string(VELMO_BINARY) + " --headless --script " +
-                                path("script.txt").string() + " --data-dir " + path("data").string() +
+                                path("script.txt").string() + " --data-dir " +
+                                path("data").string() +
                                 " --clock 12:00:00.00 --max-passes 100000000 2>/dev/null & pid=$!; "
                                 "sleep 0.5; kill -TERM $pid; wait $pid";
     const int raw = std::system(("bash -c '" + command + "'").c_str());

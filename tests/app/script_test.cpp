@@ -7,7 +7,8 @@ namespace velmo {
 namespace {
 
 TEST(Script, ReadsLinesAndKeysSkippingCommentsAndBlankLines) {
-    const auto parsed = parseScript("# a game\n\nline 3\nline\nline  2.5 \nkey 5 0\nkey 5 1\r\nkey 9  \n");
+    const auto parsed =
+        parseScript("# a game\n\nline 3\nline\nline  2.5 \nkey 5 0\nkey 5 1\r\nkey 9  \n");
     ASSERT_EQ(parsed.error, "");
     const Script& s = parsed.script;
     ASSERT_EQ(s.lines.size(), 3u);

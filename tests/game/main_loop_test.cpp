@@ -74,7 +74,9 @@ TEST_F(MainLoopTest, StopKeysOutOfOrderAreIgnoredAndLost) {
 
 struct PayoutLog : GameEvents {
     std::vector<int> totals;
-    void gamePaid(const GameState&, const LineEvaluation&, int total) override { totals.push_back(total); }
+    void gamePaid(const GameState&, const LineEvaluation&, int total) override {
+        totals.push_back(total);
+    }
 };
 
 TEST_F(MainLoopTest, AGamePlayedByKeysIsPaidOnceAndWaitsForTheNextLever) {

@@ -91,8 +91,8 @@ TEST_F(SavedRecordTest, BonusLogLinesAfter12And30Games) {
 
 TEST_F(SavedRecordTest, BonusLogCountIsCutToFourCharacters) {
     const std::pair<int, const char*> cases[] = {
-        {7, "   7 777\r\n"}, {123, " 123 777\r\n"}, {1234, "1234 777\r\n"}, {12345, "2345 777\r\n"},
-        {0, "   0 777\r\n"},
+        {7, "   7 777\r\n"},     {123, " 123 777\r\n"}, {1234, "1234 777\r\n"},
+        {12345, "2345 777\r\n"}, {0, "   0 777\r\n"},
     };
     for (auto [games, line] : cases) {
         openBonusLog(g);

@@ -16,8 +16,8 @@ namespace {
 
 TEST(MachineTypeFromAnswer, RoundsHalfToEvenAndRefusesTheRest) {
     const std::pair<const char*, int> cases[] = {
-        {"1", 1},   {"2", 2},    {"3", 3},     {"2.6", 3},  {"2.5", 2},   {"3.5", 0},
-        {"0.6", 1}, {"0", 0},    {"4", 0},     {"-1", 0},   {"abc", 0},   {" 3", 3},
+        {"1", 1},    {"2", 2},   {"3", 3},     {"2.6", 3},  {"2.5", 2},   {"3.5", 0},
+        {"0.6", 1},  {"0", 0},   {"4", 0},     {"-1", 0},   {"abc", 0},   {" 3", 3},
         {"3abc", 3}, {"1e0", 1}, {"99999", 0}, {"1e99", 0}, {"-1e99", 0}, {"0.5", 0},
     };
     for (auto [answer, type] : cases) EXPECT_EQ(machineTypeFromAnswer(answer), type) << answer;

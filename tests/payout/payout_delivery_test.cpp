@@ -33,7 +33,10 @@ TEST(GameTotal, SumsThenOverridesBy15Then365Then90) {
 TEST(PlaceBet, TakesThreeMedalsNeverBelowZeroAndRaisesTheBalance) {
     const std::tuple<int, int, int, int> cases[] = {
         // medals before, balance before, medals after, balance after
-        {100, 256, 97, 268}, {2, 256, 0, 268}, {1, 505, 0, 512}, {0, 512, 0, 512},
+        {100, 256, 97, 268},
+        {2, 256, 0, 268},
+        {1, 505, 0, 512},
+        {0, 512, 0, 512},
     };
     for (auto [medals, balance, medalsAfter, balanceAfter] : cases) {
         GameState g = testing::freshMachine();

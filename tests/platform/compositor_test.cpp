@@ -19,7 +19,7 @@ constexpr std::uint32_t kBlack = 0x000000, kBlue = 0x0000FF, kGreen = 0x00FF00, 
 // 'A' lights the left four columns of every row; the full-width character 0x8260 lights the two
 // leftmost and the two rightmost of its sixteen columns. Everything else is blank.
 class FakeGlyphs : public GlyphSource {
-  public:
+public:
     FakeGlyphs() {
         letter_.fill(0xF000);
         wide_.fill(0xC003);
@@ -31,14 +31,14 @@ class FakeGlyphs : public GlyphSource {
         return shiftJis == 0x8260 ? wide_ : blank_;
     }
 
-  private:
+private:
     GlyphRows letter_{}, wide_{}, blank_{};
 };
 
 const std::string kWide = "\x82\x60";
 
 class CompositorTest : public testing::Test {
-  protected:
+protected:
     std::uint32_t at(int x, int y) const { return frame[static_cast<std::size_t>(y * 640 + x)]; }
     void compose(bool blinkVisible = true) {
         composeFrame(screen.text(), screen.graphics(), glyphs, blinkVisible, frame.data());

@@ -31,9 +31,9 @@ TEST(ParseTimeOfDay, AcceptsOnlyHhMmSsHundredths) {
     EXPECT_EQ(parsed->minutes, 8);
     EXPECT_EQ(parsed->seconds, 9);
     EXPECT_EQ(parsed->hundredths, 10);
-    for (const char* bad : {"24:00:00.00", "12:60:00.00", "12:00:60.00", "1:00:00.00",
-                            "12:00:00", "12-00-00.00", "aa:bb:cc.dd", "12:00:00.0x", "",
-                            "-3:-9:19.99", "12:00:00.-5", "+1:00:00.00"}) {
+    for (const char* bad :
+         {"24:00:00.00", "12:60:00.00", "12:00:60.00", "1:00:00.00", "12:00:00", "12-00-00.00",
+          "aa:bb:cc.dd", "12:00:00.0x", "", "-3:-9:19.99", "12:00:00.-5", "+1:00:00.00"}) {
         EXPECT_FALSE(parseTimeOfDay(bad)) << bad;
     }
 }

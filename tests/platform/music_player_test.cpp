@@ -33,7 +33,7 @@ constexpr const char* kBetCue = "T255O4L32AN0";
 
 // A player of its own, ticked by hand, as a reference for the headless one.
 class TickingWait final : public PlaybackWait {
-  public:
+public:
     void waitForTick() override { player->tick(); }
     MusicPlayer* player = nullptr;
 };
@@ -275,7 +275,7 @@ TEST(HeadlessMusic, AnIdleStretchPassesInOneGo) {
 
 // The player driven from a second thread, as an audio callback would drive it.
 class ThreadedMusic : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ticker_ = std::thread([this] {
             while (!stop_.load()) {
@@ -309,7 +309,7 @@ class ThreadedMusic : public ::testing::Test {
     MusicPlayer player{wait};
     BeeperRecording played;  // written by the ticker only
 
-  private:
+private:
     std::atomic<bool> stop_{false};
     std::thread ticker_;
 };

@@ -14,7 +14,7 @@ namespace velmo {
 namespace {
 
 class PngWriterTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         folder =
             std::filesystem::path(::testing::TempDir()) /

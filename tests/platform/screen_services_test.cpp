@@ -17,7 +17,7 @@ namespace {
 const std::string kReelRow = "\xEB\xA7\xEB\xA8\xEB\xA9";
 
 class ScreenServicesTest : public testing::Test {
-  protected:
+protected:
     ProgramClock clock;
     ScreenServices screen{clock};
 };

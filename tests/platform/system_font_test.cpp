@@ -35,7 +35,7 @@ int height(const Ink& ink) {
 }
 
 class SystemFontTest : public ::testing::Test {
-  protected:
+protected:
     // Loaded once for the suite: reading the fonts is the slow part.
     static void SetUpTestSuite() { font = std::make_unique<SystemFont>(userGlyphs); }
     static void TearDownTestSuite() { font.reset(); }
@@ -131,7 +131,7 @@ TEST_F(SystemFontTest, UserDefinedCodesShowTheTableShapes) {
 }
 
 class FontDirectory : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         directory = std::filesystem::path(::testing::TempDir()) /
                     ("font-" +

@@ -14,7 +14,7 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 class WavWriterTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         folder =
             std::filesystem::path(::testing::TempDir()) /
