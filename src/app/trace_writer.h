@@ -1,12 +1,12 @@
 // The trace of a run, JSON Lines: the machine's setting, then one line per game paid out.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <ostream>
 
 #include "game/game_events.h"
 #include "game/game_state.h"
+#include "game/game_trace.h"
 
 namespace velmo {
 
@@ -22,9 +22,7 @@ public:
 private:
     std::ostream& out_;
     std::function<long long()> elapsedMs_;
-    long long games_ = 0;
-    long long leverPass_ = 0;
-    std::array<int, 6> leverFlags_{};
+    TracedGame traced_;
 };
 
 }  // namespace velmo

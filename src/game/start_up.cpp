@@ -41,15 +41,15 @@ int askMachineType(GameState& g) {
     }
 }
 
-// The minutes and seconds of the clock's text, "mmss" as a number 0..5959.
-double firstSeed(const DayClock& clock) {
-    const std::string text = clockText(clock.now());
+}  // namespace
+
+double firstSeed(const TimeOfDay& time) {
+    const std::string text = clockText(time);
     return textToNumber(text.substr(3, 2) + text.substr(6, 2));
 }
 
-// The seconds since midnight, rounded, modulo 1000.
-double secondSeed(const DayClock& clock) {
-    return modInt(toInt32(clockSeconds(clock.now())), 1000);
+double secondSeed(const TimeOfDay& time) {
+    return modInt(toInt32(clockSeconds(time)), 1000);
 }
 
 void giveFirstValues(GameState& g) {
@@ -69,8 +69,6 @@ void giveFirstValues(GameState& g) {
     g.AutoDemo = 0;
 }
 
-}  // namespace
-
 int machineTypeFromAnswer(const std::string& answer) {
     const double rounded = std::nearbyint(textToNumber(answer));
     // Answers beyond the 16-bit range are no machine type either: the menu appears again.
@@ -86,7 +84,7 @@ StartUpResult startUp(GameState& g) {
     g.StreakActive = 0;
     const int machineType = askMachineType(g);
     if (machineType == 0) return StartUpResult::noAnswer;
-    g.Random.reseed(firstSeed(*g.host.dayClock));
+    g.Random.reseed(firstSeed(g.host.dayClock->now()));
     drawMachineSetting(g, machineType);
     if (g.host.events) g.host.events->settingDrawn(g);
     screen.clearScreen();
@@ -94,7 +92,7 @@ StartUpResult startUp(GameState& g) {
     loadSavedRecord(g);
     openBonusLog(g);
     if (g.Medals == 0) g.Medals = 100;
-    g.Random.reseed(secondSeed(*g.host.dayClock));
+    g.Random.reseed(secondSeed(g.host.dayClock->now()));
     g.PayoutBalance = 256;
     drawCabinet(g);
     g.GamesSinceBonus = 0;

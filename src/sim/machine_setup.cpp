@@ -2,6 +2,7 @@
 #include "sim/machine_setup.h"
 
 #include "game/constant_tables.h"
+#include "game/start_up.h"
 #include "lottery/machine_setting.h"
 #include "platform/day_clock.h"
 #include "platform/numbers.h"
@@ -12,35 +13,6 @@ namespace {
 TimeOfDay timeAt(int secondsSinceMidnight) {
     return TimeOfDay{secondsSinceMidnight / 3600, secondsSinceMidnight / 60 % 60,
                      secondsSinceMidnight % 60, 0};
-}
-
-// Start-up reads the clock twice: "mmss" of its text, then its seconds rounded, modulo 1000. A
-// start-up on the machine takes a few hundredths before each reading, never enough to move the
-// rounded second, so both come from the switch-on time itself.
-double firstSeed(const TimeOfDay& time) {
-    const std::string text = clockText(time);
-    return textToNumber(text.substr(3, 2) + text.substr(6, 2));
-}
-
-double secondSeed(const TimeOfDay& time) {
-    return modInt(toInt32(clockSeconds(time)), 1000);
-}
-
-void giveFirstValues(GameState& g) {
-    for (int r = 1; r <= kReels; ++r) {
-        g.ReelPos[r] = kStops;
-        g.ReelState[r] = 2;
-    }
-    g.BonusFlags = {};
-    g.ReachLamp = 0;
-    g.PayoutDone = 1;
-    g.WindowCol = 40;
-    g.WindowRow = 9;
-    g.CoinCol = static_cast<int16>(g.WindowCol + 12);
-    g.CoinRow = 20;
-    g.SavedSpare7 = 0;
-    g.ReelWeight = 6;
-    g.AutoDemo = 0;
 }
 
 // What a saved record with the demonstration switched on and no bonuses yet gives.
@@ -65,6 +37,8 @@ void setUpMachine(GameState& g, const MachineStart& start) {
     loadConstantTables(g);
     g.StreakGamesLeft = 0;
     g.StreakActive = 0;
+    // Start-up on the machine takes a few hundredths before each clock reading, never enough to
+    // move the rounded second, so both seeds come from the switch-on time itself.
     g.Random.reseed(firstSeed(switchedOn));
     drawMachineSetting(g, start.machineType);
     g.Setting = static_cast<int16>(start.setting);

@@ -7,7 +7,7 @@
 #include "game/game_events.h"
 #include "sim/machine_setup.h"
 #include "sim/machine_stats.h"
-#include "sim/sim_trace.h"
+#include "game/game_trace.h"
 
 namespace velmo::sim {
 

@@ -1,7 +1,7 @@
-// Trace lines, field for field as the headless trace writes them.
-#include "sim/sim_trace.h"
+// Trace lines.
+#include "game/game_trace.h"
 
-namespace velmo::sim {
+namespace velmo {
 namespace {
 
 template <typename Values>
@@ -24,7 +24,7 @@ void writeTraceMachine(std::ostream& out, const GameState& g) {
 }
 
 void writeTraceGame(std::ostream& out, const TracedGame& traced, const GameState& g,
-                    const LineEvaluation& lines, int total) {
+                    const LineEvaluation& lines, int total, std::optional<long long> elapsedMs) {
     out << "{\"game\":" << traced.game << ",\"pass\":" << traced.leverPass << ",\"flags\":";
     writeList(out, traced.leverFlags);
     out << ",\"stops\":";
@@ -33,7 +33,9 @@ void writeTraceGame(std::ostream& out, const TracedGame& traced, const GameState
     writeList(out, lines.pays);
     out << ",\"total\":" << total << ",\"medals\":" << traced.medals
         << ",\"balance\":" << g.PayoutBalance << ",\"big\":" << g.BigBonusCount
-        << ",\"regular\":" << g.RegularBonusCount << "}\n";
+        << ",\"regular\":" << g.RegularBonusCount;
+    if (elapsedMs) out << ",\"t_ms\":" << *elapsedMs;
+    out << "}\n";
 }
 
-}  // namespace velmo::sim
+}  // namespace velmo

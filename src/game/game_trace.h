@@ -1,0 +1,28 @@
+// The trace of a machine, JSON Lines: the machine line, then one line per game paid, keys in a
+// fixed order and no spaces so two runs can be compared byte for byte.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <ostream>
+
+#include "game/game_state.h"
+#include "payout/paylines.h"
+
+namespace velmo {
+
+void writeTraceMachine(std::ostream& out, const GameState& g);
+
+struct TracedGame {
+    long long game = 0;
+    long long leverPass = 0;
+    std::array<int, 6> leverFlags{};  // BonusFlags[1..6] as the lottery left them
+    long long medals = 0;             // Medals after the payout (a simulation counts its own)
+};
+
+// `elapsedMs`, when given, is the program time of the line (a simulation keeps none).
+void writeTraceGame(std::ostream& out, const TracedGame& traced, const GameState& g,
+                    const LineEvaluation& lines, int total,
+                    std::optional<long long> elapsedMs = std::nullopt);
+
+}  // namespace velmo
