@@ -277,18 +277,21 @@ void manOptions(std::ostream& out, const char* heading, Front front) {
 
 }  // namespace
 
+std::optional<std::string> splitInlineValue(std::string& argument) {
+    const auto equals = argument.find('=');
+    if (!argument.starts_with("--") || equals == std::string::npos) return std::nullopt;
+    std::string value = argument.substr(equals + 1);
+    argument.resize(equals);
+    return value;
+}
+
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     ParsedCommandLine parsed;
     Options& o = parsed.options;
     std::vector<const OptionEntry*> given;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
-        std::optional<std::string> value;
-        if (const auto equals = name.find('=');
-            name.starts_with("--") && equals != std::string::npos) {
-            value = name.substr(equals + 1);
-            name.resize(equals);
-        }
+        std::optional<std::string> value = splitInlineValue(name);
         const OptionEntry* option = findOption(name == "-h" ? "--help" : name);
         if (!option || (option->value == nullptr && value)) {
             parsed.error = "unknown option '" + arguments[i] + "'";

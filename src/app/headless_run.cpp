@@ -49,21 +49,10 @@ void writeAudio(const Options& options, const BeeperRecording& recording, std::o
 
 int runHeadless(const Options& options, std::ostream& err, const std::atomic<bool>* stopRequested,
                 const UserGlyphTable& glyphs) {
-    Script script;
-    std::filesystem::path folder;
-    std::string problem = loadScript(options, script);
-    if (problem.empty()) problem = openDataFolder(options, folder);
-    std::unique_ptr<SystemFont> font;
-    if (problem.empty() && !options.screenshot.empty()) {
-        try {
-            font = std::make_unique<SystemFont>(options.fontDir, glyphs);
-        } catch (const FontError& error) {
-            problem = error.what();
-        }
-    }
-    std::ofstream traceFile;
-    if (problem.empty()) problem = openTrace(options, traceFile);
-    if (!problem.empty()) {
+    RunInputs inputs;
+    if (const std::string problem =
+            prepareRun(options, glyphs, !options.screenshot.empty(), inputs);
+        !problem.empty()) {
         err << "velmorantix: " << problem << "\n";
         return 2;
     }
@@ -72,8 +61,8 @@ int runHeadless(const Options& options, std::ostream& err, const std::atomic<boo
     HeadlessMusic music(clock);
     BeeperRecording recording;
     if (!options.audioOut.empty()) music.attachRecording(&recording);
-    MachineSession session(options, std::move(script), folder, clock, music.player(),
-                           options.trace.empty() ? nullptr : &traceFile,
+    MachineSession session(options, std::move(inputs.script), inputs.folder, clock, music.player(),
+                           options.trace.empty() ? nullptr : &inputs.trace,
                            [&clock] { return clock.now() / 1'000'000; });
 
     int status = 0;
@@ -89,7 +78,7 @@ int runHeadless(const Options& options, std::ostream& err, const std::atomic<boo
         default:
             break;
     }
-    if (font) writeScreenshot(options, session.screen(), *font, err, status);
+    if (inputs.font) writeScreenshot(options, session.screen(), *inputs.font, err, status);
     if (!options.audioOut.empty()) writeAudio(options, recording, err, status);
     return status;
 }

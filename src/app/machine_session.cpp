@@ -103,6 +103,8 @@ void endProgram(FileServices& files, ScreenServices& screen) {
 
 }  // namespace
 
+namespace {
+
 std::string loadScript(const Options& options, Script& script) {
     if (options.script.empty()) return "";
     std::string text;
@@ -118,10 +120,31 @@ std::string openDataFolder(const Options& options, std::filesystem::path& folder
     return prepareDataFolder(folder);
 }
 
+std::string loadFont(const Options& options, const UserGlyphTable& glyphs,
+                     std::unique_ptr<SystemFont>& font) {
+    try {
+        font = std::make_unique<SystemFont>(options.fontDir, glyphs);
+    } catch (const FontError& error) {
+        return error.what();
+    }
+    return "";
+}
+
 std::string openTrace(const Options& options, std::ofstream& trace) {
     if (options.trace.empty()) return "";
     trace.open(options.trace, std::ios::binary | std::ios::trunc);
     return trace ? "" : "cannot write the trace " + options.trace;
+}
+
+}  // namespace
+
+std::string prepareRun(const Options& options, const UserGlyphTable& glyphs, bool drawsScreen,
+                       RunInputs& inputs) {
+    std::string problem = loadScript(options, inputs.script);
+    if (problem.empty()) problem = openDataFolder(options, inputs.folder);
+    if (problem.empty() && drawsScreen) problem = loadFont(options, glyphs, inputs.font);
+    if (problem.empty()) problem = openTrace(options, inputs.trace);
+    return problem;
 }
 
 struct MachineSession::Parts {

@@ -15,6 +15,8 @@
 #include "app/command_line.h"
 #include "app/script.h"
 #include "platform/program_clock.h"
+#include "platform/system_font.h"
+#include "platform/user_glyphs.h"
 
 namespace velmo {
 
@@ -22,13 +24,19 @@ class ScreenServices;
 class KeyboardBuffer;
 class MusicPlayer;
 
-// What the checks before a run found; each gives the message to print, or "" when all is well.
-// The script named by the options (an empty one without --script).
-std::string loadScript(const Options& options, Script& script);
-// The data folder the options name or the default one, created when missing.
-std::string openDataFolder(const Options& options, std::filesystem::path& folder);
-// The trace file, opened when the options ask for one.
-std::string openTrace(const Options& options, std::ofstream& trace);
+// What a run needs before it starts: the script named by the options (an empty one without
+// --script), the data folder (the default one when none is named, created when missing), the font
+// when the run draws the screen, and the trace file when one is asked for.
+struct RunInputs {
+    Script script;
+    std::filesystem::path folder;
+    std::unique_ptr<SystemFont> font;
+    std::ofstream trace;
+};
+
+// Fills `inputs`; the message to print when something is wrong, or "" when all is well.
+std::string prepareRun(const Options& options, const UserGlyphTable& glyphs, bool drawsScreen,
+                       RunInputs& inputs);
 
 enum class SessionEnd {
     noAnswer,   // no answer came for the menu: nothing was loaded or saved

@@ -11,6 +11,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/command_line.h"
 #include "sim/cell_summary.h"
 #include "sim/simulated_machine.h"
 #include "sim/simulation_run.h"
@@ -191,12 +192,7 @@ ParsedSimulate parseSimulateArguments(const std::vector<std::string>& arguments)
     SimulateOptions& o = parsed.options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
-        std::optional<std::string> value;
-        if (const auto equals = name.find('=');
-            name.starts_with("--") && equals != std::string::npos) {
-            value = name.substr(equals + 1);
-            name.resize(equals);
-        }
+        std::optional<std::string> value = splitInlineValue(name);
         if ((name == "--help" || name == "-h") && !value) {
             o.help = true;
             continue;

@@ -339,21 +339,8 @@ private:
 
 int runWindow(const Options& options, std::ostream& err, const std::atomic<bool>* stopRequested,
               const UserGlyphTable& glyphs) {
-    Script script;
-    std::filesystem::path folder;
-    std::string problem = loadScript(options, script);
-    if (problem.empty()) problem = openDataFolder(options, folder);
-    std::unique_ptr<SystemFont> font;
-    if (problem.empty()) {
-        try {
-            font = std::make_unique<SystemFont>(glyphs);
-        } catch (const FontError& error) {
-            problem = error.what();
-        }
-    }
-    std::ofstream traceFile;
-    if (problem.empty()) problem = openTrace(options, traceFile);
-    if (!problem.empty()) {
+    RunInputs inputs;
+    if (const std::string problem = prepareRun(options, glyphs, true, inputs); !problem.empty()) {
         err << "velmorantix: " << problem << "\n";
         return 2;
     }
@@ -370,8 +357,8 @@ int runWindow(const Options& options, std::ostream& err, const std::atomic<bool>
             << "\nTry 'velmorantix --headless --script FILE' to play without a window.\n";
         return 2;
     }
-    WindowRun run(options, err, stopRequested, *display, *font, std::move(script), folder,
-                  options.trace.empty() ? nullptr : &traceFile);
+    WindowRun run(options, err, stopRequested, *display, *inputs.font, std::move(inputs.script),
+                  inputs.folder, options.trace.empty() ? nullptr : &inputs.trace);
     return run.run();
 }
 
