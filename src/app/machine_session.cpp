@@ -101,10 +101,6 @@ void endProgram(FileServices& files, ScreenServices& screen) {
     screen.setGraphicsShown(false);
 }
 
-}  // namespace
-
-namespace {
-
 std::string loadScript(const Options& options, Script& script) {
     if (options.script.empty()) return "";
     std::string text;

@@ -5,6 +5,7 @@
 #include <sys/inotify.h>
 
 #include <chrono>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -31,6 +32,63 @@ const std::string kNewRecord = record({250, 2, 3, 4, 5, 6, 0, 8, 9, 10, 0, 0, 0}
 constexpr const char* kTemporaryPrefix = ".VELCOIN.DAT.";
 
 // Counts of what the kills found.
+// The creations and renames in the data folder, read with inotify. Events that arrive together are
+// kept until asked for, so a save whose temporary file and rename come in one read is not missed.
+class FolderWatch {
+public:
+    explicit FolderWatch(const std::filesystem::path& folder)
+        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (fd_ >= 0 && ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~FolderWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+
+    // Forgets the events of the runs before.
+    void drain() {
+        while (readEvents()) {
+        }
+        pending_.clear();
+    }
+
+    // Waits up to ten seconds for an event of `kind` on a file whose name `named` accepts.
+    template <typename Named>
+    bool await(std::uint32_t kind, Named named) {
+        for (;;) {
+            while (!pending_.empty()) {
+                const auto [mask, name] = pending_.front();
+                pending_.pop_front();
+                if ((mask & kind) && named(std::string_view(name))) return true;
+            }
+            pollfd ready{fd_, POLLIN, 0};
+            if (::poll(&ready, 1, 10'000) <= 0) return false;
+            readEvents();
+        }
+    }
+
+private:
+    bool readEvents() {
+        alignas(inotify_event) char buffer[4096];
+        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0) pending_.emplace_back(event->mask, std::string(event->name));
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+        return n > 0;
+    }
+
+    int fd_;
+    std::deque<std::pair<std::uint32_t, std::string>> pending_;
+};
+
 struct KillTally {
     int killed = 0;         // runs ended by the SIGKILL
     int finished = 0;       // runs that had ended before it
@@ -80,14 +138,14 @@ protected:
 
     // Kills a save after `delay`, counted from its start or, with `watch`, from the moment its
     // temporary file appears; then checks the record is one of the two whole ones.
-    void killAndCheck(Clock::duration delay, int watch, KillTally& tally) {
+    void killAndCheck(Clock::duration delay, FolderWatch* watch, KillTally& tally) {
         putRecord(kOldRecord);
         const std::size_t leftoversBefore = leftovers().size();
-        if (watch >= 0) drain(watch);
+        if (watch) watch->drain();
         RunningProgram program(save());
         ASSERT_EQ(program.startError(), 0);
-        if (watch >= 0) {
-            ASSERT_TRUE(awaitTemporaryFile(watch)) << "the save never began";
+        if (watch) {
+            ASSERT_TRUE(awaitTemporaryFile(*watch)) << "the save never began";
         }
         const Clock::time_point until = Clock::now() + delay;
         while (Clock::now() < until) {
@@ -106,37 +164,15 @@ protected:
         }
     }
 
-    // Forgets the events of the runs before.
-    static void drain(int watch) {
-        alignas(inotify_event) char buffer[4096];
-        while (::read(watch, buffer, sizeof buffer) > 0) {
-        }
-    }
-
     // Waits for the save's temporary file to be created in the data folder.
-    static bool awaitTemporaryFile(int watch) {
-        return awaitEvent(watch, IN_CREATE,
-                          [](std::string_view name) { return name.starts_with(kTemporaryPrefix); });
+    static bool awaitTemporaryFile(FolderWatch& watch) {
+        return watch.await(
+            IN_CREATE, [](std::string_view name) { return name.starts_with(kTemporaryPrefix); });
     }
     // Waits for the new record to be renamed into place.
-    static bool awaitRename(int watch) {
-        return awaitEvent(watch, IN_MOVED_TO,
-                          [](std::string_view name) { return name == "VELCOIN.DAT"; });
-    }
-    template <typename Named>
-    static bool awaitEvent(int watch, std::uint32_t kind, Named named) {
-        alignas(inotify_event) char buffer[4096];
-        for (;;) {
-            pollfd ready{watch, POLLIN, 0};
-            if (::poll(&ready, 1, 10'000) <= 0) return false;
-            const ssize_t n = ::read(watch, buffer, sizeof buffer);
-            for (ssize_t at = 0; at < n;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                if ((event->mask & kind) && event->len > 0 && named(std::string_view(event->name)))
-                    return true;
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            }
-        }
+    static bool awaitRename(FolderWatch& watch) {
+        return watch.await(IN_MOVED_TO,
+                           [](std::string_view name) { return name == "VELCOIN.DAT"; });
     }
 
     std::filesystem::path folder_;
@@ -145,9 +181,8 @@ protected:
 TEST_F(CrashSafetyTest, ASaveKilledAtAnyMomentLeavesTheOldRecordOrTheNewOneWhole) {
     // An uninterrupted save, to know the new record, how long a run takes and how long its
     // save takes from the temporary file's creation to the rename.
-    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(::inotify_add_watch(watch, data().c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    FolderWatch watch(data());
+    ASSERT_TRUE(watch.ok());
     const Clock::time_point start = Clock::now();
     RunningProgram control(save());
     ASSERT_TRUE(awaitTemporaryFile(watch));
@@ -166,12 +201,11 @@ TEST_F(CrashSafetyTest, ASaveKilledAtAnyMomentLeavesTheOldRecordOrTheNewOneWhole
     constexpr int kOverTheRun = 60;
     constexpr int kFromTheSave = 240;
     for (int i = 0; i < kOverTheRun && !HasFatalFailure(); ++i) {
-        killAndCheck(runSpan * 5 / 4 * i / kOverTheRun, -1, tally);
+        killAndCheck(runSpan * 5 / 4 * i / kOverTheRun, nullptr, tally);
     }
     for (int i = 0; i < kFromTheSave && !HasFatalFailure(); ++i) {
-        killAndCheck(saveSpan * 5 / 4 * i / kFromTheSave, watch, tally);
+        killAndCheck(saveSpan * 5 / 4 * i / kFromTheSave, &watch, tally);
     }
-    ::close(watch);
 
     std::cout << "kills: " << tally.killed << " survived (" << tally.oldRecord << " old record, "
               << tally.newRecord << " new record, " << tally.insideTheSave << " inside the save), "
