@@ -43,9 +43,23 @@ inline constexpr std::array<PayRule, 10> kPayRules = {{
 
 bool ruleMatches(const PayRule& rule, int left, int centre, int right);
 
+// The pay and kind of the first rule in order matching (left, centre, right).
+LineWin firstMatchingRule(int left, int centre, int right);
+
+// Every triple of symbols 1..7 looked up once, by [left - 1][centre - 1][right - 1].
+using TripleWins = std::array<std::array<std::array<LineWin, kSymbols>, kSymbols>, kSymbols>;
+extern const TripleWins kTripleWins;
+
 // The pay and kind of the first rule matching (left, centre, right); pay 0 and kind none when no
-// rule does. Pure: the bonus flags and the bonus log are the payout's business.
-LineWin payTableLookup(int left, int centre, int right);
+// rule does. Pure: the bonus flags and the bonus log are the payout's business. Five lines are
+// looked up every game, so the table's look-up is kept inline.
+inline LineWin payTableLookup(int left, int centre, int right) {
+    const auto isSymbol = [](int s) { return s >= 1 && s <= kSymbols; };
+    if (isSymbol(left) && isSymbol(centre) && isSymbol(right)) {
+        return kTripleWins[left - 1][centre - 1][right - 1];
+    }
+    return firstMatchingRule(left, centre, right);
+}
 
 struct Payline {
     std::array<ReelRow, kReels> rows;  // left, centre, right reel
