@@ -32,12 +32,6 @@ constexpr LineLamp kLineLamps[] = {
     {16, 2, 6, -2, {0xEC82, kFullWidthSpace, 0xEC86}, {0xEC7E, 0xEC83, 0xEC84}},
 };
 
-std::string glyphs(std::initializer_list<std::uint16_t> codes) {
-    std::string text;
-    for (auto code : codes) text += glyph(code);
-    return text;
-}
-
 const std::string& bonusWord() {
     static const std::string word = glyphs({0xEC6F, 0xEC70, 0xEC71, 0xEC72, 0xEC73});
     return word;

@@ -34,7 +34,7 @@ enum class Half { top, bottom };
 std::string symbolHalf(int symbol, Half half) {
     const auto& codes =
         half == Half::top ? kPanelSymbols[symbol].top : kPanelSymbols[symbol].bottom;
-    return glyph(codes[0]) + glyph(codes[1]) + glyph(codes[2]);
+    return glyphs({codes[0], codes[1], codes[2]});
 }
 
 std::string repeated(const std::string& text, int times) {

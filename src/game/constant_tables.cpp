@@ -41,14 +41,20 @@ constexpr int kLeftBonusSlides[2][kStops] = {
 constexpr int kBonusThresholds[6][2] = {{20, 13}, {27, 15}, {34, 19}, {36, 28}, {36, 38}, {37, 50}};
 
 std::string glyphRow(const std::uint16_t (&codes)[3], bool threeWide) {
-    if (threeWide) return glyph(codes[0]) + glyph(codes[1]) + glyph(codes[2]);
-    return " " + glyph(codes[0]) + glyph(codes[1]) + " ";
+    if (threeWide) return glyphs({codes[0], codes[1], codes[2]});
+    return " " + glyphs({codes[0], codes[1]}) + " ";
 }
 
 }  // namespace
 
 std::string glyph(std::uint16_t code) {
     return {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+}
+
+std::string glyphs(std::initializer_list<std::uint16_t> codes) {
+    std::string text;
+    for (std::uint16_t code : codes) text += glyph(code);
+    return text;
 }
 
 void fillSymbolGlyphs(GameState& g) {

@@ -19,15 +19,9 @@ constexpr int kRegularBonusPay = 90;
 
 // Three sevens, ★☆★, BONUS, ★☆★, spaced by full-width spaces: 18 characters.
 const std::string& marqueeText() {
-    static const std::string text = [] {
-        std::string t;
-        for (std::uint16_t code :
-             {0xEBDE, 0xEBDE, 0xEBDE, 0x8140, 0x819A, 0x8199, 0x819A, 0x8140, 0xEC6F, 0xEC70,
-              0xEC71, 0xEC72, 0xEC73, 0x8140, 0x819A, 0x8199, 0x819A, 0x8140}) {
-            t += glyph(code);
-        }
-        return t;
-    }();
+    static const std::string text =
+        glyphs({0xEBDE, 0xEBDE, 0xEBDE, 0x8140, 0x819A, 0x8199, 0x819A, 0x8140, 0xEC6F, 0xEC70,
+                0xEC71, 0xEC72, 0xEC73, 0x8140, 0x819A, 0x8199, 0x819A, 0x8140});
     return text;
 }
 
