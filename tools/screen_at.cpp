@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "app/script.h"
+#include "core/game_events.h"
+#include "core/game_state.h"
 #include "display/glyph_artwork.h"
-#include "game/game_events.h"
-#include "game/game_state.h"
 #include "game/main_loop.h"
 #include "game/start_up.h"
 #include "platform/compositor.h"

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 #include "platform/program_clock.h"
 #include "platform/screen_services.h"
 #include "platform/time_costs.h"

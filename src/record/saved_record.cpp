@@ -1,5 +1,5 @@
 // Saved record and bonus log on the file services.
-#include "game/saved_record.h"
+#include "record/saved_record.h"
 
 #include <array>
 #include <string>

@@ -2,7 +2,7 @@
 // switch and spare slots) and the bonus log VELMO1.DAT.
 #pragma once
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 
 namespace velmo {
 
