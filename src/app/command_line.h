@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host_output/system_font.h"
 #include "platform/day_clock.h"
-#include "platform/system_font.h"
 
 namespace velmo {
 

@@ -27,9 +27,14 @@ set(cases
   "sim         game/main_loop.h                 yes"
   "sim         host_output/png_writer.h         no"
   "sim         window/key_map.h                 no"
+  "host_output platform/text_screen.h           yes"
   "host_output core/game_state.h                no"
-  "window      game/main_loop.h                 no"
-  "app         sim/simulation_run.h             yes")
+  "window      host_output/compositor.h         yes"
+  "app         window/window_run.h              no"
+  "app         host_output/wav_writer.h         yes"
+  "window      app/machine_session.h            yes"
+  "app         sim/simulation_run.h             yes"
+  "game        host_output/compositor.h         no")
 
 file(MAKE_DIRECTORY ${WORK})
 set(failures 0)

@@ -30,7 +30,7 @@
 // at the menu they end the program before anything is loaded. After the quit key, the
 // coin-out ending or a fault the last screen stays until a key is pressed or the window is
 // closed; a script's keys for passes after the end press that key when their pass would come.
-#include "app/window_run.h"
+#include "window/window_run.h"
 
 #include <SDL.h>
 
@@ -42,11 +42,11 @@
 #include <vector>
 
 #include "app/machine_session.h"
-#include "platform/compositor.h"
+#include "host_output/compositor.h"
+#include "host_output/png_writer.h"
+#include "host_output/system_font.h"
 #include "platform/music_player.h"
-#include "platform/png_writer.h"
 #include "platform/screen_services.h"
-#include "platform/system_font.h"
 #include "platform/time_costs.h"
 #include "window/frame_mailbox.h"
 #include "window/frame_offers.h"
