@@ -30,6 +30,10 @@ inline void printAt(GameState& g, int row, int column, std::string_view text,
     g.host.screen->printText(text, end);
 }
 
+inline void printNumber(GameState& g, int number, PrintEnd end = PrintEnd::noEnd) {
+    if (g.host.screen) g.host.screen->printNumber(number, end);
+}
+
 // An empty counting loop from 1 to `counts`; no time at all for 0 or less.
 inline void waitCounts(GameState& g, int counts) {
     if (g.host.clock && counts > 0) g.host.clock->charge(counts * cost::kWaitCount);

@@ -54,10 +54,8 @@ void startGame(GameState& g, long long pass) {
 
 void nextReelWeight(GameState& g) {
     g.ReelWeight = static_cast<int16>((g.ReelWeight + 1) % 50);
-    if (!g.host.screen) return;
-    g.host.screen->locate(1, 1);
-    g.host.screen->printText(texts::reelWeight(), PrintEnd::noEnd);
-    g.host.screen->printNumber(g.ReelWeight, PrintEnd::lineEnd);
+    printAt(g, 1, 1, texts::reelWeight());
+    printNumber(g, g.ReelWeight, PrintEnd::lineEnd);
 }
 
 void switchDemonstration(GameState& g) {
@@ -66,7 +64,7 @@ void switchDemonstration(GameState& g) {
 }
 
 void quit(GameState& g) {
-    g.host.files->closeAll();
+    closeRecordFiles(g);
     writeSavedRecord(g);
 }
 
