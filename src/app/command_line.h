@@ -39,10 +39,6 @@ struct ParsedCommandLine {
     std::string error;  // empty when the command line is good
 };
 
-// An argument "--name=value" split into its name (left in `argument`) and its value; nothing for
-// an argument without one.
-std::optional<std::string> splitInlineValue(std::string& argument);
-
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 // The text --help prints.
