@@ -1,6 +1,6 @@
-# Compiles one include per case against a folder's own include root, as the build does, and checks
+# Preprocesses one include per case against a folder's own include root, as the build does, and checks
 # that the folders below it are found and the folders above it are not.
-# Run with -DCOMPILER=<c++> -DROOTS=<build>/layer_roots -DWORK=<scratch folder>.
+# Run with -DCOMPILER=<c++> -DROOTS=<build>/layer_roots -DWORK=<scratch folder> -DSOURCES=<src>.
 set(cases
   # folder     header                           builds?
   "platform    core/game_state.h                no"
@@ -45,7 +45,7 @@ foreach(case ${cases})
   list(GET fields 2 expected)
   set(source ${WORK}/probe.cpp)
   file(WRITE ${source} "#include \"${header}\"\n")
-  execute_process(COMMAND ${COMPILER} -std=c++20 -fsyntax-only -I${ROOTS}/${folder} ${source}
+  execute_process(COMMAND ${COMPILER} -std=c++20 -E -o /dev/null -I${ROOTS}/${folder} ${source}
     RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
   if(status EQUAL 0)
     set(built yes)
@@ -57,6 +57,16 @@ foreach(case ${cases})
     message("${folder} including ${header}: expected builds=${expected}, got ${built}\n${errors}")
   endif()
 endforeach()
+# An include by a path of its own ("../game/...") would get past the roots: there is none.
+file(GLOB_RECURSE files ${SOURCES}/*.h ${SOURCES}/*.cpp)
+foreach(file ${files})
+  file(STRINGS ${file} climbing REGEX "^#include \"\\.\\./")
+  if(climbing)
+    math(EXPR failures "${failures} + 1")
+    message("${file} includes by a path of its own: ${climbing}")
+  endif()
+endforeach()
+
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} include rule(s) broken")
 endif()
