@@ -19,6 +19,10 @@ struct LineWin {
 inline constexpr int kAnySymbol = 0;
 inline constexpr int kNotSeven = -7;
 
+// What a bonus line pays; a game's total tells a bonus game by them.
+inline constexpr int kBigBonusPay = 365;
+inline constexpr int kRegularBonusPay = 90;
+
 struct PayRule {
     int left;
     int centre;
@@ -29,10 +33,10 @@ struct PayRule {
 
 // The rules in the order they are tried; no two of them match the same triple.
 inline constexpr std::array<PayRule, 10> kPayRules = {{
-    {1, 1, 1, 365, PayKind::bigBonus},
-    {2, 2, 1, 365, PayKind::bigBonus},
-    {2, 2, 2, 90, PayKind::regularBonus},
-    {1, 1, 2, 90, PayKind::regularBonus},
+    {1, 1, 1, kBigBonusPay, PayKind::bigBonus},
+    {2, 2, 1, kBigBonusPay, PayKind::bigBonus},
+    {2, 2, 2, kRegularBonusPay, PayKind::regularBonus},
+    {1, 1, 2, kRegularBonusPay, PayKind::regularBonus},
     {3, 3, 3, 15, PayKind::smallWin},
     {4, 4, 4, 5, PayKind::smallWin},
     {5, 5, 5, 8, PayKind::smallWin},

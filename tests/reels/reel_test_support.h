@@ -1,4 +1,4 @@
-// A machine with its constant tables loaded, and helpers to place the reels, set the flags and
+// A machine as start-up leaves it, and helpers to place the reels, set the flags and
 // read what a reel shows once a slide has run out.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "game/constant_tables.h"
+#include "game/game_fixture.h"
 #include "game/game_state.h"
 #include "platform/random.h"
 #include "reels/reel_model.h"
@@ -18,10 +18,7 @@ namespace velmo::reeltest {
 using Rows = std::array<int, 3>;
 
 inline GameState makeGame() {
-    GameState g;
-    fillSymbolGlyphs(g);
-    loadConstantTables(g);
-    return g;
+    return testing::freshMachine();
 }
 
 inline void placeReels(GameState& g, int left, int centre, int right) {
