@@ -1,10 +1,10 @@
-// The pay table of one payline and the five paylines with their lamp bits.
+// The pay table of one payline.
 #pragma once
 
 #include <array>
 
 #include "game/game_state.h"
-#include "reels/reel_model.h"
+#include "reels/payline_rows.h"
 
 namespace velmo {
 
@@ -64,21 +64,5 @@ inline LineWin payTableLookup(int left, int centre, int right) {
     }
     return firstMatchingRule(left, centre, right);
 }
-
-struct Payline {
-    std::array<ReelRow, kReels> rows;  // left, centre, right reel
-    int lampBit;
-};
-
-inline constexpr int kPaylineCount = 5;
-
-// The paylines in the order they are evaluated, each with its bit in the lamp mask.
-inline constexpr std::array<Payline, kPaylineCount> kPaylines = {{
-    {{ReelRow::Bottom, ReelRow::Bottom, ReelRow::Bottom}, 8},  // bottom line
-    {{ReelRow::Bottom, ReelRow::Middle, ReelRow::Top}, 16},    // rising diagonal
-    {{ReelRow::Middle, ReelRow::Middle, ReelRow::Middle}, 4},  // middle line
-    {{ReelRow::Top, ReelRow::Middle, ReelRow::Bottom}, 1},     // falling diagonal
-    {{ReelRow::Top, ReelRow::Top, ReelRow::Top}, 2},           // top line
-}};
 
 }  // namespace velmo

@@ -10,6 +10,7 @@
 #include "game/game_fixture.h"
 #include "game/game_state.h"
 #include "platform/random.h"
+#include "reels/payline_rows.h"
 #include "reels/reel_model.h"
 
 namespace velmo::reeltest {
@@ -58,11 +59,14 @@ inline bool shows(const Rows& rows, int symbol) {
 }
 
 // The symbol of each of the five paylines through the left and centre reels: the symbol both
-// show on it, or 0. Order: bottom line, rising diagonal, middle line, falling diagonal, top line.
-inline std::array<int, 5> linePairs(const Rows& left, const Rows& centre) {
-    const auto pair = [](int a, int b) { return a == b ? a : 0; };
-    return {pair(left[0], centre[0]), pair(left[0], centre[1]), pair(left[1], centre[1]),
-            pair(left[2], centre[1]), pair(left[2], centre[2])};
+// show on it, or 0, in the paylines' order.
+inline std::array<int, kPaylineCount> linePairs(const Rows& left, const Rows& centre) {
+    std::array<int, kPaylineCount> pairs{};
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const int l = onLine(left, kPaylines[i], kLeftReel);
+        pairs[i] = l == onLine(centre, kPaylines[i], kCentreReel) ? l : 0;
+    }
+    return pairs;
 }
 
 inline bool pairOnSomeLine(const Rows& left, const Rows& centre, int symbol) {
