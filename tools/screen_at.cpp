@@ -54,6 +54,8 @@ std::string parseArguments(const std::vector<std::string>& arguments, Arguments&
     const ParsedCommandLine parsed = parseCommandLine(rest);
     if (!parsed.error.empty()) return parsed.error;
     a.options = parsed.options;
+    if (!a.options.audioOut.empty())
+        return "--audio-out is for velmorantix: no sound is written here";
     if (atMs) {
         std::size_t used = 0;
         try {
@@ -69,9 +71,8 @@ std::string parseArguments(const std::vector<std::string>& arguments, Arguments&
 
 // Everything the picture needs is given, and nothing the tool does not make.
 bool complete(const Arguments& a) {
-    return !a.options.help && !a.options.manPage && a.options.audioOut.empty() &&
-           !a.options.dataDir.empty() && !a.options.screenshot.empty() && a.options.clock &&
-           a.atMs >= 0;
+    return !a.options.help && !a.options.manPage && !a.options.dataDir.empty() &&
+           !a.options.screenshot.empty() && a.options.clock && a.atMs >= 0;
 }
 
 // The screen's clock: passes every charge on to the game's clock and takes the picture once
