@@ -2,6 +2,7 @@
 #include "game/start_up.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "display/cabinet.h"
 #include "game/constant_tables.h"
@@ -118,7 +119,9 @@ StartUpResult startUp(GameState& g, const PowerOn& power) {
 GameState poweredOnMachine(const Host& host, const PowerOn& power) {
     GameState g;
     g.host = host;
-    startUp(g, power);
+    if (startUp(g, power) == StartUpResult::noAnswer) {
+        throw std::invalid_argument("a machine switched on without its menu needs its type");
+    }
     return g;
 }
 

@@ -31,7 +31,8 @@ struct PowerOn {
 // keyboard says no menu answer will come (a script without a line for the prompt).
 StartUpResult startUp(GameState& g, const PowerOn& power = {});
 
-// A new machine on `host`, switched on as `power` says; its machine type must be given.
+// A new machine on `host`, switched on as `power` says. Throws std::invalid_argument when no
+// machine type is given and the host's menu gets no answer.
 GameState poweredOnMachine(const Host& host, const PowerOn& power);
 
 // The time of day `secondsSinceMidnight` (0..86399), hundredths 0.

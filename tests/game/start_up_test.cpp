@@ -197,6 +197,7 @@ TEST(PowerOnWithoutFiles, TakesTheRecordGivenAsVelcoinWouldHoldIt) {
 TEST(PowerOnWithoutFiles, TheMenuWithoutAScreenGetsNoAnswer) {
     GameState g;
     EXPECT_EQ(startUp(g), StartUpResult::noAnswer);
+    EXPECT_THROW(poweredOnMachine(Host{}, PowerOn{}), std::invalid_argument);
 }
 
 }  // namespace
