@@ -104,11 +104,17 @@ std::vector<MusicEntry> MusicPlayer::waitingEntries() const {
 
 void MusicPlayer::append(const MusicEntry& entry) {
     std::unique_lock lock(mutex_);
-    if (static_cast<int>(queue_.size()) >= kQueueCapacity) {
+    if (entriesHeld() >= kQueueCapacity) {
         running_ = true;
-        waitUntil(lock, [this] { return static_cast<int>(queue_.size()) < kQueueCapacity; });
+        waitUntil(lock, [this] { return entriesHeld() < kQueueCapacity; });
     }
     queue_.push_back(entry);
+}
+
+int MusicPlayer::entriesHeld() const {
+    // The bell sounds only while the player is stopped, so a running player's sound is music.
+    const bool musicSounding = running_ && ticksLeft_ > 0;
+    return static_cast<int>(queue_.size()) + (musicSounding ? 1 : 0);
 }
 
 int MusicPlayer::waitingTones() const {

@@ -53,9 +53,10 @@ public:
     MusicPlayer& operator=(const MusicPlayer&) = delete;
 
     // The game's side. playMusic queues the text's entries, waiting for room when the queue is
-    // full, starts the player once the text has queued a tone, and in foreground mode waits until
-    // at most one tone is still waiting and the sounding entry is at its last tick. A faulty text
-    // raises ERR=5; what it queued before the fault stays queued, and it does not start the player.
+    // full (the entry now sounding holds one of its places), starts the player once the text has
+    // queued a tone, and in foreground mode waits until at most one tone is still waiting and the
+    // sounding entry is at its last tick. A faulty text raises ERR=5; what it queued before the
+    // fault stays queued, and it does not start the player.
     void playMusic(std::string_view text);
     // Tone entries not yet started; rests and the sounding entry are not counted.
     int queuedNotes() const;
@@ -83,6 +84,8 @@ private:
     template <typename Done>
     void waitUntil(std::unique_lock<std::mutex>& lock, Done done);
     int waitingTones() const;
+    // The queue's places in use: the entries waiting and the one now sounding.
+    int entriesHeld() const;
     void startNext(std::deque<MusicEntry>& from);
 
     PlaybackWait& wait_;

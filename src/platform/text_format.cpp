@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "platform/fault.h"
+
 namespace velmo {
 
 std::size_t shiftJisCharLength(std::string_view text, std::size_t at) {
@@ -17,11 +19,12 @@ std::string numberString(int number) {
 }
 
 std::string spaces(int count) {
-    return std::string(count > 0 ? count : 0, ' ');
+    if (count < 0) raiseFault(FaultCode::ArgumentOutOfRange);
+    return std::string(static_cast<std::size_t>(count), ' ');
 }
 
 std::string charMid(std::string_view text, int start, int count) {
-    if (start < 1 || count < 1) return {};
+    if (start < 1 || count < 0) raiseFault(FaultCode::ArgumentOutOfRange);
     std::size_t at = 0;
     for (int skipped = 1; skipped < start && at < text.size(); ++skipped) {
         at += shiftJisCharLength(text, at);

@@ -18,12 +18,12 @@ std::size_t shiftJisCharLength(std::string_view text, std::size_t at);
 // digits without leading zeros. 5 gives " 5", -12 gives "-12".
 std::string numberString(int number);
 
-// A text of `count` half-width spaces; empty for a count below 1.
+// A text of `count` half-width spaces. A count below 0 is the fault ERR=5.
 std::string spaces(int count);
 
 // The part of `text` that begins with its start-th character (1-based) and holds up to `count`
-// characters, a full-width character counting as one. Empty for a start below 1 or a count below
-// 1, or when the text has fewer than `start` characters.
+// characters, a full-width character counting as one; empty for a count of 0 or when the text has
+// fewer than `start` characters. A start below 1 or a count below 0 is the fault ERR=5.
 std::string charMid(std::string_view text, int start, int count);
 
 }  // namespace velmo

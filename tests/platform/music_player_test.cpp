@@ -162,15 +162,16 @@ TEST(MusicPlayer, RestsAloneWaitForTheNextTextWithATone) {
 }
 
 TEST(MusicPlayer, ALongTextWaitsForRoomInTheQueue) {
-    // Sixty sixty-fourths, 4 ticks each with no rest: 38 fill the queue, and the last has room
-    // once the 22nd has started, at tick 1 + 21 x 4.
+    // Sixty sixty-fourths, 4 ticks each with no rest. The queue's 38 places hold the sounding note
+    // and 37 waiting ones, so the last note has room once the 23rd has started, at tick 1 + 22 x 4.
     std::string text = "MBT255L64";
     for (int note = 0; note < 30; ++note) text += "CD";
     HeadlessRun run;
     run.player().playMusic(text);
-    const int waitedFor = 60 - MusicPlayer::kQueueCapacity;
-    EXPECT_EQ(run.tick(), 1 + (waitedFor - 1) * 4);
-    EXPECT_EQ(run.player().queuedNotes(), MusicPlayer::kQueueCapacity);
+    const int waiting = MusicPlayer::kQueueCapacity - 1;
+    const int sounding = 60 - waiting;
+    EXPECT_EQ(run.tick(), 1 + (sounding - 1) * 4);
+    EXPECT_EQ(run.player().queuedNotes(), waiting);
     run.passTicks(1000);
     int tones = 0;
     for (const auto& r : run.recording.runs()) {
@@ -179,6 +180,17 @@ TEST(MusicPlayer, ALongTextWaitsForRoomInTheQueue) {
         EXPECT_EQ(r.ticks, 4);
     }
     EXPECT_EQ(tones, 60);
+}
+
+TEST(MusicPlayer, TheSoundingEntryHoldsOneOfTheQueuesPlaces) {
+    // Thirty-eight notes fill the queue before the player starts; once the first sounds, the
+    // queue still holds 38 entries and a 39th waits until the first has ended.
+    std::string text = "MBT255L64";
+    for (int note = 0; note < 39; ++note) text += "C";
+    HeadlessRun run;
+    run.player().playMusic(text);
+    EXPECT_EQ(run.tick(), 1 + 4);
+    EXPECT_EQ(run.player().waitingEntries().size() + 1, std::size_t{MusicPlayer::kQueueCapacity});
 }
 
 TEST(MusicPlayer, TheBellRingsOnlyAfterTheMusicHasEnded) {

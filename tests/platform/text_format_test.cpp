@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+
+#include "platform/fault.h"
 
 namespace velmo {
 namespace {
@@ -21,7 +24,26 @@ TEST(Spaces, HoldsCountSpaces) {
     EXPECT_EQ(spaces(3), "   ");
     EXPECT_EQ(spaces(159).size(), 159u);
     EXPECT_EQ(spaces(159).find_first_not_of(' '), std::string::npos);
-    EXPECT_EQ(spaces(-1), "");
+}
+
+// Arguments outside their ranges are the machine's ERR=5, as for a cursor outside the screen.
+TEST(TextFormat, ArgumentsOutOfRangeAreAFault) {
+    const std::function<void()> calls[] = {
+        [] { spaces(-1); },
+        [] { spaces(-32768); },
+        [] { charMid("ABC", 0, 1); },
+        [] { charMid("ABC", -5, 1); },
+        [] { charMid("ABC", 1, -1); },
+        [] { charMid("", 0, 0); },
+    };
+    for (std::size_t i = 0; i < std::size(calls); ++i) {
+        try {
+            calls[i]();
+            ADD_FAILURE() << "call " << i << " returned";
+        } catch (const Fault& fault) {
+            EXPECT_EQ(fault.code(), FaultCode::ArgumentOutOfRange) << "call " << i;
+        }
+    }
 }
 
 // Ten two-byte digit glyphs in a row, codes 0xEBB0..0xEBB9.
@@ -66,8 +88,7 @@ TEST(CharMid, MixedWidthsAndShortTexts) {
         {5, 1, "C"},
         {6, 1, ""},
         {1, 0, ""},
-        {0, 2, ""},
-        {2, -1, ""},
+        {6, 0, ""},
         {1, 5, mixed},
     };
     for (const Case& c : cases) {
