@@ -101,7 +101,7 @@ const OptionTable<Options>& optionTable() {
          switchedOn(&Options::aspect)},
         {"--fullscreen", nullptr, Front::window, "start in fullscreen",
          switchedOn(&Options::fullscreen)},
-        {"--volume", "N", Front::window, "the beeper's loudness, 0 to 100 (default 40)",
+        {"--volume", "N", Front::window, "the beeper's loudness, 0 to 100 (default 50)",
          [](Options& o, const std::string& v) {
              return parseInRange(v, 0, 100, o.volume)
                         ? std::string()

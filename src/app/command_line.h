@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host_output/beeper_voice.h"
 #include "host_output/system_font.h"
 #include "platform/day_clock.h"
 
@@ -26,7 +27,7 @@ struct Options {
     // The window's picture and sound.
     static constexpr int kDefaultScale = 2;
     static constexpr int kMaxScale = 8;
-    static constexpr int kDefaultVolume = 40;
+    static constexpr int kDefaultVolume = BeeperVoice::kDefaultVolume;
     int scale = kDefaultScale;
     bool aspect = false;
     bool fullscreen = false;

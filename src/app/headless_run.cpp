@@ -17,7 +17,8 @@
 namespace velmo {
 namespace {
 
-constexpr int kAudioSampleRate = 22050;
+// The window's rate, so the file holds what the window plays.
+constexpr int kAudioSampleRate = BeeperVoice::kSampleRate;
 
 void writeScreenshot(const Options& options, const ScreenServices& screen, const SystemFont& font,
                      std::ostream& err, int& status) {

@@ -1,4 +1,4 @@
-// Recording the beeper tick by tick and rendering it as a square wave.
+// Recording the beeper tick by tick and rendering it through the beeper's voice.
 #include "host_output/beeper_recording.h"
 
 #include <stdexcept>
@@ -59,37 +59,27 @@ std::size_t BeeperRecording::sampleCount(int sampleRate) const {
     return static_cast<std::size_t>(firstSampleOf(ticks_, sampleRate));
 }
 
-std::size_t BeeperRecording::renderTo(const SampleSink& sink, int sampleRate) const {
+std::size_t BeeperRecording::renderTo(const SampleSink& sink, int sampleRate, int volume) const {
     if (sampleRate <= 0) throw std::invalid_argument("sample rate must be positive");
     BlockWriter writer(sink);
-    // The phase in 1/sampleRate of a cycle; the first half of a cycle is the high half.
-    std::int64_t phase = 0;
+    BeeperVoice voice(sampleRate, volume);
     std::int64_t tick = 0;
     std::int64_t sample = 0;
     for (const Run& run : runs_) {
         tick += run.ticks;
         const std::int64_t end = firstSampleOf(tick, sampleRate);
-        if (run.frequency == 0) phase = 0;
-        for (; sample < end; ++sample) {
-            if (run.frequency == 0) {
-                writer.put(0);
-                continue;
-            }
-            writer.put(2 * phase < sampleRate ? kAmplitude
-                                              : static_cast<std::int16_t>(-kAmplitude));
-            phase = (phase + run.frequency) % sampleRate;
-        }
+        for (; sample < end; ++sample) writer.put(voice.next(run.frequency));
     }
     writer.flush();
     return writer.written();
 }
 
-std::vector<std::int16_t> BeeperRecording::render(int sampleRate) const {
+std::vector<std::int16_t> BeeperRecording::render(int sampleRate, int volume) const {
     std::vector<std::int16_t> samples;
     samples.reserve(sampleCount(sampleRate));
     renderTo([&](const std::int16_t* block,
                  std::size_t count) { samples.insert(samples.end(), block, block + count); },
-             sampleRate);
+             sampleRate, volume);
     return samples;
 }
 

@@ -1,5 +1,5 @@
 // What the beeper sounded, tick by tick, kept as runs of one frequency, and its rendering into
-// mono 16-bit samples: a square wave for a tone, silence for 0.
+// mono 16-bit samples by the beeper's voice, as the window's audio device plays it.
 #pragma once
 
 #include <cstddef>
@@ -7,13 +7,12 @@
 #include <functional>
 #include <vector>
 
+#include "host_output/beeper_voice.h"
+
 namespace velmo {
 
 class BeeperRecording {
 public:
-    // A quarter of full scale: loud enough to hear, far from clipping.
-    static constexpr std::int16_t kAmplitude = 8192;
-
     struct Run {
         int frequency = 0;  // Hz, 0 silent
         std::int64_t ticks = 0;
@@ -33,13 +32,14 @@ public:
     std::size_t sampleCount(int sampleRate) const;
 
     // Streams the samples to `sink` in blocks and returns how many there were. Tick t covers the
-    // samples from ceil(t × rate / 600); a tone keeps its phase from one tick to the next and
-    // across changes of pitch, and starts a fresh cycle after silence. A rate that is not
+    // samples from ceil(t × rate / 600); the voice plays at `volume` (0..100). A rate that is not
     // positive is refused with std::invalid_argument.
-    std::size_t renderTo(const SampleSink& sink, int sampleRate) const;
+    std::size_t renderTo(const SampleSink& sink, int sampleRate,
+                         int volume = BeeperVoice::kDefaultVolume) const;
 
     // All samples at once, for short recordings.
-    std::vector<std::int16_t> render(int sampleRate) const;
+    std::vector<std::int16_t> render(int sampleRate,
+                                     int volume = BeeperVoice::kDefaultVolume) const;
 
 private:
     std::vector<Run> runs_;

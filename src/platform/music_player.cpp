@@ -40,7 +40,14 @@ void MusicPlayer::playMusic(std::string_view text) {
     // The bitwise OR is how the machine tests it: at most one tone waiting and at most one tick
     // left of the sounding entry. A stopped player will not change, so there is nothing to wait
     // for.
-    waitUntil(lock, [this] { return !running_ || (waitingTones() | ticksLeft_) < 2; });
+    foregroundWaiting_ = true;
+    released_ = false;
+    waitUntil(lock, [this] { return released_ || foregroundReleased(); });
+    foregroundWaiting_ = false;
+}
+
+bool MusicPlayer::foregroundReleased() const {
+    return !running_ || (waitingTones() | ticksLeft_) < 2;
 }
 
 int MusicPlayer::queuedNotes() const {
@@ -69,6 +76,7 @@ void MusicPlayer::tick() {
             sounding_ = {};
             ticksLeft_ = 0;
         }
+        if (foregroundWaiting_ && foregroundReleased()) released_ = true;
     }
     wait_.onTick();
 }

@@ -84,6 +84,8 @@ private:
     template <typename Done>
     void waitUntil(std::unique_lock<std::mutex>& lock, Done done);
     int waitingTones() const;
+    // The foreground text may return: at most one tone waiting and at most one tick left.
+    bool foregroundReleased() const;
     // The queue's places in use: the entries waiting and the one now sounding.
     int entriesHeld() const;
     void startNext(std::deque<MusicEntry>& from);
@@ -96,6 +98,10 @@ private:
     std::deque<MusicEntry> queue_;
     std::deque<MusicEntry> bell_;
     bool running_ = false;
+    // A foreground text is waiting; its release, once seen at a tick, holds until it returns, so
+    // a player ticked in bursts by an audio device does not let it pass by.
+    bool foregroundWaiting_ = false;
+    bool released_ = false;
     MusicEntry sounding_;
     int ticksLeft_ = 0;
 };

@@ -1,10 +1,35 @@
 // Opening the audio device and filling its buffers from the music player.
 #include "window/sdl_audio.h"
 
+#include <dlfcn.h>
+
 namespace velmo {
+namespace {
+
+// ALSA's error handler, which SDL leaves in place, prints several lines of its own when there is
+// no sound card. The game says once that there is no device, so ALSA's messages are dropped.
+extern "C" void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    // The library SDL itself loads; kept loaded for the program's life, so the handler stays.
+    static void* const alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr) return;
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(&quietAlsa);
+    }
+}
+
+// Long enough for the fade at any buffer size a device gives; a device that no longer plays
+// does not hold the close up for more.
+constexpr int kFadeWaitMs = 100;
+
+}  // namespace
 
 SdlAudio::SdlAudio(MusicPlayer& player, int volume, bool muted)
     : player_(player), volume_(volume), muted_(muted) {
+    silenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         problem_ = SDL_GetError();
         return;
@@ -23,13 +48,19 @@ SdlAudio::SdlAudio(MusicPlayer& player, int volume, bool muted)
         problem_ = SDL_GetError();
         return;
     }
+    bufferSamples_ = got.samples;
+    sampleRate_ = got.freq;
     voice_ = std::make_unique<BeeperVoice>(got.freq, volume_, muted_);
     stream_ = std::make_unique<BeeperStream>(player_, *voice_, got.freq);
     SDL_PauseAudioDevice(device_, 0);
 }
 
 SdlAudio::~SdlAudio() {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (device_ != 0) {
+        voice_->fadeOut();
+        for (int waited = 0; !voice_->fadedOut() && waited < kFadeWaitMs; ++waited) SDL_Delay(1);
+        SDL_CloseAudioDevice(device_);
+    }
     if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 #include <vector>
@@ -16,7 +18,7 @@ static void PrintTo(const BeeperRecording::Run& run, std::ostream* os) {
 
 namespace {
 
-constexpr int kRate = 22050;
+constexpr int kRate = BeeperVoice::kSampleRate;
 
 // The lengths, in samples, of the stretches of one sign between sign changes.
 std::vector<int> halfPeriods(const std::vector<std::int16_t>& samples) {
@@ -52,8 +54,9 @@ TEST(BeeperRecording, SampleCountRoundsEachTickBoundaryUp) {
         int rate;
         std::size_t samples;
     };
-    const Case cases[] = {{0, kRate, 0},       {1, kRate, 37}, {3, kRate, 111},   {4, kRate, 147},
-                          {600, kRate, 22050}, {1, 44100, 74}, {600, 8000, 8000}, {7, 600, 7}};
+    const Case cases[] = {{0, kRate, 0},       {1, kRate, 80},    {3, kRate, 240},
+                          {600, kRate, 48000}, {1, 22050, 37},    {4, 22050, 147},
+                          {1, 44100, 74},      {600, 8000, 8000}, {7, 600, 7}};
     for (const auto& c : cases) {
         BeeperRecording recording;
         recording.append(440, c.ticks);
@@ -66,14 +69,30 @@ TEST(BeeperRecording, ASecondOf440HzCrosses880Times) {
     BeeperRecording recording;
     recording.append(440, 600);
     const std::vector<std::int16_t> samples = recording.render(kRate);
-    ASSERT_EQ(samples.size(), 22050u);
-    for (std::int16_t s : samples) ASSERT_EQ(std::abs(s), BeeperRecording::kAmplitude);
+    ASSERT_EQ(samples.size(), 48000u);
     const std::vector<int> halves = halfPeriods(samples);
-    // 880 half cycles in the second; the last one is not closed by a crossing.
-    EXPECT_EQ(halves.size(), 879u);
-    // 22050 / 880 = 25.06 samples a half cycle: the phase runs on across the 600 ticks.
-    for (int length : halves) EXPECT_TRUE(length == 25 || length == 26) << length;
-    EXPECT_EQ(samples.front(), BeeperRecording::kAmplitude);
+    // The first sample is still silent, then 880 half cycles, the last not closed by a crossing.
+    ASSERT_EQ(halves.size(), 880u);
+    EXPECT_EQ(halves[0], 1);
+    // 48000 / 880 = 54.5 samples a half cycle: the phase runs on across the 600 ticks. The
+    // first half is shortened by the speaker's filter taking it up from silence.
+    for (std::size_t i = 2; i < halves.size(); ++i) {
+        EXPECT_TRUE(halves[i] == 54 || halves[i] == 55) << i << ": " << halves[i];
+    }
+    EXPECT_GT(samples[10], 0) << "a tone starts on its high half";
+}
+
+TEST(BeeperRecording, PlaysAtTheVolumeAsked) {
+    BeeperRecording recording;
+    recording.append(262, 600);
+    const auto loud = recording.render(kRate, 100);
+    const auto usual = recording.render(kRate);
+    // The band-limited square rings a few per cent above its level at each edge.
+    const double full = BeeperVoice::kFullLevel * 32767;
+    EXPECT_NEAR(*std::max_element(loud.begin(), loud.end()), 1.04 * full, 0.02 * full);
+    const double share = BeeperVoice::kDefaultVolume / 100.0;
+    EXPECT_NEAR(*std::max_element(usual.begin(), usual.end()), 1.04 * share * share * full,
+                0.02 * full);
 }
 
 TEST(BeeperRecording, TickByTickIsTheSameWaveAsOneRun) {
@@ -92,19 +111,20 @@ TEST(BeeperRecording, SilenceIsZerosAndAToneAfterItStartsAFreshCycle) {
     recording.append(0, 60);
     recording.append(440, 60);
     const std::vector<std::int16_t> samples = recording.render(kRate);
-    ASSERT_EQ(samples.size(), 4u * 2205);
+    ASSERT_EQ(samples.size(), 4u * 4800);
     for (int part = 0; part < 4; ++part) {
-        const auto begin = samples.begin() + part * 2205;
-        const std::vector<std::int16_t> piece(begin, begin + 2205);
+        const auto begin = samples.begin() + part * 4800;
+        const std::vector<std::int16_t> piece(begin, begin + 4800);
         if (part % 2 == 0) {
-            for (std::int16_t s : piece) ASSERT_EQ(s, 0) << "part " << part;
+            // Silent once the speaker has settled from the tone before.
+            for (std::size_t i = 100; i < piece.size(); ++i) ASSERT_EQ(piece[i], 0) << part;
         } else {
-            EXPECT_EQ(piece.front(), BeeperRecording::kAmplitude) << "part " << part;
-            EXPECT_EQ(halfPeriods(piece).size(), 87u) << "44 cycles in 0.1 s";
+            EXPECT_GT(piece[10], 0) << "part " << part << " starts on its high half";
+            EXPECT_EQ(halfPeriods(piece).size(), 88u) << "a silent sample, then 44 cycles in 0.1 s";
         }
     }
-    EXPECT_EQ(std::vector<std::int16_t>(samples.begin() + 2205, samples.begin() + 4410),
-              std::vector<std::int16_t>(samples.begin() + 6615, samples.end()));
+    EXPECT_EQ(std::vector<std::int16_t>(samples.begin() + 4800, samples.begin() + 9600),
+              std::vector<std::int16_t>(samples.begin() + 14400, samples.end()));
 }
 
 TEST(BeeperRecording, StreamsInBlocks) {
@@ -123,9 +143,9 @@ TEST(BeeperRecording, StreamsInBlocks) {
             ++blocks;
         },
         kRate);
-    EXPECT_EQ(count, 14700u);
+    EXPECT_EQ(count, 32000u);
     EXPECT_EQ(streamed, recording.render(kRate));
-    EXPECT_EQ(blocks, 4);
+    EXPECT_EQ(blocks, 8);
 }
 
 TEST(BeeperRecording, RefusesARateThatIsNotPositive) {

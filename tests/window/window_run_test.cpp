@@ -133,6 +133,17 @@ TEST_F(WindowRunTest, WithoutAnAudioDeviceTheGameGoesOnSilentlyAtTheSamePace) {
     expectSameAsHeadless();
 }
 
+// ALSA with no sound card prints lines of its own unless its handler is replaced: only the
+// game's one message may show. (On a computer whose ALSA opens a device there is nothing to say.)
+TEST_F(WindowRunTest, WithoutASoundCardOnlyTheGamesOwnMessageShows) {
+    write("script.txt", kTwoGames);
+    const RunResult run = window("alsa");
+    ASSERT_EQ(run.status, 0) << run.err;
+    if (run.err.empty()) GTEST_SKIP() << "ALSA opened a device here";
+    EXPECT_EQ(run.err.find("ALSA lib"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
 TEST_F(WindowRunTest, ATerminationRequestSavesAsTheQuitKeyDoes) {
     write("window/VELCOIN.DAT", record({20000, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 1}));
     write("script.txt", "line 3\n");

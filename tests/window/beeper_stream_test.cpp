@@ -1,6 +1,6 @@
 // The beeper on the audio device: the player ticked on the sample clock in step with a headless
 // run, a square wave at the player's pitch, the volume's curve, muting that keeps the timing.
-#include "window/beeper_voice.h"
+#include "window/beeper_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -79,40 +79,46 @@ TEST(BeeperStream, SoundsTheTonesPitch) {
     EXPECT_LT(std::abs(rest.back()), 50) << "the rest is silent once the speaker settles";
 }
 
-std::int16_t peak(const std::vector<std::int16_t>& samples) {
-    std::int16_t top = 0;
-    for (std::int16_t s : samples)
-        top = std::max<std::int16_t>(top, static_cast<std::int16_t>(std::abs(s)));
-    return top;
-}
-
-TEST(BeeperVoice, VolumeGoesByItsSquareAndMutingKeepsTheTiming) {
-    struct Case {
-        int volume;
-        bool muted;
-        double peakShare;  // of the peak at volume 100
-    };
-    const Case cases[] = {{100, false, 1.0}, {50, false, 0.25}, {0, false, 0.0}, {100, true, 0.0}};
-    std::int16_t loudest = 0;
-    for (const Case& c : cases) {
-        Device device(c.volume, c.muted);
-        device.player.playMusic("MBT120L4O2C");
-        const std::int16_t top = peak(device.renderTo(150));
-        if (c.volume == 100 && !c.muted) loudest = top;
-        EXPECT_NEAR(top, c.peakShare * loudest, 2.0) << c.volume << (c.muted ? " muted" : "");
-        device.renderTo(200);
-        EXPECT_EQ(device.player.ticksLeft(), 1) << "the rest's last tick, muted or not";
+// A game thread waiting on a device that plays in bursts: each wait lets the device make one
+// buffer of samples, as a real callback does while the game sleeps.
+struct BurstDevice final : PlaybackWait {
+    explicit BurstDevice(std::size_t samples) : burst(samples) {}
+    void waitForTick() override {
+        std::vector<std::int16_t> out(burst);
+        stream.render(out.data(), out.size());
     }
-    EXPECT_NEAR(loudest, BeeperVoice::kFullLevel * 32767, 0.02 * 32767);
-}
 
-TEST(BeeperVoice, ATonesStartIsSoftenedBySpeakersFilter) {
-    BeeperVoice voice(kRate, 100, false);
-    const std::int16_t first = voice.next(262);
-    std::int16_t later = 0;
-    for (int i = 0; i < 40; ++i) later = voice.next(262);
-    EXPECT_GT(first, 0);
-    EXPECT_LT(first, later / 2);
+    std::size_t burst;
+    MusicPlayer player{*this};
+    BeeperVoice voice;
+    BeeperStream stream{player, voice, kRate};
+};
+
+// Three bet cues in the foreground, as the lever plays them, on the headless player and on a
+// device playing bursts of 256, 512 and 1024 samples. A burst carries the release it saw, so
+// each cue follows the one before at most one burst later than it does headless, whatever the
+// device's buffer; no later release is waited for.
+TEST(BeeperStream, AForegroundCueIsReleasedInTheBurstWhereItsReleaseCame) {
+    const char* bet = "MFT255L64O4CN0";
+    ProgramClock clock;
+    HeadlessMusic headless(clock);
+    std::vector<std::int64_t> gaps;
+    for (int cue = 0; cue < 3; ++cue) {
+        const std::int64_t before = headless.tick();
+        headless.player().playMusic(bet);
+        gaps.push_back(headless.tick() - before);
+    }
+    for (std::size_t burst : {256u, 512u, 1024u}) {
+        BurstDevice device(burst);
+        const auto burstTicks = static_cast<std::int64_t>(burst * 600 / kRate + 1);
+        for (int cue = 0; cue < 3; ++cue) {
+            const std::int64_t before = device.stream.ticks();
+            device.player.playMusic(bet);
+            const std::int64_t gap = device.stream.ticks() - before;
+            EXPECT_GE(gap, gaps[cue]) << burst << " samples, cue " << cue;
+            EXPECT_LE(gap, gaps[cue] + burstTicks) << burst << " samples, cue " << cue;
+        }
+    }
 }
 
 }  // namespace
