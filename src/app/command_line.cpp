@@ -112,6 +112,8 @@ const OptionTable<Options>& optionTable() {
         {"--man", nullptr, Front::both, "print this help as a man page (troff, section 6)",
          switchedOn(&Options::manPage)},
         {"--help", nullptr, Front::both, "show this text", switchedOn(&Options::help)},
+        {"--version", nullptr, Front::both, "print the program's name and version",
+         switchedOn(&Options::version)},
     };
     return table;
 }
@@ -128,6 +130,9 @@ std::string frontEndMismatch(const std::vector<const OptionEntry<Options>*>& giv
     }
     return "";
 }
+
+const char* kVersion = VELMO_VERSION;
+const char* kReleaseDate = VELMO_RELEASE_DATE;
 
 const char* kSummary = "a three-reel medal slot machine of the PC-9801 days";
 
@@ -182,7 +187,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     std::vector<const OptionEntry<Options>*> given;
     parsed.error = parseOptions(optionTable(), arguments, o, given);
     if (!parsed.error.empty()) return parsed;
-    if (o.help || o.manPage) return parsed;
+    if (o.help || o.manPage || o.version) return parsed;
     if (o.headless && o.script.empty()) {
         parsed.error = "--headless needs --script FILE";
         return parsed;
@@ -191,19 +196,23 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     return parsed;
 }
 
+std::string versionText() {
+    return std::string("velmorantix ") + kVersion + "\n";
+}
+
 std::string usageText() {
     std::ostringstream out;
     out << "Usage: velmorantix [options]\n"
            "       velmorantix --headless --script FILE [options]\n"
-           "       velmorantix simulate [options]   (the payout-ratio table; see simulate "
-           "--help)\n\n"
+           "       velmorantix simulate [options]\n"
+           "(simulate makes the payout-ratio table: velmorantix simulate --help)\n\n"
         << "VELMORANTIX, " << kSummary << ".\n\n";
     helpParagraph(out, kDescription);
     helpRows(out, "Options", optionRows(optionTable(), Front::both));
     helpRows(out, "Window options", optionRows(optionTable(), Front::window));
     helpRows(out, "Headless options", optionRows(optionTable(), Front::headless));
     helpRows(out, "Keys while playing", gameKeys());
-    out << kKeysNote << '\n';
+    helpParagraph(out, kKeysNote);
     helpRows(out, "Window keys", windowKeys());
     helpRows(out, "Exit status", exitStatuses());
     return out.str();
@@ -211,7 +220,8 @@ std::string usageText() {
 
 std::string manPageText() {
     std::ostringstream out;
-    out << ".TH VELMORANTIX 6 \"\" \"velmorantix\" \"Games\"\n"
+    out << ".TH VELMORANTIX 6 \"" << kReleaseDate << "\" \"velmorantix " << kVersion
+        << "\" \"Games\"\n"
         << ".SH NAME\nvelmorantix \\- " << troff(kSummary) << '\n'
         << ".SH SYNOPSIS\n.B velmorantix\n[\\fIoptions\\fR]\n.br\n"
         << ".B velmorantix \\-\\-headless \\-\\-script\n\\fIFILE\\fR [\\fIoptions\\fR]\n.br\n"

@@ -14,6 +14,7 @@ namespace velmo {
 struct Options {
     bool help = false;
     bool manPage = false;
+    bool version = false;
     bool headless = false;
     std::string script;
     std::string dataDir;
@@ -41,6 +42,9 @@ struct ParsedCommandLine {
 };
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+// The line --version prints: the program's name and the version the build gives it.
+std::string versionText();
 
 // The text --help prints.
 std::string usageText();

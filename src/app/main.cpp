@@ -36,6 +36,10 @@ int main(int argc, char** argv) {
         std::cout << velmo::usageText();
         return 0;
     }
+    if (parsed.options.version) {
+        std::cout << velmo::versionText();
+        return 0;
+    }
     if (parsed.options.manPage) {
         std::cout << velmo::manPageText();
         return 0;

@@ -6,7 +6,8 @@
 namespace velmo {
 namespace {
 
-constexpr std::size_t kHelpWidth = 96;
+// Every line fits an 80-column terminal.
+constexpr std::size_t kHelpWidth = 79;
 constexpr std::size_t kTermWidth = 25;
 
 // Words of `text` filled into lines of at most `width` characters.

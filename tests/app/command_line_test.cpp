@@ -1,5 +1,6 @@
 // Command-line options: good ones stored, every bad one named.
 #include "app/command_line.h"
+#include "app/simulate_command.h"
 
 #include <gtest/gtest.h>
 
@@ -77,10 +78,10 @@ TEST(CommandLine, TheWindowsOptionsAndItsDefaults) {
     EXPECT_EQ(o.clock->minutes, 2);
 }
 
-const char* const kEveryOption[] = {"--headless",   "--script", "--data-dir",   "--clock",
-                                    "--max-passes", "--trace",  "--screenshot", "--audio-out",
-                                    "--scale",      "--aspect", "--fullscreen", "--volume",
-                                    "--mute",       "--man",    "--font-dir",   "--help"};
+const char* const kEveryOption[] = {
+    "--headless",   "--script",    "--data-dir", "--clock",  "--max-passes", "--trace",
+    "--screenshot", "--audio-out", "--scale",    "--aspect", "--fullscreen", "--volume",
+    "--mute",       "--man",       "--font-dir", "--help",   "--version"};
 
 TEST(CommandLine, HelpNeedsNothingElseAndDescribesEveryOptionAndKey) {
     EXPECT_TRUE(parseCommandLine({"--help"}).options.help);
@@ -95,10 +96,31 @@ TEST(CommandLine, HelpNeedsNothingElseAndDescribesEveryOptionAndKey) {
     }
 }
 
+TEST(CommandLine, VersionNeedsNothingElse) {
+    EXPECT_TRUE(parseCommandLine({"--version"}).options.version);
+    EXPECT_TRUE(parseCommandLine({"--headless", "--version"}).error.empty());
+    EXPECT_TRUE(versionText().starts_with("velmorantix ")) << versionText();
+    EXPECT_TRUE(versionText().ends_with("\n"));
+}
+
+// Both helps are read in a terminal: no line wider than 80 columns.
+TEST(CommandLine, HelpFitsEightyColumns) {
+    for (const std::string& help : {usageText(), simulateUsageText()}) {
+        std::istringstream lines(help);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(line.size(), 80u) << line;
+        }
+    }
+}
+
 // The man page is made from the same tables: every option (minus signs escaped), every key.
 TEST(CommandLine, TheManPageHoldsWhatHelpHolds) {
     const std::string page = manPageText();
-    EXPECT_TRUE(page.starts_with(".TH VELMORANTIX 6 ")) << page.substr(0, 40);
+    EXPECT_TRUE(page.starts_with(".TH VELMORANTIX 6 \"20")) << page.substr(0, 40);
+    EXPECT_NE(page.find("\"" + versionText().substr(0, versionText().size() - 1) + "\""),
+              std::string::npos)
+        << "the version in the title line";
+    EXPECT_NE(page.find("\\-\\-machine\\-type"), std::string::npos) << "simulate's options";
     for (const char* option : kEveryOption) {
         std::string escaped;
         for (const char* c = option; *c; ++c)
