@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The Debian package of a built tree: cpack makes it, dpkg -x unpacks it into a folder (a real
+# install would need root and change the system), and the test checks that every file is where
+# Debian puts a game's, that the package names its libraries, and that the unpacked program
+# plays a headless run as the built one does.
+# Usage: debian_package_test.sh BUILD_DIR WORK_DIR
+set -euo pipefail
+build=$1
+work=$2
+rm -rf "$work"
+mkdir -p "$work"
+fail() { echo "debian_package: $*" >&2; exit 1; }
+
+(cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) ||
+  { cat "$work/cpack.log" >&2; fail "cpack -G DEB failed"; }
+deb=$(ls "$work"/out/velmorantix_*.deb)
+dpkg-deb -x "$deb" "$work/root"
+
+for file in usr/games/velmorantix usr/share/applications/velmorantix.desktop \
+            usr/share/man/man6/velmorantix.6.gz; do
+  [ -f "$work/root/$file" ] || fail "$file is missing"
+done
+for size in 16 22 24 32 48 64 128 256; do
+  icon="$work/root/usr/share/icons/hicolor/${size}x${size}/apps/velmorantix.png"
+  [ -f "$icon" ] || fail "the ${size}x${size} icon is missing"
+  # A PNG's width and height are the big-endian words at bytes 16 and 20.
+  word="0 0 $((size / 256)) $((size % 256))"
+  [ "$(od -An -tu1 -j16 -N8 "$icon" | tr -s ' ')" = " $word $word" ] ||
+    fail "the ${size}x${size} icon has another size"
+done
+grep -qx 'Icon=velmorantix' "$work/root/usr/share/applications/velmorantix.desktop" ||
+  fail "the menu entry names no icon"
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in the section games"
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libsdl2 libfreetype6 libpng16 xfonts-shinonome; do
+  case "$depends" in *"$library"*) ;; *) fail "Depends does not name $library: $depends" ;; esac
+done
+zcat "$work/root/usr/share/man/man6/velmorantix.6.gz" | head -1 | grep -q '^\.TH VELMORANTIX 6 "' ||
+  fail "the man page has no title line"
+
+# The unpacked program plays as the built one.
+printf 'line 3\nkey 5 0\nkey 40 1\nkey 60 2\nkey 80 3\nkey 200 /\n' >"$work/script"
+for program in "$work/root/usr/games/velmorantix" "$build/velmorantix"; do
+  name=$(basename "$(dirname "$program")")
+  mkdir -p "$work/run-$name"
+  "$program" --headless --script "$work/script" --clock 12:00:00.00 \
+    --data-dir "$work/run-$name" --trace "$work/run-$name/trace.jsonl" ||
+    fail "$program ended with status $?"
+done
+cmp "$work/run-games/trace.jsonl" "$work/run-$(basename "$build")/trace.jsonl" ||
+  fail "the unpacked program's trace differs from the built one's"
+cmp "$work/run-games/VELCOIN.DAT" "$work/run-$(basename "$build")/VELCOIN.DAT" ||
+  fail "the unpacked program's record differs from the built one's"
+"$work/root/usr/games/velmorantix" --version | grep -q '^velmorantix ' || fail "--version"
+echo "debian_package: $deb installs and plays"
