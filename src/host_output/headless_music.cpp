@@ -7,16 +7,26 @@ namespace velmo {
 
 HeadlessMusic::HeadlessMusic(ProgramClock& clock)
     : clock_(clock), player_(*this), tick_(cost::musicTickAt(clock.now())) {
-    listener_ = clock_.addListener([this](Nanoseconds now) { follow(now); });
+    clockListener_ = clock_.addListener([this](Nanoseconds now) { follow(now); });
 }
 
 HeadlessMusic::~HeadlessMusic() {
-    clock_.removeListener(listener_);
+    clock_.removeListener(clockListener_);
 }
 
 void HeadlessMusic::attachRecording(BeeperRecording* recording) {
     recording_ = recording;
     if (recording_) recording_->append(player_.currentFrequency());
+}
+
+void HeadlessMusic::setTickListener(TickListener listener) {
+    listener_ = std::move(listener);
+    if (listener_) listener_(player_.currentFrequency(), 1);
+}
+
+void HeadlessMusic::sounded(int frequency, std::int64_t ticks) {
+    if (recording_) recording_->append(frequency, ticks);
+    if (listener_) listener_(frequency, ticks);
 }
 
 void HeadlessMusic::waitForTick() {
@@ -28,13 +38,13 @@ void HeadlessMusic::follow(Nanoseconds now) {
     while (tick_ < target) {
         // An idle player stays silent until the game plays again: pass the ticks in one go.
         if (player_.idle()) {
-            if (recording_) recording_->append(0, target - tick_);
+            sounded(0, target - tick_);
             tick_ = target;
             return;
         }
         player_.tick();
         ++tick_;
-        if (recording_) recording_->append(player_.currentFrequency());
+        sounded(player_.currentFrequency(), 1);
     }
 }
 

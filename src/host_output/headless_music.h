@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "host_output/beeper_recording.h"
 #include "platform/music_player.h"
@@ -26,6 +27,10 @@ public:
     // tick running now is recorded at once, so a recording attached at time 0 holds tick t at
     // index t, in step with the program clock.
     void attachRecording(BeeperRecording* recording);
+    // From now on every tick's frequency is also told to `listener` (an audio device's feed), on
+    // the thread that moves the clock; the tick running now is told at once.
+    using TickListener = std::function<void(int frequency, std::int64_t ticks)>;
+    void setTickListener(TickListener listener);
 
     // The tick the player has reached: the one running at the clock's time.
     std::int64_t tick() const { return tick_; }
@@ -35,12 +40,14 @@ public:
 
 private:
     void follow(Nanoseconds now);
+    void sounded(int frequency, std::int64_t ticks);
 
     ProgramClock& clock_;
-    ProgramClock::ListenerId listener_ = 0;
+    ProgramClock::ListenerId clockListener_ = 0;
     MusicPlayer player_;
     std::int64_t tick_;
     BeeperRecording* recording_ = nullptr;
+    TickListener listener_;
 };
 
 }  // namespace velmo

@@ -1,4 +1,4 @@
-// Opening the audio device and filling its buffers from the music player.
+// Opening the audio device and filling its buffers from the feed of the player's ticks.
 #include "window/sdl_audio.h"
 
 #include <dlfcn.h>
@@ -27,8 +27,7 @@ constexpr int kFadeWaitMs = 100;
 
 }  // namespace
 
-SdlAudio::SdlAudio(MusicPlayer& player, int volume, bool muted)
-    : player_(player), volume_(volume), muted_(muted) {
+SdlAudio::SdlAudio(int volume, bool muted) : volume_(volume), muted_(muted) {
     silenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         problem_ = SDL_GetError();
@@ -51,7 +50,7 @@ SdlAudio::SdlAudio(MusicPlayer& player, int volume, bool muted)
     bufferSamples_ = got.samples;
     sampleRate_ = got.freq;
     voice_ = std::make_unique<BeeperVoice>(got.freq, volume_, muted_);
-    stream_ = std::make_unique<BeeperStream>(player_, *voice_, got.freq);
+    feed_ = std::make_unique<BeeperFeed>(got.freq, got.samples);
     SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -75,8 +74,8 @@ bool SdlAudio::muted() const {
 
 void SDLCALL SdlAudio::fill(void* self, Uint8* stream, int bytes) {
     auto& audio = *static_cast<SdlAudio*>(self);
-    audio.stream_->render(reinterpret_cast<std::int16_t*>(stream),
-                          static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
+    audio.feed_->render(*audio.voice_, reinterpret_cast<std::int16_t*>(stream),
+                        static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
 }
 
 }  // namespace velmo

@@ -1,5 +1,5 @@
-// The beeper on the computer's audio device: SDL's audio callback plays the music player's queue
-// tick by tick on the device's sample clock.
+// The beeper on the computer's audio device: SDL's audio callback plays the feed of the music
+// player's ticks through the beeper's voice, a little behind the game.
 #pragma once
 
 #include <SDL.h>
@@ -8,33 +8,33 @@
 #include <string>
 
 #include "host_output/beeper_voice.h"
-#include "platform/music_player.h"
-#include "window/beeper_stream.h"
+#include "window/beeper_feed.h"
 
 namespace velmo {
 
 class SdlAudio {
 public:
     static constexpr int kSampleRate = BeeperVoice::kSampleRate;
-    // Asked for: 256 samples, 5.3 ms. The device may give another size; the player latches a
-    // foreground cue's release in its tick, so the game goes on after the burst of whatever size
-    // in which the release came.
+    // Asked for: 256 samples, 5.3 ms. The device may give another size; the feed's delay is
+    // made from the size it gives.
     static constexpr int kBufferSamples = 256;
 
-    // Starts SDL's audio and opens the default output device for `player`, which must outlive
-    // this. When there is no device, opened() is false and problem() says why; the sound
-    // libraries' own messages are kept quiet. Closing fades the sound out first.
-    SdlAudio(MusicPlayer& player, int volume, bool muted);
+    // Starts SDL's audio and opens the default output device. When there is no device, opened()
+    // is false and problem() says why; the sound libraries' own messages are kept quiet.
+    // Closing fades the sound out first.
+    SdlAudio(int volume, bool muted);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     bool opened() const { return device_ != 0; }
+    SDL_AudioDeviceID device() const { return device_; }
+    const std::string& problem() const { return problem_; }
+    // Where the game's ticks go; only when opened.
+    BeeperFeed& feed() { return *feed_; }
     // The device's own buffer, in samples, and its rate.
     int bufferSamples() const { return bufferSamples_; }
     int sampleRate() const { return sampleRate_; }
-    SDL_AudioDeviceID device() const { return device_; }
-    const std::string& problem() const { return problem_; }
 
     // Silences the sound or brings it back; the player goes on ticking either way.
     void setMuted(bool muted);
@@ -43,7 +43,6 @@ public:
 private:
     static void SDLCALL fill(void* self, Uint8* stream, int bytes);
 
-    MusicPlayer& player_;
     int volume_;
     bool muted_;
     bool started_ = false;
@@ -52,7 +51,7 @@ private:
     int sampleRate_ = 0;
     std::string problem_;
     std::unique_ptr<BeeperVoice> voice_;
-    std::unique_ptr<BeeperStream> stream_;
+    std::unique_ptr<BeeperFeed> feed_;
 };
 
 }  // namespace velmo

@@ -1,21 +1,23 @@
-// Choosing how the window's music plays.
+// Choosing where the window's music is heard.
 #include "window/window_music.h"
 
 namespace velmo {
 
 WindowMusic::WindowMusic(ProgramClock& clock, int volume, bool muted, std::ostream& err)
-    : devicePlayer(std::make_unique<MusicPlayer>(wait)),
-      audio(std::make_unique<SdlAudio>(*devicePlayer, volume, muted)) {
+    : music(clock), audio(std::make_unique<SdlAudio>(volume, muted)), player(&music.player()) {
     if (audio->opened()) {
-        player = devicePlayer.get();
+        BeeperFeed& feed = audio->feed();
+        music.setTickListener(
+            [&feed](int frequency, std::int64_t ticks) { feed.append(frequency, ticks); });
         return;
     }
     err << "velmorantix: no audio device (" << audio->problem()
         << "); playing on without sound at the same pace\n";
     audio.reset();
-    devicePlayer.reset();
-    silent = std::make_unique<HeadlessMusic>(clock);
-    player = &silent->player();
+}
+
+void WindowMusic::deviceLost() {
+    music.setTickListener(nullptr);
 }
 
 }  // namespace velmo

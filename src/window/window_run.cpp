@@ -10,16 +10,14 @@
 // ahead of real time, the game thread sleeps until real time catches up. So the reels turn at
 // the 28 steps a second their drawing costs, and a payout lasts as long as its drawing does.
 //
-// Music and time. With an audio device, the audio callback ticks the music player on the
-// device's sample clock, 600 ticks a second, and the game's foreground waits (a cue in the
-// foreground, a full queue, the bell) block until those ticks have really been played. Such a
-// wait moves the program clock on to real time afterwards, as a headless wait moves it on to
-// the tick where the music lets the game go on; so program time keeps step with real time and
-// the music with both. Without an audio device the player is ticked by the program clock as in
-// a headless run, and those ticks are paced to real time like everything else: the same timing,
-// silent. Waiting for keys at the menu costs no program time, in both front ends: afterwards
-// the pacer takes the present program time as due now. That keeps a --clock run's seeds, and so
-// its whole game, the same as a headless run of the same script.
+// Music and time. The music player is ticked by the program clock as in a headless run, and its
+// ticks are paced to real time like everything else, so the game's waits for the music (a cue
+// in the foreground, a full queue, the bell) take the program time they take headless. The
+// audio device plays the ticks a little behind, through the same voice as the headless WAV;
+// without a device, or once it has gone, the timing is the same, silent. Waiting for keys at the
+// menu costs no program time, in both front ends: afterwards the pacer takes the present program
+// time as due now. That keeps a --clock run's seeds, and so its whole game, the same as a
+// headless run of the same script.
 //
 // Frames. The game thread hands over a copy of the screen at every key read of the main loop,
 // where the reel window has just been drawn whole, and, while it is busy elsewhere or waiting,
@@ -104,8 +102,6 @@ public:
           keys_(session_.keyboard()),
           frame_(kFramePixels, 0) {
         pacer_.setBeforeSleep([this] { offers_.duringWork(); });
-        music_.wait.setChores([this] { offers_.duringWork(); }, [this] { pacer_.catchUp(); },
-                              [this] { tickWithoutDevice(); });
         session_.setPassWatcher([this](long long) { offers_.passRead(); });
         session_.setKeyWait([this] { return waitForKeys(); });
         if (options.mute && music_.audio) display_.setTitle(kMutedTitle);
@@ -154,12 +150,6 @@ private:
         const bool keyCame = keys_.waitForKey();
         pacer_.rebase();
         return keyCame;
-    }
-
-    // The audio device has gone: a music tick passes on the program clock, paced as it goes.
-    void tickWithoutDevice() {
-        clock_.advanceTo(cost::musicTickStart(cost::musicTickAt(clock_.now()) + 1));
-        music_.player->tick();
     }
 
     static void pushEvent(Uint32 type) {
@@ -232,7 +222,7 @@ private:
     void audioDeviceRemoved(const SDL_AudioDeviceEvent& removed) {
         if (removed.iscapture || !music_.audio || removed.which != music_.audio->device()) return;
         err_ << "velmorantix: the audio device has gone; playing on without sound\n";
-        music_.wait.deviceLost();
+        music_.deviceLost();
     }
 
     void requestClose() {

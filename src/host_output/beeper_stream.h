@@ -1,5 +1,7 @@
-// The music player ticked on the audio device's sample clock, 600 ticks a second, as the device
-// asks for samples, and sounded by the beeper's voice.
+// The music player ticked on an audio device's sample clock, 600 ticks a second, as the device
+// asks for samples, and sounded by the beeper's voice: for a host whose only clock is its audio
+// callback. The player latches a foreground cue's release in its tick, so a game waiting on such
+// a device goes on after the burst in which the release came, whatever the burst's size.
 #pragma once
 
 #include <cstddef>

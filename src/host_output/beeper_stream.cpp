@@ -1,5 +1,5 @@
 // The player ticked by the samples made, tick by tick in step with a headless run.
-#include "window/beeper_stream.h"
+#include "host_output/beeper_stream.h"
 
 #include <algorithm>
 
