@@ -52,7 +52,8 @@ const OptionTable<Options>& optionTable() {
          switchedOn(&Options::headless)},
         {"--script", "FILE", Front::both,
          "the keys of the run: \"line TEXT\" is typed at the next line prompt, \"key P K\" puts "
-         "the one-character key K in the buffer just before pass P reads its key; blank lines and "
+         "the one-character key K in the buffer just before pass P reads its key, \"clock "
+         "HH:MM:SS.hh\" is the time of day at the start (--clock wins over it); blank lines and "
          "lines starting with # are skipped. In the window the keyboard answers a prompt the "
          "script has no line for, and a key scripted for a pass after the program's end leaves "
          "the final screen when that pass would have come",
@@ -79,6 +80,11 @@ const OptionTable<Options>& optionTable() {
          "write one JSON line per game (and one for the machine's setting); its t_ms is program "
          "time in a headless run and real time since the start in the window",
          storedIn(&Options::trace)},
+        {"--record", "FILE", Front::both,
+         "write the session as a script as it is played: its start time (a \"clock HH:MM:SS.hh\" "
+         "line), its menu lines and the keys taken at each pass; --script FILE plays it again, "
+         "headless or in the window, to the same trace and files",
+         storedIn(&Options::record)},
         {"--screenshot", "FILE.png", Front::headless,
          "write the screen as the monitor shows it at the end of the run",
          storedIn(&Options::screenshot)},

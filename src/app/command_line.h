@@ -21,6 +21,7 @@ struct Options {
     std::optional<TimeOfDay> clock;
     long long maxPasses = 0;
     std::string trace;
+    std::string record;
     // The headless run's outputs.
     std::string screenshot;
     std::string audioOut;

@@ -65,6 +65,7 @@ int runHeadless(const Options& options, std::ostream& err, const std::atomic<boo
     MachineSession session(options, std::move(inputs.script), inputs.folder, clock, music.player(),
                            options.trace.empty() ? nullptr : &inputs.trace,
                            [&clock] { return clock.now() / 1'000'000; });
+    if (!options.record.empty()) session.recordTo(inputs.record);
 
     int status = 0;
     switch (session.run(stopRequested, err)) {

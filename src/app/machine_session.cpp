@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/data_folder.h"
+#include "app/session_record.h"
 #include "app/trace_writer.h"
 #include "core/game_events.h"
 #include "game/main_loop.h"
@@ -132,6 +133,24 @@ std::string openTrace(const Options& options, std::ofstream& trace) {
     return trace ? "" : "cannot write the trace " + options.trace;
 }
 
+std::string openRecord(const Options& options, std::ofstream& record) {
+    if (options.record.empty()) return "";
+    if (options.record == options.script) {
+        return "--record " + options.record + " would overwrite the script being played";
+    }
+    record.open(options.record, std::ios::binary | std::ios::trunc);
+    return record ? "" : "cannot write the record " + options.record;
+}
+
+// The time of day a run starts at: the command line's, else the script's; a recorded run
+// without either takes the real time of day once and moves on from it with the program clock.
+std::optional<TimeOfDay> startTime(const Options& options, const Script& script) {
+    if (options.clock) return options.clock;
+    if (script.clock) return script.clock;
+    if (!options.record.empty()) return RealDayClock().now();
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string prepareRun(const Options& options, const UserGlyphTable& glyphs, bool drawsScreen,
@@ -140,6 +159,7 @@ std::string prepareRun(const Options& options, const UserGlyphTable& glyphs, boo
     if (problem.empty()) problem = openDataFolder(options, inputs.folder);
     if (problem.empty() && drawsScreen) problem = loadFont(options, glyphs, inputs.font);
     if (problem.empty()) problem = openTrace(options, inputs.trace);
+    if (problem.empty()) problem = openRecord(options, inputs.record);
     return problem;
 }
 
@@ -150,12 +170,13 @@ struct MachineSession::Parts {
         : screen(screenClock ? *screenClock : clock),
           files(dataFolder),
           traceStream(traceOut),
+          start(startTime(options, script)),
           feeder(std::move(script), keys) {
         if (traceOut) {
             trace.emplace(*traceOut, std::move(traceMs));
             feeder.setTrace(&*trace);
         }
-        if (options.clock) virtualDay = std::make_unique<VirtualDayClock>(*options.clock, clock);
+        if (start) virtualDay = std::make_unique<VirtualDayClock>(*start, clock);
         keys.setStarvedHandler([this] { return feeder.typeNextLine() || (keyWait && keyWait()); });
         g.host = Host{&screen,
                       &music,
@@ -173,7 +194,9 @@ struct MachineSession::Parts {
     std::unique_ptr<VirtualDayClock> virtualDay;
     std::optional<TraceWriter> trace;
     std::ostream* traceStream;
+    std::optional<TimeOfDay> start;
     ScriptFeeder feeder;
+    std::optional<SessionRecord> record;
     std::function<bool()> keyWait;
     GameState g;
 };
@@ -203,6 +226,13 @@ void MachineSession::setPassWatcher(std::function<void(long long)> watcher) {
     parts_->feeder.setWatcher(std::move(watcher));
 }
 
+void MachineSession::recordTo(std::ostream& record) {
+    Parts& p = *parts_;
+    p.record.emplace(record, p.start.value_or(TimeOfDay{}));
+    p.keys.setTakenWatcher(
+        [&p](const std::string& key) { p.record->taken(key, p.feeder.lastPass()); });
+}
+
 long long MachineSession::lastPass() const {
     return parts_->feeder.lastPass();
 }
@@ -221,6 +251,10 @@ SessionEnd MachineSession::run(const std::atomic<bool>* stopRequested, std::ostr
             switch (runMainLoop(p.g, LoopLimits{maxPasses_, stopRequested})) {
                 case ProgramEnd::quitKey:
                     end = SessionEnd::quitKey;
+                    // A stop asked for from outside is the quit key at the pass that saw it.
+                    if (p.record && stopRequested && stopRequested->load()) {
+                        p.record->taken("/", p.feeder.lastPass() + 1);
+                    }
                     break;
                 case ProgramEnd::coinOut:
                     end = SessionEnd::coinOut;

@@ -26,12 +26,13 @@ class MusicPlayer;
 
 // What a run needs before it starts: the script named by the options (an empty one without
 // --script), the data folder (the default one when none is named, created when missing), the font
-// when the run draws the screen, and the trace file when one is asked for.
+// when the run draws the screen, and the trace and record files when they are asked for.
 struct RunInputs {
     Script script;
     std::filesystem::path folder;
     std::unique_ptr<SystemFont> font;
     std::ofstream trace;
+    std::ofstream record;  // open when --record names a file
 };
 
 // Fills `inputs`; the message to print when something is wrong, or "" when all is well.
@@ -67,6 +68,11 @@ public:
     void setKeyWait(std::function<bool()> wait);
     // Told at every key read of the main loop, once the script's keys for that pass are in.
     void setPassWatcher(std::function<void(long long pass)> watcher);
+    // Writes the session to `record` as a script that plays it again: call before run(). A
+    // session recorded starts at a time of day of its own (--clock, the script's clock, or the
+    // real time of day when it was made) that moves on with the program clock, so its record
+    // can give the same time again.
+    void recordTo(std::ostream& record);
 
     // Start-up and the main loop; a fault is reported on the screen and on `err`. After a quit,
     // coin-out or fault the program's end has been done: files closed, graphics switched off.

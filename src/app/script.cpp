@@ -47,9 +47,17 @@ ParsedScript parseScript(std::string_view text) {
                 return parsed;
             }
             parsed.script.keys[pass].push_back(key);
+        } else if (line.starts_with("clock ")) {
+            parsed.script.clock = parseTimeOfDay(line.substr(6));
+            if (!parsed.script.clock) {
+                parsed.error = "script line " + std::to_string(number) + ": '" + std::string(line) +
+                               "': a clock is written 'clock HH:MM:SS.hh', a time of day";
+                return parsed;
+            }
         } else {
             parsed.error = "script line " + std::to_string(number) + ": unknown command '" +
-                           std::string(line) + "' (expected 'line TEXT' or 'key PASS K')";
+                           std::string(line) +
+                           "' (expected 'line TEXT', 'key PASS K' or 'clock HH:MM:SS.hh')";
             return parsed;
         }
     }

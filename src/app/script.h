@@ -1,17 +1,22 @@
-// The script of a headless run: lines typed at prompts and keys arriving at given passes.
+// The script of a run: lines typed at prompts, keys arriving at given passes, and the time of day
+// the run starts at.
 #pragma once
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/day_clock.h"
 
 namespace velmo {
 
 struct Script {
     std::deque<std::string> lines;                       // typed at the prompts, in order
     std::map<long long, std::vector<std::string>> keys;  // by pass, in script order
+    std::optional<TimeOfDay> clock;                      // the time of day at the start
 };
 
 struct ParsedScript {

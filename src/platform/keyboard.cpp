@@ -9,10 +9,14 @@ void KeyboardBuffer::push(std::string key) {
 }
 
 std::optional<std::string> KeyboardBuffer::popKey() {
-    std::lock_guard lock(mutex_);
-    if (keys_.empty()) return std::nullopt;
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
+    std::optional<std::string> key;
+    {
+        std::lock_guard lock(mutex_);
+        if (keys_.empty()) return std::nullopt;
+        key = std::move(keys_.front());
+        keys_.pop_front();
+    }
+    if (taken_) taken_(*key);
     return key;
 }
 

@@ -26,6 +26,10 @@ public:
     // nothing is returned when it says no key will come.
     std::optional<std::string> waitKey();
     void setStarvedHandler(std::function<bool()> handler) { starved_ = std::move(handler); }
+    // Told every key the game takes out, on the game's thread (a session's recording).
+    void setTakenWatcher(std::function<void(const std::string&)> watcher) {
+        taken_ = std::move(watcher);
+    }
 
 private:
     std::optional<std::string> popKey();
@@ -33,6 +37,7 @@ private:
     std::mutex mutex_;
     std::deque<std::string> keys_;
     std::function<bool()> starved_;
+    std::function<void(const std::string&)> taken_;
 };
 
 }  // namespace velmo

@@ -84,7 +84,7 @@ class WindowRun {
 public:
     WindowRun(const Options& options, std::ostream& err, const std::atomic<bool>* stopRequested,
               SdlDisplay& display, const SystemFont& font, Script script,
-              const std::filesystem::path& folder, std::ostream* trace)
+              const std::filesystem::path& folder, std::ostream* trace, std::ostream* record)
         : err_(err),
           externalStop_(stopRequested),
           display_(display),
@@ -104,6 +104,7 @@ public:
         pacer_.setBeforeSleep([this] { offers_.duringWork(); });
         session_.setPassWatcher([this](long long) { offers_.passRead(); });
         session_.setKeyWait([this] { return waitForKeys(); });
+        if (record) session_.recordTo(*record);
         if (options.mute && music_.audio) display_.setTitle(kMutedTitle);
     }
 
@@ -367,7 +368,8 @@ int runWindow(const Options& options, std::ostream& err, const std::atomic<bool>
         return 2;
     }
     WindowRun run(options, err, stopRequested, *display, *inputs.font, std::move(inputs.script),
-                  inputs.folder, options.trace.empty() ? nullptr : &inputs.trace);
+                  inputs.folder, options.trace.empty() ? nullptr : &inputs.trace,
+                  options.record.empty() ? nullptr : &inputs.record);
     return run.run();
 }
 
