@@ -2,9 +2,9 @@
 # Builds the fuzz programs of fuzz/ with clang, AddressSanitizer and UndefinedBehaviorSanitizer
 # into build-fuzz/ and runs each, starting from its seeds in fuzz/corpus/.
 # Usage: scripts/fuzz.sh [SECONDS_PER_PROGRAM [PROGRAM...]]
-#   Without SECONDS (CI): the same check every time, a fixed seed and a fixed number of inputs
-#   ($VELMO_FUZZ_RUNS, default 20000) from the committed seeds only, so the outcome does not turn
-#   on what a random search happens to find. With SECONDS (or $VELMO_FUZZ_SECONDS): exploration
+#   Without SECONDS (CI): a bounded check, every committed seed and then a fixed number of inputs
+#   ($VELMO_FUZZ_RUNS, default 20000) made from the committed seeds only with a fixed seed, so the
+#   outcome does not turn on what a random search happens to find. With SECONDS (or $VELMO_FUZZ_SECONDS): exploration
 #   for that long, going on from what earlier explorations kept in build-fuzz/corpus/; what it
 #   finds becomes a seed in fuzz/corpus/ and a test. Programs are named as in fuzz/, e.g.
 #   read_number for fuzz/read_number_fuzz.cpp.
