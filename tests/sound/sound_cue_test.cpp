@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "game/game_fixture.h"
+#include "host_output/headless_music.h"
 #include "lottery/flag_lottery.h"
 #include "payout/paylines.h"
 #include "payout/payout_delivery.h"
-#include "platform/headless_music.h"
 #include "platform/program_clock.h"
 #include "sound/sound_cues.h"
 

@@ -1,5 +1,5 @@
 // Saved record and bonus log on the file services.
-#include "game/saved_record.h"
+#include "record/saved_record.h"
 
 #include <array>
 #include <string>
@@ -11,7 +11,7 @@ namespace velmo {
 namespace {
 
 // The record's fields in file order.
-std::array<int16*, 13> recordFields(GameState& g) {
+std::array<int16*, kRecordNumbers> recordFields(GameState& g) {
     return {&g.Medals,      &g.SavedSpare2,  &g.BigBonusCount, &g.RegularBonusCount,
             &g.SavedSpare5, &g.SavedSpare6,  &g.SavedSpare7,   &g.ReelWeight,
             &g.SavedSpare9, &g.SavedSpare10, &g.BonusMusic,    &g.GamesSinceBonus,
@@ -20,7 +20,7 @@ std::array<int16*, 13> recordFields(GameState& g) {
 
 void writeFirstRecord(FileServices& files) {
     files.openFile(kSavedRecordFile, kRecordChannel, FileMode::replace);
-    for (int line = 1; line <= 13; ++line) files.writeNumber(kRecordChannel, line == 8 ? 6 : 0);
+    for (int16 number : kFirstRecord) files.writeNumber(kRecordChannel, number);
     files.closeAll();
 }
 
@@ -37,7 +37,13 @@ void writeLogLine(GameState& g, const std::string& line) {
 
 }  // namespace
 
+void putRecord(GameState& g, const RecordNumbers& record) {
+    const auto fields = recordFields(g);
+    for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = record[i];
+}
+
 void loadSavedRecord(GameState& g) {
+    if (!g.host.files) return;
     FileServices& files = *g.host.files;
     if (!files.exists(kSavedRecordFile)) writeFirstRecord(files);
     files.openFile(kSavedRecordFile, kRecordChannel, FileMode::read);
@@ -46,10 +52,15 @@ void loadSavedRecord(GameState& g) {
 }
 
 void writeSavedRecord(GameState& g) {
+    if (!g.host.files) return;
     FileServices& files = *g.host.files;
     files.openFile(kSavedRecordFile, kRecordChannel, FileMode::replace);
     for (int16* field : recordFields(g)) files.writeNumber(kRecordChannel, *field);
     files.closeAll();
+}
+
+void closeRecordFiles(GameState& g) {
+    if (g.host.files) g.host.files->closeAll();
 }
 
 void openBonusLog(GameState& g) {
