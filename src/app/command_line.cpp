@@ -89,7 +89,9 @@ const OptionTable<Options>& optionTable() {
          "write the screen as the monitor shows it at the end of the run",
          storedIn(&Options::screenshot)},
         {"--audio-out", "FILE.wav", Front::headless,
-         "write everything the beeper played, in program time", storedIn(&Options::audioOut)},
+         "write everything the beeper played, in program time: 48 kHz, through the window's "
+         "voice at the default volume",
+         storedIn(&Options::audioOut)},
         {"--font-dir", "DIR", Front::headless,
          "the folder with the Shinonome fonts shnm8x16r.pcf.gz and shnmk16.pcf.gz that "
          "screenshots are drawn with (default /usr/share/fonts/X11/misc)",
