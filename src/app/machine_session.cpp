@@ -135,7 +135,10 @@ std::string openTrace(const Options& options, std::ofstream& trace) {
 
 std::string openRecord(const Options& options, std::ofstream& record) {
     if (options.record.empty()) return "";
-    if (options.record == options.script) {
+    std::error_code unknown;
+    if (!options.script.empty() &&
+        (options.record == options.script ||
+         std::filesystem::equivalent(options.record, options.script, unknown))) {
         return "--record " + options.record + " would overwrite the script being played";
     }
     record.open(options.record, std::ios::binary | std::ios::trunc);

@@ -17,10 +17,6 @@ void RealTimePacer::rebase() {
     origin_ = realTime_.now() - clock_.now();
 }
 
-void RealTimePacer::catchUp() {
-    clock_.advanceTo(realTime_.now() - origin_);
-}
-
 void RealTimePacer::follow(Nanoseconds programTime) {
     const Nanoseconds due = dueAt(programTime);
     const Nanoseconds real = realTime_.now();

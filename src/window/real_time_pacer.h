@@ -14,9 +14,9 @@ namespace velmo {
 // never spins. Program time t is due at real time origin + t.
 //
 // Time the game spends waiting for something outside it is handled by the waiter: a wait for
-// keys costs no program time, so afterwards the origin moves on (rebase); a wait for the music
-// is program time, as in a headless run, so afterwards the program clock moves on to real time
-// (catchUp). When the game falls behind real time by more than kLagDropped (a slow moment of
+// keys costs no program time, so afterwards the origin moves on (rebase). A wait for the music
+// moves the program clock on tick by tick, as in a headless run, and is paced like any other
+// program time. When the game falls behind real time by more than kLagDropped (a slow moment of
 // the computer), the lag is dropped instead of being made up in a rush.
 class RealTimePacer {
 public:
@@ -36,8 +36,6 @@ public:
 
     // The program clock's present time is due now.
     void rebase();
-    // The program clock moves on to the time that is due now (if it is behind).
-    void catchUp();
     // The real time at which program time `time` is due.
     Nanoseconds dueAt(Nanoseconds time) const { return origin_ + time; }
 

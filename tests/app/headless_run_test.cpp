@@ -91,6 +91,37 @@ TEST_F(HeadlessRunTest, AScriptedGameIsTracedAndSaved) {
                       static_cast<int>(field(lines[1], "regular")), 0, 0, 0, 6, 0, 0, 0, 1, 0}));
 }
 
+// A recorded run played again from its record: the same trace, record and log. Keys the game
+// took at later passes than scripted (two at one pass) are written at the passes they were taken.
+TEST_F(HeadlessRunTest, ARecordedRunPlaysAgainToTheSameTraceAndFiles) {
+    const std::string script = std::string("line 7\nline 3\nkey 3 0\nkey 3 0\nkey 9 !\n") +
+                               "key 30 1\nkey 60 2\nkey 60 3\nkey 61 2\nkey 90 3\nkey 95 0\n" +
+                               "key 120 1\nkey 140 2\nkey 160 3\nkey 200 /\n";
+    const std::string trace = "--trace " + path("trace.jsonl").string();
+    ASSERT_EQ(run(script, trace + " --record " + path("session.txt").string()).status, 0);
+    const std::string firstTrace = read("trace.jsonl");
+    const std::string firstRecord = read("data/VELCOIN.DAT");
+    const std::string firstLog = read("data/VELMO1.DAT");
+    const std::string session = read("session.txt");
+    EXPECT_NE(session.find("clock 12:00:00.00\nline 7\nline 3\nkey 3 0\nkey 4 0\n"),
+              std::string::npos)
+        << session;
+    std::filesystem::remove_all(path("data"));
+    std::filesystem::create_directories(path("data"));
+    ASSERT_EQ(run(session, trace).status, 0);
+    EXPECT_EQ(read("trace.jsonl"), firstTrace);
+    EXPECT_EQ(read("data/VELCOIN.DAT"), firstRecord);
+    EXPECT_EQ(read("data/VELMO1.DAT"), firstLog);
+    EXPECT_GE(traceLines().size(), 3u);
+}
+
+TEST_F(HeadlessRunTest, ARecordOverTheScriptPlayedIsRefused) {
+    const RunResult result = run(kOneGame, "--record " + path("script.txt").string());
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("would overwrite the script"), std::string::npos) << result.err;
+    EXPECT_EQ(read("script.txt"), kOneGame);
+}
+
 TEST_F(HeadlessRunTest, TwoRunsWithTheSameInputsGiveTheSameBytes) {
     const std::string options = "--max-passes 3000 --trace " + path("trace.jsonl").string();
     write("data/VELCOIN.DAT", record({500, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 1}));

@@ -64,19 +64,6 @@ TEST(RealTimePacer, AfterAKeyWaitTheProgramClockStaysAndPacingGoesOnFromNow) {
     EXPECT_GT(real.now() - realBefore, 100 * kMs - RealTimePacer::kSleepStep);
 }
 
-TEST(RealTimePacer, AfterAMusicWaitTheProgramClockHasMovedOnByTheTimeWaited) {
-    ProgramClock clock;
-    FakeRealTime real;
-    RealTimePacer pacer(clock, real);
-    draw(clock, 20 * kMs);
-    const Nanoseconds programBefore = clock.now();
-    real.pass(300 * kMs);
-    pacer.catchUp();
-    EXPECT_NEAR(static_cast<double>(clock.now() - programBefore), 300.0 * kMs,
-                static_cast<double>(RealTimePacer::kSleepStep));
-    EXPECT_EQ(pacer.dueAt(clock.now()), real.now());
-}
-
 TEST(RealTimePacer, TheChoreBeforeSleepingRunsOncePerSleep) {
     ProgramClock clock;
     FakeRealTime real;
