@@ -16,8 +16,4 @@ WindowMusic::WindowMusic(ProgramClock& clock, int volume, bool muted, std::ostre
     audio.reset();
 }
 
-void WindowMusic::deviceLost() {
-    music.setTickListener(nullptr);
-}
-
 }  // namespace velmo

@@ -223,7 +223,6 @@ private:
     void audioDeviceRemoved(const SDL_AudioDeviceEvent& removed) {
         if (removed.iscapture || !music_.audio || removed.which != music_.audio->device()) return;
         err_ << "velmorantix: the audio device has gone; playing on without sound\n";
-        music_.deviceLost();
     }
 
     void requestClose() {
