@@ -20,11 +20,24 @@ TEST(SessionRecord, WritesTheClockTheMenuLinesAndTheKeysByPass) {
         long long pass;
     };
     const Taken taken[] = {
-        {"4", 0},       {kBackspaceKey, 0}, {kBackspaceKey, 0}, {"\t", 0},  {"x", 0},
-        {kEnterKey, 0}, {"\x82\xA0", 0},    {kEnterKey, 0},  // a full-width character typed at the
-                                                             // prompt
-        {kEnterKey, 0}, {"3", 0},           {kEnterKey, 0},     {"0", 5},   {"0", 6},
-        {"\r", 7},      {"\x82\xA0", 8},    {" ", 9},           {"/", 200},
+        {"4", 0},
+        {kBackspaceKey, 0},
+        {kBackspaceKey, 0},
+        {"\t", 0},
+        {"x", 0},
+        {kEnterKey, 0},
+        {"\x82\xA0", 0},
+        {kEnterKey, 0},  // a full-width character typed at the
+                         // prompt
+        {kEnterKey, 0},
+        {"3", 0},
+        {kEnterKey, 0},
+        {"0", 5},
+        {"0", 6},
+        {"\r", 7},
+        {"\x82\xA0", 8},
+        {" ", 9},
+        {"/", 200},
     };
     for (const Taken& t : taken) record.taken(t.key, t.pass);
     EXPECT_EQ(out.str(),
