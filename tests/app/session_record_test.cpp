@@ -26,9 +26,9 @@ TEST(SessionRecord, WritesTheClockTheMenuLinesAndTheKeysByPass) {
         {"\t", 0},
         {"x", 0},
         {kEnterKey, 0},
+        // A full-width character typed at the prompt.
         {"\x82\xA0", 0},
-        {kEnterKey, 0},  // a full-width character typed at the
-                         // prompt
+        {kEnterKey, 0},
         {kEnterKey, 0},
         {"3", 0},
         {kEnterKey, 0},
