@@ -24,6 +24,8 @@ cleanup() {
 trap cleanup EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/display")"
+# Under LeakSanitizer, what SDL's X11 video leaves behind in the system's libraries is not ours.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/x11_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$program" --data-dir "$work/played" \
   --trace "$work/played/trace.jsonl" --record "$work/session.txt" 2>"$work/played.err" &
