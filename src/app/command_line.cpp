@@ -39,8 +39,11 @@ struct OptionEntry {
     Setter set;
 };
 
-Setter storedIn(std::string Options::*field) {
-    return [field](Options& o, const std::string& v) {
+// An empty path would quietly mean the default folder or the current one (--data-dir "$UNSET"
+// playing on the player's own save), so it is refused.
+Setter pathIn(const char* name, std::string Options::*field) {
+    return [name, field](Options& o, const std::string& v) {
+        if (v.empty()) return std::string(name) + " wants a path, not an empty value";
         o.*field = v;
         return std::string();
     };
@@ -65,11 +68,11 @@ const std::vector<OptionEntry>& optionTable() {
          "lines starting with # are skipped. In the window the keyboard answers a prompt the "
          "script has no line for, and a key scripted for a pass after the program's end leaves "
          "the final screen when that pass would have come",
-         storedIn(&Options::script)},
+         pathIn("--script", &Options::script)},
         {"--data-dir", "DIR", Front::both,
          "the folder with VELCOIN.DAT (saved record), VELMO1.DAT (bonus log) and the window's "
          "screenshots; default $XDG_DATA_HOME/velmorantix or ~/.local/share/velmorantix",
-         storedIn(&Options::dataDir)},
+         pathIn("--data-dir", &Options::dataDir)},
         {"--clock", "HH:MM:SS.hh", Front::both,
          "the time of day at program start (default: the real time of day)",
          [](Options& o, const std::string& v) {
@@ -87,16 +90,16 @@ const std::vector<OptionEntry>& optionTable() {
         {"--trace", "FILE", Front::both,
          "write one JSON line per game (and one for the machine's setting); its t_ms is program "
          "time in a headless run and real time since the start in the window",
-         storedIn(&Options::trace)},
+         pathIn("--trace", &Options::trace)},
         {"--screenshot", "FILE.png", Front::headless,
          "write the screen as the monitor shows it at the end of the run",
-         storedIn(&Options::screenshot)},
+         pathIn("--screenshot", &Options::screenshot)},
         {"--audio-out", "FILE.wav", Front::headless,
-         "write everything the beeper played, in program time", storedIn(&Options::audioOut)},
+         "write everything the beeper played, in program time", pathIn("--audio-out", &Options::audioOut)},
         {"--font-dir", "DIR", Front::headless,
          "the folder with the Shinonome fonts shnm8x16r.pcf.gz and shnmk16.pcf.gz that "
          "screenshots are drawn with (default /usr/share/fonts/X11/misc)",
-         storedIn(&Options::fontDir)},
+         pathIn("--font-dir", &Options::fontDir)},
         {"--scale", "N", Front::window,
          "the window's size: the 640x400 screen times N, 1 to 8 (default 2); the picture keeps "
          "its shape when the window is resized",

@@ -1,12 +1,16 @@
 // The machine both front ends run: its host, its script feeder and trace, and its end.
 #include "app/machine_session.h"
 
+#include <sys/stat.h>
+
+#include <cstring>
 #include <iterator>
 
 #include "app/data_folder.h"
 #include "app/trace_writer.h"
 #include "game/game_events.h"
 #include "game/main_loop.h"
+#include "game/saved_record.h"
 #include "game/start_up.h"
 #include "platform/day_clock.h"
 #include "platform/fault_report.h"
@@ -111,9 +115,55 @@ std::string loadScript(const Options& options, Script& script) {
     return "";
 }
 
-std::string openDataFolder(const Options& options, std::filesystem::path& folder) {
-    folder = options.dataDir.empty() ? defaultDataFolder() : std::filesystem::path(options.dataDir);
-    return prepareDataFolder(folder);
+std::string openDataFolder(const Options& options, RunInputs& inputs) {
+    std::string problem;
+    inputs.folder = options.dataDir.empty() ? defaultDataFolder(problem)
+                                            : std::filesystem::path(options.dataDir);
+    if (problem.empty()) problem = prepareDataFolder(inputs.folder);
+    if (!problem.empty()) return problem;
+    inputs.files = std::make_unique<FileServices>(inputs.folder);
+    bool busy = false;
+    return inputs.files->claimFolder(kSavedRecordFile, kBonusLogFile, busy);
+}
+
+// The same file: the same path once made absolute, or the same device and inode.
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    if (std::filesystem::absolute(a, error).lexically_normal() ==
+        std::filesystem::absolute(b, error).lexically_normal())
+        return true;
+    struct stat first {}, second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// An output file must not overwrite what the run reads or keeps.
+std::string checkOutputs(const Options& options, const std::filesystem::path& folder) {
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--trace", &options.trace},
+        {"--screenshot", &options.screenshot},
+        {"--audio-out", &options.audioOut}};
+    std::vector<std::filesystem::path> kept = {folder / kSavedRecordFile, folder / kBonusLogFile,
+                                               folder / FileServices::kLockFile};
+    if (!options.script.empty()) kept.emplace_back(options.script);
+    for (const auto& [name, path] : outputs) {
+        if (path->empty()) continue;
+        for (const std::filesystem::path& input : kept) {
+            if (sameFile(*path, input)) {
+                return std::string(name) + " " + *path + " is " + input.string() +
+                       ", which the run must not overwrite";
+            }
+        }
+    }
+    for (std::size_t i = 0; i < std::size(outputs); ++i) {
+        for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+            if (!outputs[i].second->empty() && !outputs[j].second->empty() &&
+                sameFile(*outputs[i].second, *outputs[j].second))
+                return std::string(outputs[i].first) + " and " + outputs[j].first +
+                       " name the same file " + *outputs[i].second;
+        }
+    }
+    return "";
 }
 
 std::string loadFont(const Options& options, const UserGlyphTable& glyphs,
@@ -126,10 +176,10 @@ std::string loadFont(const Options& options, const UserGlyphTable& glyphs,
     return "";
 }
 
-std::string openTrace(const Options& options, std::ofstream& trace) {
+std::string openTrace(const Options& options, OutputFile& trace) {
     if (options.trace.empty()) return "";
-    trace.open(options.trace, std::ios::binary | std::ios::trunc);
-    return trace ? "" : "cannot write the trace " + options.trace;
+    const int error = trace.open(options.trace);
+    return error == 0 ? "" : "cannot write the trace " + options.trace + ": " + std::strerror(error);
 }
 
 }  // namespace
@@ -137,17 +187,23 @@ std::string openTrace(const Options& options, std::ofstream& trace) {
 std::string prepareRun(const Options& options, const UserGlyphTable& glyphs, bool drawsScreen,
                        RunInputs& inputs) {
     std::string problem = loadScript(options, inputs.script);
-    if (problem.empty()) problem = openDataFolder(options, inputs.folder);
+    if (problem.empty()) problem = openDataFolder(options, inputs);
+    if (problem.empty()) problem = checkOutputs(options, inputs.folder);
     if (problem.empty() && drawsScreen) problem = loadFont(options, glyphs, inputs.font);
     if (problem.empty()) problem = openTrace(options, inputs.trace);
     return problem;
 }
 
+std::string closeTrace(const Options& options, OutputFile& trace) {
+    if (!trace.isOpen()) return "";
+    const int error = trace.close();
+    return error == 0 ? "" : "cannot write the trace " + options.trace + ": " + std::strerror(error);
+}
+
 struct MachineSession::Parts {
-    Parts(const Options& options, Script script, const std::filesystem::path& dataFolder,
-          ProgramClock& clock, MusicPlayer& music, std::ostream* traceOut,
-          std::function<long long()> traceMs)
-        : screen(clock), files(dataFolder), traceStream(traceOut), feeder(std::move(script), keys) {
+    Parts(const Options& options, Script script, FileServices& dataFiles, ProgramClock& clock,
+          MusicPlayer& music, std::ostream* traceOut, std::function<long long()> traceMs)
+        : screen(clock), files(dataFiles), traceStream(traceOut), feeder(std::move(script), keys) {
         if (traceOut) {
             trace.emplace(*traceOut, std::move(traceMs));
             feeder.setTrace(&*trace);
@@ -165,7 +221,7 @@ struct MachineSession::Parts {
 
     ScreenServices screen;
     KeyboardBuffer keys;
-    FileServices files;
+    FileServices& files;
     RealDayClock realDay;
     std::unique_ptr<VirtualDayClock> virtualDay;
     std::optional<TraceWriter> trace;
@@ -175,11 +231,10 @@ struct MachineSession::Parts {
     GameState g;
 };
 
-MachineSession::MachineSession(const Options& options, Script script,
-                               const std::filesystem::path& dataFolder, ProgramClock& clock,
-                               MusicPlayer& music, std::ostream* trace,
+MachineSession::MachineSession(const Options& options, Script script, FileServices& files,
+                               ProgramClock& clock, MusicPlayer& music, std::ostream* trace,
                                std::function<long long()> traceMs)
-    : parts_(std::make_unique<Parts>(options, std::move(script), dataFolder, clock, music, trace,
+    : parts_(std::make_unique<Parts>(options, std::move(script), files, clock, music, trace,
                                      std::move(traceMs))),
       maxPasses_(options.maxPasses) {}
 

@@ -73,7 +73,7 @@ constexpr Nanoseconds kPassTime = 1'000'000'000 / 28;
 class WindowRun {
 public:
     WindowRun(const Options& options, std::ostream& err, const std::atomic<bool>* stopRequested,
-              SdlDisplay& display, const SystemFont& font, Script script,
+              SdlDisplay& display, const SystemFont& font, Script script, FileServices& files,
               const std::filesystem::path& folder, std::ostream* trace)
         : err_(err),
           externalStop_(stopRequested),
@@ -86,7 +86,7 @@ public:
           pictureEvent_(SDL_RegisterEvents(2)),
           endEvent_(pictureEvent_ + 1),
           mailbox_([this] { pushEvent(pictureEvent_); }),
-          session_(options, std::move(script), folder, clock_, *music_.player, trace,
+          session_(options, std::move(script), files, clock_, *music_.player, trace,
                    [this] { return (realTime_.now() - started_) / 1'000'000; }),
           offers_(session_.screen(), mailbox_, realTime_, display.frameInterval()),
           keys_(session_.keyboard()),
@@ -358,8 +358,14 @@ int runWindow(const Options& options, std::ostream& err, const std::atomic<bool>
         return 2;
     }
     WindowRun run(options, err, stopRequested, *display, *inputs.font, std::move(inputs.script),
-                  inputs.folder, options.trace.empty() ? nullptr : &inputs.trace);
-    return run.run();
+                  *inputs.files, inputs.folder,
+                  options.trace.empty() ? nullptr : &inputs.trace.stream());
+    int status = run.run();
+    if (const std::string problem = closeTrace(options, inputs.trace); !problem.empty()) {
+        err << "velmorantix: " << problem << "\n";
+        if (status == 0) status = 2;
+    }
+    return status;
 }
 
 }  // namespace velmo
