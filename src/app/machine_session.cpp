@@ -22,25 +22,38 @@
 namespace velmo {
 namespace {
 
-// Types the script's lines at the prompts and puts its keys in at their passes.
+// Types the script's lines at the prompts, a key each time the prompt wants one, and puts its
+// keys in at their passes. A headless run whose script has run out, with the demonstration off
+// and no pass limit, would wait for keys for ever: it ends there as at a pass limit.
 class ScriptFeeder : public GameEvents {
 public:
-    ScriptFeeder(Script script, KeyboardBuffer& keys) : script_(std::move(script)), keys_(keys) {}
+    ScriptFeeder(ScriptPlayer script, KeyboardBuffer& keys, bool endWhenRunOut)
+        : script_(std::move(script)), keys_(keys), endWhenRunOut_(endWhenRunOut) {}
 
-    // The next line typed, Enter included; false when the script has no line left.
-    bool typeNextLine() {
-        if (script_.lines.empty()) return false;
-        for (const std::string& key : keysOf(script_.lines.front())) keys_.push(key);
-        keys_.push(kEnterKey);
-        script_.lines.pop_front();
+    // The next key of the line being typed, Enter at its end; false when the script has no
+    // line left.
+    bool typeNextKey() {
+        if (!typing_) {
+            const std::optional<std::string> line = script_.nextLine();
+            if (!line) return false;
+            typing_.emplace(keysOf(*line));
+        }
+        if (typing_->empty()) {
+            keys_.push(kEnterKey);
+            typing_.reset();
+        } else {
+            keys_.push(std::move(typing_->front()));
+            typing_->pop_front();
+        }
         return true;
     }
 
     void keyReadDue(long long pass) override {
         lastPass_ = pass;
-        if (const auto due = script_.keys.find(pass); due != script_.keys.end()) {
-            for (const std::string& key : due->second) keys_.push(key);
-            script_.keys.erase(due);
+        script_.keysUpTo(pass, [this](const std::string& key) { keys_.push(key); });
+        if (endWhenRunOut_ && game_ && game_->AutoDemo == 0 && keys_.empty() &&
+            !script_.nextKeyPass()) {
+            ranOut_ = true;
         }
         if (watcher_) watcher_(pass);
     }
@@ -55,23 +68,23 @@ public:
     }
 
     void setTrace(GameEvents* trace) { trace_ = trace; }
+    void setGame(const GameState* game) { game_ = game; }
+    // Looked at by the main loop before every pass.
+    const bool* ranOut() const { return &ranOut_; }
     void setWatcher(std::function<void(long long)> watcher) { watcher_ = std::move(watcher); }
     long long lastPass() const { return lastPass_; }
-    std::optional<long long> nextScriptedPass() const {
-        if (script_.keys.empty()) return std::nullopt;
-        return script_.keys.begin()->first;
-    }
+    std::optional<long long> nextScriptedPass() { return script_.nextKeyPass(); }
 
 private:
     // A typed line arrives as the console's characters: Shift-JIS, one key each.
-    static std::vector<std::string> keysOf(const std::string& utf8) {
+    static std::deque<std::string> keysOf(const std::string& utf8) {
         std::string text;
         try {
             text = shiftJisFromUtf8(utf8);
         } catch (const std::exception&) {
             text = utf8;
         }
-        std::vector<std::string> keys;
+        std::deque<std::string> keys;
         for (std::size_t i = 0; i < text.size(); ++i) {
             const bool pair =
                 isShiftJisLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
@@ -81,19 +94,16 @@ private:
         return keys;
     }
 
-    Script script_;
+    ScriptPlayer script_;
     KeyboardBuffer& keys_;
+    bool endWhenRunOut_;
+    std::optional<std::deque<std::string>> typing_;  // the line being typed, keys still to come
+    const GameState* game_ = nullptr;
+    bool ranOut_ = false;
     GameEvents* trace_ = nullptr;
     std::function<void(long long)> watcher_;
     long long lastPass_ = 0;
 };
-
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), {});
-    return !in.bad();
-}
 
 // Everything the program does at its end: files closed, the graphics screen switched off.
 void endProgram(FileServices& files, ScreenServices& screen) {
@@ -105,13 +115,17 @@ void endProgram(FileServices& files, ScreenServices& screen) {
     screen.setGraphicsShown(false);
 }
 
-std::string loadScript(const Options& options, Script& script) {
+std::string loadScript(const Options& options, ScriptPlayer& script) {
     if (options.script.empty()) return "";
-    std::string text;
-    if (!readFile(options.script, text)) return "cannot read the script " + options.script;
-    ParsedScript parsed = parseScript(text);
-    if (!parsed.error.empty()) return options.script + ": " + parsed.error;
-    script = std::move(parsed.script);
+    std::string problem;
+    const auto source = ScriptSource::open(options.script, problem);
+    if (!source) return problem;
+    if (problem = checkScript(source); !problem.empty()) {
+        return problem.starts_with("script line ")
+                   ? options.script + ": " + problem
+                   : "cannot read the script " + options.script + ": " + problem;
+    }
+    script = ScriptPlayer(source);
     return "";
 }
 
@@ -201,15 +215,16 @@ std::string closeTrace(const Options& options, OutputFile& trace) {
 }
 
 struct MachineSession::Parts {
-    Parts(const Options& options, Script script, FileServices& dataFiles, ProgramClock& clock,
+    Parts(const Options& options, ScriptPlayer script, FileServices& dataFiles, ProgramClock& clock,
           MusicPlayer& music, std::ostream* traceOut, std::function<long long()> traceMs)
-        : screen(clock), files(dataFiles), traceStream(traceOut), feeder(std::move(script), keys) {
+        : screen(clock), files(dataFiles), traceStream(traceOut), feeder(std::move(script), keys, options.headless && options.maxPasses == 0) {
         if (traceOut) {
             trace.emplace(*traceOut, std::move(traceMs));
             feeder.setTrace(&*trace);
         }
         if (options.clock) virtualDay = std::make_unique<VirtualDayClock>(*options.clock, clock);
-        keys.setStarvedHandler([this] { return feeder.typeNextLine() || (keyWait && keyWait()); });
+        keys.setStarvedHandler([this] { return feeder.typeNextKey() || (keyWait && keyWait()); });
+        feeder.setGame(&g);
         g.host = Host{&screen,
                       &music,
                       &keys,
@@ -231,7 +246,7 @@ struct MachineSession::Parts {
     GameState g;
 };
 
-MachineSession::MachineSession(const Options& options, Script script, FileServices& files,
+MachineSession::MachineSession(const Options& options, ScriptPlayer script, FileServices& files,
                                ProgramClock& clock, MusicPlayer& music, std::ostream* trace,
                                std::function<long long()> traceMs)
     : parts_(std::make_unique<Parts>(options, std::move(script), files, clock, music, trace,
@@ -259,7 +274,7 @@ long long MachineSession::lastPass() const {
     return parts_->feeder.lastPass();
 }
 
-std::optional<long long> MachineSession::nextScriptedPass() const {
+std::optional<long long> MachineSession::nextScriptedPass() {
     return parts_->feeder.nextScriptedPass();
 }
 
@@ -270,7 +285,7 @@ SessionEnd MachineSession::run(const std::atomic<bool>* stopRequested, std::ostr
         if (startUp(p.g) == StartUpResult::noAnswer) {
             end = SessionEnd::noAnswer;
         } else {
-            switch (runMainLoop(p.g, LoopLimits{maxPasses_, stopRequested})) {
+            switch (runMainLoop(p.g, LoopLimits{maxPasses_, stopRequested, p.feeder.ranOut()})) {
                 case ProgramEnd::quitKey:
                     end = SessionEnd::quitKey;
                     break;

@@ -31,7 +31,7 @@ class MusicPlayer;
 // for this program with its files, the font when the run draws the screen, and the trace file
 // when one is asked for. The folder stays locked for as long as this lives.
 struct RunInputs {
-    Script script;
+    ScriptPlayer script;
     std::filesystem::path folder;
     std::unique_ptr<FileServices> files;
     std::unique_ptr<SystemFont> font;
@@ -58,7 +58,7 @@ class MachineSession {
 public:
     // The machine draws on `screen` and plays on `music`; `clock` is the program clock both
     // charge. `trace` (may be null) gets the trace lines, stamped by `traceMs`.
-    MachineSession(const Options& options, Script script, FileServices& files,
+    MachineSession(const Options& options, ScriptPlayer script, FileServices& files,
                    ProgramClock& clock, MusicPlayer& music, std::ostream* trace,
                    std::function<long long()> traceMs);
     ~MachineSession();
@@ -81,7 +81,7 @@ public:
     // The last pass whose key was read, 0 before the main loop.
     long long lastPass() const;
     // The first pass for which the script still holds keys not yet put in.
-    std::optional<long long> nextScriptedPass() const;
+    std::optional<long long> nextScriptedPass();
 
 private:
     struct Parts;

@@ -73,7 +73,7 @@ constexpr Nanoseconds kPassTime = 1'000'000'000 / 28;
 class WindowRun {
 public:
     WindowRun(const Options& options, std::ostream& err, const std::atomic<bool>* stopRequested,
-              SdlDisplay& display, const SystemFont& font, Script script, FileServices& files,
+              SdlDisplay& display, const SystemFont& font, ScriptPlayer script, FileServices& files,
               const std::filesystem::path& folder, std::ostream* trace)
         : err_(err),
           externalStop_(stopRequested),
