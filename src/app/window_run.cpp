@@ -94,6 +94,8 @@ public:
         pacer_.setBeforeSleep([this] { offers_.duringWork(); });
         music_.wait.setChores([this] { offers_.duringWork(); }, [this] { pacer_.catchUp(); },
                               [this] { tickWithoutDevice(); });
+        music_.wait.setStopRequest(&stop_);
+        music_.wait.setStallHandler([this] { audioStalled(); });
         session_.setPassWatcher([this](long long) { offers_.passRead(); });
         session_.setKeyWait([this] { return waitForKeys(); });
         if (options.mute && music_.audio) display_.setTitle(kMutedTitle);
@@ -223,6 +225,12 @@ private:
         music_.wait.deviceLost();
     }
 
+    // Game thread: no tick came from the device for a while.
+    void audioStalled() {
+        err_ << "velmorantix: the audio device has stalled; playing on without sound\n";
+        if (music_.audio) music_.audio->stopTicking();
+    }
+
     void requestClose() {
         closeRequested_ = true;
         stop_.store(true);
@@ -239,7 +247,7 @@ private:
             return;
         }
         if (const auto pass = session_.nextScriptedPass()) {
-            holdUntil_ = realTime_.now() + (*pass - session_.lastPass()) * kPassTime;
+            holdUntil_ = timeAfter(realTime_.now(), *pass - session_.lastPass(), kPassTime);
         }
     }
 
