@@ -51,7 +51,7 @@ public:
     void keyReadDue(long long pass) override {
         lastPass_ = pass;
         script_.keysUpTo(pass, [this](const std::string& key) { keys_.push(key); });
-        if (endWhenRunOut_ && game_ && game_->AutoDemo == 0 && keys_.empty() &&
+        if (endWhenRunOut_ && game_ && waitsForAKey(*game_) && keys_.empty() &&
             !script_.nextKeyPass()) {
             ranOut_ = true;
         }
@@ -76,6 +76,18 @@ public:
     std::optional<long long> nextScriptedPass() { return script_.nextKeyPass(); }
 
 private:
+    // Nothing more happens without a key: the demonstration is off, and a reel spins waiting
+    // for its stop, or the game has been paid and the machine waits for the lever.
+    static bool waitsForAKey(const GameState& g) {
+        if (g.AutoDemo != 0) return false;
+        bool stopped = g.PayoutDone == 1;
+        for (int r = 1; r <= kReels; ++r) {
+            if (g.ReelState[r] == 0) return true;
+            stopped = stopped && g.ReelState[r] == 1;
+        }
+        return stopped;
+    }
+
     // A typed line arrives as the console's characters: Shift-JIS, one key each.
     static std::deque<std::string> keysOf(const std::string& utf8) {
         std::string text;

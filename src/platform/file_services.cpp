@@ -25,7 +25,7 @@ bool isNumberEnd(char c) {
 
 // The reason for stderr; a link refused by O_NOFOLLOW is named as such.
 std::string reasonOf(int error) {
-    if (error == ELOOP) return "it is a symbolic link, which the game does not follow";
+    if (error == ELOOP) return "it is a symbolic link";
     if (error == EINVAL) return "it is not a regular file";
     return std::strerror(error);
 }

@@ -26,6 +26,8 @@ std::string record(std::initializer_list<int> values, const std::string& after =
 }
 
 const std::string kGoodRecord = record({250, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 12, 0});
+// What a run that quits at once saves of it: SavedSpare7 and GamesSinceBonus set to 0.
+const std::string kQuitSaved = record({250, 2, 3, 4, 5, 6, 0, 8, 9, 10, 0, 0, 0});
 const std::string kBonusLog = "  12 777\r\n  30 REG\r\nREG 0\r\n";
 const std::string kQuitAtOnce = "line 3\nkey 1 /\n";
 // A file beside the data folder that no run may touch.
@@ -240,6 +242,33 @@ const BadInput kBadInputs[] = {
             }),
     refused("TraceIsTheScript", {"--trace", "{dir}/script.txt"},
             "--trace {dir}/script.txt is {dir}/script.txt"),
+
+    // A trace that cannot be written is a failure, the game itself saved as usual.
+    {"TraceOnAFullDisk", kGoodRecord, kQuitAtOnce, {"--trace", "/dev/full"}, Protection::none, 2,
+     "cannot write the trace /dev/full: No space left on device", kQuitSaved, {}, ""},
+
+    // Huge scripts take no more memory than small ones: read a line at a time, a line of at most
+    // 4096 characters, and at most 16 keys waiting in the buffer, the rest of a pass's keys lost.
+    refused("AScriptLineOfAHundredMillionCharacters", {},
+            "script line 2 is longer than 4096 characters", "line 3\nline ",
+            [](const std::filesystem::path& dir) {
+                std::filesystem::resize_file(dir / "script.txt", 100'000'000);
+            }),
+    {"TenMillionKeysOnOnePass", kGoodRecord, "", {}, Protection::none, 0, "",
+     // Reel weight 8 and the 16 keys "!" that the buffer held.
+     record({250, 2, 3, 4, 5, 6, 0, 24, 9, 10, 0, 0, 0}),
+     [](const std::filesystem::path& dir) {
+         std::ofstream script(dir / "script.txt", std::ios::binary);
+         script << "line 3\n";
+         const std::string keys = repeated("key 1 !\n", 10'000);
+         for (int i = 0; i < 1000; ++i) script << keys;
+         script << "key 2 /\n";
+     },
+     ""},
+    refused("KeysOutOfPassOrder", {},
+            "script line 3: 'key 4 0' comes after a key for pass 9; keys go in the order of "
+            "their passes",
+            "line 3\nkey 9 1\nkey 4 0\n"),
 };
 
 using FolderContent = std::map<std::string, std::string>;

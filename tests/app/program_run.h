@@ -25,6 +25,7 @@ struct LaunchOptions {
     // The whole environment instead of the test's own.
     std::optional<std::vector<std::string>> environment;
     std::string workingFolder;  // the test's own when empty
+    std::string standardOutput = "/dev/null";
     // Run as this user and group instead (the test process must be root to switch).
     std::optional<uid_t> user;
     std::optional<gid_t> group;
@@ -56,7 +57,7 @@ public:
         if (::pipe2(err, O_CLOEXEC) != 0 || ::pipe2(execFailure, O_CLOEXEC) != 0) {
             throw std::runtime_error("pipe");
         }
-        const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        const int devNull = ::open(options.standardOutput.c_str(), O_WRONLY | O_CLOEXEC);
         pid_ = ::fork();
         if (pid_ < 0) throw std::runtime_error("fork");
         if (pid_ == 0) {
