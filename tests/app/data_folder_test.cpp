@@ -179,9 +179,12 @@ TEST_F(DataFolderTest, ASignalEndsAWaitInOpen) {
         options.arguments.insert(options.arguments.end(), {"--trace", fifo.string()});
         RunningProgram running(options);
         // The program has locked the folder and sleeps: it waits in the open of the trace.
-        while (!folderLocked() || !sleeping(running.pid())) {
+        bool waiting = false;
+        for (int tries = 0; tries < 2000 && !waiting; ++tries) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            waiting = folderLocked() && sleeping(running.pid());
         }
+        ASSERT_TRUE(waiting) << "the program did not lock the folder and wait in open";
         ::kill(running.pid(), signal);
         const ProgramOutcome outcome = running.wait();
         ASSERT_TRUE(outcome.exited) << "ended by signal " << outcome.signal;
