@@ -8,9 +8,9 @@
 
 #include "app/data_folder.h"
 #include "app/trace_writer.h"
-#include "game/game_events.h"
+#include "core/game_events.h"
 #include "game/main_loop.h"
-#include "game/saved_record.h"
+#include "record/saved_record.h"
 #include "game/start_up.h"
 #include "platform/day_clock.h"
 #include "platform/fault_report.h"
@@ -228,8 +228,12 @@ std::string closeTrace(const Options& options, OutputFile& trace) {
 
 struct MachineSession::Parts {
     Parts(const Options& options, ScriptPlayer script, FileServices& dataFiles, ProgramClock& clock,
-          MusicPlayer& music, std::ostream* traceOut, std::function<long long()> traceMs)
-        : screen(clock), files(dataFiles), traceStream(traceOut), feeder(std::move(script), keys, options.headless && options.maxPasses == 0) {
+          MusicPlayer& music, std::ostream* traceOut, std::function<long long()> traceMs,
+          ProgramClock* screenClock)
+        : screen(screenClock ? *screenClock : clock),
+          files(dataFiles),
+          traceStream(traceOut),
+          feeder(std::move(script), keys, options.headless && options.maxPasses == 0) {
         if (traceOut) {
             trace.emplace(*traceOut, std::move(traceMs));
             feeder.setTrace(&*trace);
@@ -260,9 +264,9 @@ struct MachineSession::Parts {
 
 MachineSession::MachineSession(const Options& options, ScriptPlayer script, FileServices& files,
                                ProgramClock& clock, MusicPlayer& music, std::ostream* trace,
-                               std::function<long long()> traceMs)
+                               std::function<long long()> traceMs, ProgramClock* screenClock)
     : parts_(std::make_unique<Parts>(options, std::move(script), files, clock, music, trace,
-                                     std::move(traceMs))),
+                                     std::move(traceMs), screenClock)),
       maxPasses_(options.maxPasses) {}
 
 MachineSession::~MachineSession() = default;

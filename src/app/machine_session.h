@@ -15,9 +15,9 @@
 #include "app/command_line.h"
 #include "app/output_file.h"
 #include "app/script.h"
+#include "host_output/system_font.h"
 #include "platform/file_services.h"
 #include "platform/program_clock.h"
-#include "platform/system_font.h"
 #include "platform/user_glyphs.h"
 
 namespace velmo {
@@ -56,11 +56,13 @@ enum class SessionEnd {
 
 class MachineSession {
 public:
-    // The machine draws on `screen` and plays on `music`; `clock` is the program clock both
-    // charge. `trace` (may be null) gets the trace lines, stamped by `traceMs`.
+    // The machine draws on its screen and plays on `music`; `clock` is the program clock both
+    // charge. `trace` (may be null) gets the trace lines, stamped by `traceMs`. A watcher of the
+    // screen's work gives the screen a clock of its own (`screenClock`) and passes its charges on
+    // to `clock`.
     MachineSession(const Options& options, ScriptPlayer script, FileServices& files,
                    ProgramClock& clock, MusicPlayer& music, std::ostream* trace,
-                   std::function<long long()> traceMs);
+                   std::function<long long()> traceMs, ProgramClock* screenClock = nullptr);
     ~MachineSession();
     MachineSession(const MachineSession&) = delete;
     MachineSession& operator=(const MachineSession&) = delete;

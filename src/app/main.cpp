@@ -11,8 +11,8 @@
 #include "app/headless_run.h"
 #include "app/output_file.h"
 #include "app/simulate_command.h"
-#include "app/window_run.h"
 #include "display/glyph_artwork.h"
+#include "window/window_run.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <ostream>
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 #include "payout/paylines.h"
 
 namespace velmo {
@@ -19,6 +19,9 @@ struct TracedGame {
     std::array<int, 6> leverFlags{};  // BonusFlags[1..6] as the lottery left them
     long long medals = 0;             // Medals after the payout (a simulation counts its own)
 };
+
+// The lever's pass and the flags the lottery has just drawn, for the game's line.
+void noteLever(TracedGame& traced, const GameState& g, long long pass);
 
 // `elapsedMs`, when given, is the program time of the line (a simulation keeps none).
 void writeTraceGame(std::ostream& out, const TracedGame& traced, const GameState& g,

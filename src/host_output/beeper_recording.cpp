@@ -1,0 +1,96 @@
+// Recording the beeper tick by tick and rendering it as a square wave.
+#include "host_output/beeper_recording.h"
+
+#include <stdexcept>
+
+#include "platform/time_costs.h"
+
+namespace velmo {
+namespace {
+
+constexpr std::size_t kBlockSamples = 4096;
+
+// The first sample of tick `tick` at `sampleRate`.
+std::int64_t firstSampleOf(std::int64_t tick, int sampleRate) {
+    return (tick * sampleRate + cost::kMusicTicksPerSecond - 1) / cost::kMusicTicksPerSecond;
+}
+
+// Collects samples into blocks for the sink.
+class BlockWriter {
+public:
+    explicit BlockWriter(const BeeperRecording::SampleSink& sink) : sink_(sink) {
+        block_.reserve(kBlockSamples);
+    }
+
+    void put(std::int16_t sample) {
+        block_.push_back(sample);
+        if (block_.size() == kBlockSamples) flush();
+    }
+
+    void flush() {
+        if (!block_.empty()) sink_(block_.data(), block_.size());
+        written_ += block_.size();
+        block_.clear();
+    }
+
+    std::size_t written() const { return written_; }
+
+private:
+    const BeeperRecording::SampleSink& sink_;
+    std::vector<std::int16_t> block_;
+    std::size_t written_ = 0;
+};
+
+}  // namespace
+
+void BeeperRecording::append(int frequency, std::int64_t ticks) {
+    if (ticks <= 0) return;
+    if (frequency < 0) frequency = 0;
+    ticks_ += ticks;
+    if (!runs_.empty() && runs_.back().frequency == frequency) {
+        runs_.back().ticks += ticks;
+        return;
+    }
+    runs_.push_back({frequency, ticks});
+}
+
+std::size_t BeeperRecording::sampleCount(int sampleRate) const {
+    if (sampleRate <= 0) throw std::invalid_argument("sample rate must be positive");
+    return static_cast<std::size_t>(firstSampleOf(ticks_, sampleRate));
+}
+
+std::size_t BeeperRecording::renderTo(const SampleSink& sink, int sampleRate) const {
+    if (sampleRate <= 0) throw std::invalid_argument("sample rate must be positive");
+    BlockWriter writer(sink);
+    // The phase in 1/sampleRate of a cycle; the first half of a cycle is the high half.
+    std::int64_t phase = 0;
+    std::int64_t tick = 0;
+    std::int64_t sample = 0;
+    for (const Run& run : runs_) {
+        tick += run.ticks;
+        const std::int64_t end = firstSampleOf(tick, sampleRate);
+        if (run.frequency == 0) phase = 0;
+        for (; sample < end; ++sample) {
+            if (run.frequency == 0) {
+                writer.put(0);
+                continue;
+            }
+            writer.put(2 * phase < sampleRate ? kAmplitude
+                                              : static_cast<std::int16_t>(-kAmplitude));
+            phase = (phase + run.frequency) % sampleRate;
+        }
+    }
+    writer.flush();
+    return writer.written();
+}
+
+std::vector<std::int16_t> BeeperRecording::render(int sampleRate) const {
+    std::vector<std::int16_t> samples;
+    samples.reserve(sampleCount(sampleRate));
+    renderTo([&](const std::int16_t* block,
+                 std::size_t count) { samples.insert(samples.end(), block, block + count); },
+             sampleRate);
+    return samples;
+}
+
+}  // namespace velmo

@@ -1,0 +1,82 @@
+// Saved record and bonus log on the file services.
+#include "record/saved_record.h"
+
+#include <array>
+#include <string>
+
+#include "platform/file_services.h"
+#include "platform/text_format.h"
+
+namespace velmo {
+namespace {
+
+// The record's fields in file order.
+std::array<int16*, kRecordNumbers> recordFields(GameState& g) {
+    return {&g.Medals,      &g.SavedSpare2,  &g.BigBonusCount, &g.RegularBonusCount,
+            &g.SavedSpare5, &g.SavedSpare6,  &g.SavedSpare7,   &g.ReelWeight,
+            &g.SavedSpare9, &g.SavedSpare10, &g.BonusMusic,    &g.GamesSinceBonus,
+            &g.AutoDemo};
+}
+
+void writeFirstRecord(FileServices& files) {
+    files.openFile(kSavedRecordFile, kRecordChannel, FileMode::replace);
+    for (int16 number : kFirstRecord) files.writeNumber(kRecordChannel, number);
+    files.closeAll();
+}
+
+// The count right-aligned in four characters: its number text with three spaces in front, cut
+// to the last four.
+std::string fourCharacterCount(int count) {
+    const std::string text = "   " + numberString(count);
+    return text.substr(text.size() - 4);
+}
+
+void writeLogLine(GameState& g, const std::string& line) {
+    if (g.host.files) g.host.files->writeLine(kBonusLogChannel, line);
+}
+
+}  // namespace
+
+void putRecord(GameState& g, const RecordNumbers& record) {
+    const auto fields = recordFields(g);
+    for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = record[i];
+}
+
+void loadSavedRecord(GameState& g) {
+    if (!g.host.files) return;
+    FileServices& files = *g.host.files;
+    if (!files.exists(kSavedRecordFile)) writeFirstRecord(files);
+    files.openFile(kSavedRecordFile, kRecordChannel, FileMode::read);
+    for (int16* field : recordFields(g)) *field = files.readNumber(kRecordChannel);
+    files.closeAll();
+}
+
+void writeSavedRecord(GameState& g) {
+    if (!g.host.files) return;
+    FileServices& files = *g.host.files;
+    files.openFile(kSavedRecordFile, kRecordChannel, FileMode::replace);
+    for (int16* field : recordFields(g)) files.writeNumber(kRecordChannel, *field);
+    files.closeAll();
+}
+
+void closeRecordFiles(GameState& g) {
+    if (g.host.files) g.host.files->closeAll();
+}
+
+void openBonusLog(GameState& g) {
+    if (g.host.files) g.host.files->openFile(kBonusLogFile, kBonusLogChannel, FileMode::write);
+}
+
+void logBigBonus(GameState& g) {
+    writeLogLine(g, fourCharacterCount(g.GamesSinceBonus) + " 777");
+    g.GamesSinceBonus = 0;
+}
+
+void logRegularBonus(GameState& g) {
+    writeLogLine(g, fourCharacterCount(g.GamesSinceBonus) + " REG");
+    g.GamesSinceBonus = 0;
+    writeLogLine(g, "REG" + numberString(g.GamesSinceBonus));
+    g.GamesSinceBonus = 0;
+}
+
+}  // namespace velmo
