@@ -55,8 +55,10 @@ const OptionTable<Options>& optionTable() {
          switchedOn(&Options::headless)},
         {"--script", "FILE", Front::both,
          "the keys of the run: \"line TEXT\" is typed at the next line prompt, \"key P K\" puts "
-         "the one-character key K in the buffer just before pass P reads its key, keys in the order "
-         "of their passes; blank lines and lines starting with # are skipped. In the window the keyboard answers a prompt the "
+         "the one-character key K in the buffer just before pass P reads its key, keys in the "
+         "order "
+         "of their passes; blank lines and lines starting with # are skipped. In the window the "
+         "keyboard answers a prompt the "
          "script has no line for, and a key scripted for a pass after the program's end leaves "
          "the final screen when that pass would have come",
          pathIn("--script", &Options::script)},
@@ -86,7 +88,8 @@ const OptionTable<Options>& optionTable() {
          "write the screen as the monitor shows it at the end of the run",
          pathIn("--screenshot", &Options::screenshot)},
         {"--audio-out", "FILE.wav", Front::headless,
-         "write everything the beeper played, in program time", pathIn("--audio-out", &Options::audioOut)},
+         "write everything the beeper played, in program time",
+         pathIn("--audio-out", &Options::audioOut)},
         {"--font-dir", "DIR", Front::headless,
          "the folder with the Shinonome fonts shnm8x16r.pcf.gz and shnmk16.pcf.gz that "
          "screenshots are drawn with (default /usr/share/fonts/X11/misc)",
@@ -138,7 +141,8 @@ const char* kDescription =
     "Without --headless the game opens a window: it asks for the machine's program on the text "
     "screen (1 forced consecutive bonuses, 2 luck-driven consecutive bonuses, 3 normal), then "
     "plays at the pace of a real machine with the beeper sounding. The window's close button, "
-    "SIGINT, SIGTERM and SIGHUP save and quit as the key / does, at the next key read of the main loop "
+    "SIGINT, SIGTERM and SIGHUP save and quit as the key / does, at the next key read of the main "
+    "loop "
     "(a payout under way is finished first); closed at the menu the program ends without "
     "saving. When the game ends the window keeps its last "
     "screen until a key is pressed or the window is closed.";
@@ -166,12 +170,14 @@ const std::vector<HelpRow>& windowKeys() {
 
 const std::vector<HelpRow>& exitStatuses() {
     static const std::vector<HelpRow> rows = {
-        {"0", "after the quit key, the coin-out ending, --max-passes, the end of a headless "
-              "script or the window closed"},
+        {"0",
+         "after the quit key, the coin-out ending, --max-passes, the end of a headless "
+         "script or the window closed"},
         {"1", "after a fault report"},
-        {"2", "for a bad command line or script, a window or font that cannot be opened, a data "
-              "folder that cannot be saved in or is in use by another program, or an output that "
-              "could not be written"},
+        {"2",
+         "for a bad command line or script, a window or font that cannot be opened, a data "
+         "folder that cannot be saved in or is in use by another program, or an output that "
+         "could not be written"},
     };
     return rows;
 }

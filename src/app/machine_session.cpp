@@ -10,7 +10,6 @@
 #include "app/trace_writer.h"
 #include "core/game_events.h"
 #include "game/main_loop.h"
-#include "record/saved_record.h"
 #include "game/start_up.h"
 #include "platform/day_clock.h"
 #include "platform/fault_report.h"
@@ -18,6 +17,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen_services.h"
 #include "platform/shift_jis.h"
+#include "record/saved_record.h"
 
 namespace velmo {
 namespace {
@@ -158,7 +158,8 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     if (std::filesystem::absolute(a, error).lexically_normal() ==
         std::filesystem::absolute(b, error).lexically_normal())
         return true;
-    struct stat first {}, second {};
+    struct stat first {
+    }, second{};
     return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
@@ -205,7 +206,8 @@ std::string loadFont(const Options& options, const UserGlyphTable& glyphs,
 std::string openTrace(const Options& options, OutputFile& trace) {
     if (options.trace.empty()) return "";
     const int error = trace.open(options.trace);
-    return error == 0 ? "" : "cannot write the trace " + options.trace + ": " + std::strerror(error);
+    return error == 0 ? ""
+                      : "cannot write the trace " + options.trace + ": " + std::strerror(error);
 }
 
 }  // namespace
@@ -223,7 +225,8 @@ std::string prepareRun(const Options& options, const UserGlyphTable& glyphs, boo
 std::string closeTrace(const Options& options, OutputFile& trace) {
     if (!trace.isOpen()) return "";
     const int error = trace.close();
-    return error == 0 ? "" : "cannot write the trace " + options.trace + ": " + std::strerror(error);
+    return error == 0 ? ""
+                      : "cannot write the trace " + options.trace + ": " + std::strerror(error);
 }
 
 struct MachineSession::Parts {

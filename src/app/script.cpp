@@ -177,9 +177,9 @@ std::string checkScript(std::shared_ptr<const ScriptSource> source) {
         if (command->typed) continue;
         // Read as it is played, the script cannot go back to an earlier pass.
         if (command->pass < lastPass) {
-            return lineName(cursor.lineNumber()) + ": 'key " + std::to_string(command->pass) +
-                   " " + command->text + "' comes after a key for pass " +
-                   std::to_string(lastPass) + "; keys go in the order of their passes";
+            return lineName(cursor.lineNumber()) + ": 'key " + std::to_string(command->pass) + " " +
+                   command->text + "' comes after a key for pass " + std::to_string(lastPass) +
+                   "; keys go in the order of their passes";
         }
         lastPass = command->pass;
     }
@@ -229,7 +229,8 @@ ParsedScript parseScript(std::string_view text) {
     ScriptPlayer player(source);
     while (auto line = player.nextLine()) parsed.script.lines.push_back(std::move(*line));
     while (const auto pass = player.nextKeyPass()) {
-        player.keysUpTo(*pass, [&](const std::string& key) { parsed.script.keys[*pass].push_back(key); });
+        player.keysUpTo(*pass,
+                        [&](const std::string& key) { parsed.script.keys[*pass].push_back(key); });
     }
     return parsed;
 }

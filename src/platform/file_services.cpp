@@ -67,8 +67,8 @@ std::string FileServices::pathOf(std::string_view name) const {
 }
 
 void FileServices::readFault(const Channel& file, int error) const {
-    raiseFileFault(FaultCode::FileNotFound, "cannot read " + pathOf(file.name) + ": " +
-                                                reasonOf(error));
+    raiseFileFault(FaultCode::FileNotFound,
+                   "cannot read " + pathOf(file.name) + ": " + reasonOf(error));
 }
 
 void FileServices::openFile(std::string_view name, int number, FileMode mode) {
@@ -78,8 +78,8 @@ void FileServices::openFile(std::string_view name, int number, FileMode mode) {
         // The next save must work as the first did: found now, at start-up, not at the end.
         reserveAgain_ = false;
         if (const int error = reserve(reservation_.target); error != 0) {
-            raiseFileFault(FaultCode::DiskFull, "cannot save " + pathOf(reservation_.target) +
-                                                    ": " + reasonOf(error));
+            raiseFileFault(FaultCode::DiskFull,
+                           "cannot save " + pathOf(reservation_.target) + ": " + reasonOf(error));
         }
     }
     file = Channel{};
@@ -115,11 +115,11 @@ void FileServices::openForReading(Channel& file) {
 
 // The bonus log: appended to, so each line goes to the end in one write; emptied at opening.
 void FileServices::openForWriting(Channel& file) {
-    file.fd = folderFd_ < 0
-                  ? -1
-                  : ::openat(folderFd_, file.name.c_str(),
-                             O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                             0666);
+    file.fd =
+        folderFd_ < 0
+            ? -1
+            : ::openat(folderFd_, file.name.c_str(),
+                       O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     int error = file.fd < 0 ? (folderFd_ < 0 ? folderError_ : errno) : regularFileError(file.fd);
     if (error == 0 && ::ftruncate(file.fd, 0) != 0) error = errno;
     if (error != 0) {
@@ -191,8 +191,8 @@ std::int16_t FileServices::readNumber(int number) {
     std::size_t at = file.readAt;
     while (at < text.size() && (text[at] == ' ' || text[at] == '\r' || text[at] == '\n')) ++at;
     if (at >= text.size()) {
-        raiseFileFault(FaultCode::EndOfFile,
-                       "cannot read " + pathOf(file.name) + ": the file ends before its last number");
+        raiseFileFault(FaultCode::EndOfFile, "cannot read " + pathOf(file.name) +
+                                                 ": the file ends before its last number");
     }
     const std::size_t start = at;
     while (at < text.size() && !isNumberEnd(text[at])) ++at;
@@ -200,8 +200,7 @@ std::int16_t FileServices::readNumber(int number) {
     try {
         return toInt16(textToNumber(std::string_view(text).substr(start, at - start)));
     } catch (Fault& fault) {
-        fault.setDetail("cannot read " + pathOf(file.name) +
-                        ": a number is outside -32768..32767");
+        fault.setDetail("cannot read " + pathOf(file.name) + ": a number is outside -32768..32767");
         throw;
     }
 }

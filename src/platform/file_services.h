@@ -23,7 +23,8 @@ class FileServices {
 public:
     static constexpr int kChannels = 2;
     // A record is 13 lines of at most 9 bytes. Reading stops after this many bytes, so a huge or
-    // endless file (a link to /dev/zero, a sparse file of gigabytes) reads as a record ending there.
+    // endless file (a link to /dev/zero, a sparse file of gigabytes) reads as a record ending
+    // there.
     static constexpr std::size_t kReadLimit = 64 * 1024;
     // Disk space set aside for the next save's temporary record at start-up: one block, far
     // more than a record needs.

@@ -39,7 +39,8 @@ std::string randomSuffix() {
     unsigned char bytes[kNameSuffix] = {};
     if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
         const auto seed = static_cast<unsigned>(::getpid()) * 2654435761u;
-        for (std::size_t i = 0; i < kNameSuffix; ++i) bytes[i] = static_cast<unsigned char>(seed >> i);
+        for (std::size_t i = 0; i < kNameSuffix; ++i)
+            bytes[i] = static_cast<unsigned char>(seed >> i);
     }
     std::string suffix;
     for (unsigned char b : bytes) suffix += kLetters[b % (sizeof kLetters - 1)];
@@ -65,8 +66,8 @@ int FileServices::createTemporary(std::string_view target, int& fd, std::string&
     if (folderFd_ < 0) return folderError_;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = temporaryPrefix(target) + randomSuffix();
-        fd = ::openat(folderFd_, name.c_str(),
-                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = ::openat(folderFd_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0666);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return errno;
         temporary = name;
@@ -132,8 +133,8 @@ std::string FileServices::claimFolder(std::string_view record, std::string_view 
     if (folderFd_ < 0) return cannotSave + std::strerror(folderError_);
     // A folder the program may not write to can still be locked through a lock file that is
     // there; the save's own check below then names the reason.
-    lockFd_ = ::openat(folderFd_, kLockFile,
-                       O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    lockFd_ = ::openat(folderFd_, kLockFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                       0666);
     if (const int refusal = errno; lockFd_ < 0 && (refusal == EACCES || refusal == EROFS)) {
         lockFd_ = ::openat(folderFd_, kLockFile, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (lockFd_ < 0 && errno == ENOENT) errno = refusal;

@@ -27,8 +27,8 @@
 // a new picture every 5 ms and shows it, or the last one again when the blink phase turns on a
 // screen with blinking text. The game thread never calls SDL.
 //
-// The end. The close button, SIGINT, SIGTERM and SIGHUP ask the main loop to stop as the key "/" does;
-// at the menu they end the program before anything is loaded. After the quit key, the
+// The end. The close button, SIGINT, SIGTERM and SIGHUP ask the main loop to stop as the key "/"
+// does; at the menu they end the program before anything is loaded. After the quit key, the
 // coin-out ending or a fault the last screen stays until a key is pressed or the window is
 // closed; a script's keys for passes after the end press that key when their pass would come.
 // Should the X server go away, the window thread asks the game to stop as SIGTERM does, waits

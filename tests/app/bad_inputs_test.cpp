@@ -2,8 +2,8 @@
 // folder, a missing or broken font, a bad option, a bad script. Each has its own outcome, and no
 // file is touched except as the game itself saves.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -59,7 +59,13 @@ std::string everyByte() {
 
 // Permissions taken away from the data folder for the run; they only bind a user other than
 // root, so the run is then made as an unprivileged user.
-enum class Protection { none, unreadableRecord, unreadableFolder, readOnlyFolder, unwritableFolder };
+enum class Protection {
+    none,
+    unreadableRecord,
+    unreadableFolder,
+    readOnlyFolder,
+    unwritableFolder
+};
 
 // What a row does to the test's folder once the record, log and script are written: `dir` is the
 // test's folder, the data folder `dir`/data.
@@ -82,8 +88,16 @@ struct BadInput {
 // The program stops with the fault report of `message`, then the line "velmorantix: `line`".
 BadInput fault(std::string label, std::string record, std::string message, std::string line,
                Protection protection = Protection::none) {
-    return {std::move(label),   std::move(record), kQuitAtOnce, {}, protection, 1,
-            std::move(message), {},                {},          "velmorantix: " + line};
+    return {std::move(label),
+            std::move(record),
+            kQuitAtOnce,
+            {},
+            protection,
+            1,
+            std::move(message),
+            {},
+            {},
+            "velmorantix: " + line};
 }
 
 // The program refuses to start with `message`, exit status 2.
@@ -110,8 +124,9 @@ Preparation linkTo(std::string name, std::string target) {
 }
 
 Preparation fifo(std::string name) {
-    return replaced(std::move(name),
-                    [](const std::filesystem::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); });
+    return replaced(std::move(name), [](const std::filesystem::path& at) {
+        ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0);
+    });
 }
 
 Preparation folderNamed(std::string name) {
@@ -127,8 +142,16 @@ void sparseRecord(const std::filesystem::path& dir) {
 
 // The game starts from what it read and, quitting at once, saves `saved`.
 BadInput loads(std::string label, std::string record, std::string saved) {
-    return {std::move(label), std::move(record), kQuitAtOnce, {}, Protection::none, 0, "",
-            std::move(saved), {},                ""};
+    return {std::move(label),
+            std::move(record),
+            kQuitAtOnce,
+            {},
+            Protection::none,
+            0,
+            "",
+            std::move(saved),
+            {},
+            ""};
 }
 
 const std::string kEndOfFile = "ファイルの終わりに達しました(ERR=62)";
@@ -136,8 +159,10 @@ const std::string kOverflow = "計算結果がオーバーフローしました(
 const std::string kNotFound = "ファイルが見つかりません(ERR=53)";
 const std::string kRecordPath = "{dir}/data/VELCOIN.DAT";
 const std::string kLogPath = "{dir}/data/VELMO1.DAT";
-const std::string kEndsEarly = "cannot read " + kRecordPath + ": the file ends before its last number";
-const std::string kOutOfRange = "cannot read " + kRecordPath + ": a number is outside -32768..32767";
+const std::string kEndsEarly =
+    "cannot read " + kRecordPath + ": the file ends before its last number";
+const std::string kOutOfRange =
+    "cannot read " + kRecordPath + ": a number is outside -32768..32767";
 const std::string kCannotSave = "cannot save " + kRecordPath + ": ";
 
 const BadInput kBadInputs[] = {
@@ -165,9 +190,8 @@ const BadInput kBadInputs[] = {
 
     // A protected data folder. The record that cannot be read is the game's fault; a save that
     // cannot work is found before the menu, and nothing is played.
-    fault("UnreadableRecord", kGoodRecord, kNotFound, "cannot read " + kRecordPath +
-                                                          ": Permission denied",
-          Protection::unreadableRecord),
+    fault("UnreadableRecord", kGoodRecord, kNotFound,
+          "cannot read " + kRecordPath + ": Permission denied", Protection::unreadableRecord),
     refused("UnreadableDataFolder", {}, kCannotSave + "Permission denied", kQuitAtOnce, {},
             Protection::unreadableFolder),
     refused("ReadOnlyDataFolder", {}, kCannotSave + "Permission denied", kQuitAtOnce, {},
@@ -186,13 +210,21 @@ const BadInput kBadInputs[] = {
             linkTo("VELCOIN.DAT", "/dev/zero")),
     refused("RecordIsAFifo", {}, kCannotSave + "it is not a regular file", kQuitAtOnce,
             fifo("VELCOIN.DAT")),
-    refused("LogIsAFifo", {}, "cannot save " + kLogPath + ": it is not a regular file",
-            kQuitAtOnce, fifo("VELMO1.DAT")),
+    refused("LogIsAFifo", {}, "cannot save " + kLogPath + ": it is not a regular file", kQuitAtOnce,
+            fifo("VELMO1.DAT")),
     refused("LogLinksOutOfTheFolder", {}, "cannot save " + kLogPath + ": it is a symbolic link",
             kQuitAtOnce, linkTo("VELMO1.DAT", "../victim.txt")),
     // Read up to 64 KiB, where a record of NUL bytes reads as one word and then ends.
-    {"SparseRecordOfThreeGigabytes", kGoodRecord, kQuitAtOnce, {}, Protection::none, 1,
-     kEndOfFile, {}, sparseRecord, "velmorantix: " + kEndsEarly},
+    {"SparseRecordOfThreeGigabytes",
+     kGoodRecord,
+     kQuitAtOnce,
+     {},
+     Protection::none,
+     1,
+     kEndOfFile,
+     {},
+     sparseRecord,
+     "velmorantix: " + kEndsEarly},
 
     // The system font, read before the game starts.
     refused("MissingSystemFont", {"--screenshot", "{dir}/shot.png", "--font-dir", "{dir}/no-fonts"},
@@ -219,7 +251,8 @@ const BadInput kBadInputs[] = {
     refused("EmptyDataFolder", {"--data-dir", ""}, "--data-dir wants a path, not an empty value"),
     refused("EmptyScript", {"--script="}, "--script wants a path, not an empty value"),
     refused("EmptyTrace", {"--trace", ""}, "--trace wants a path, not an empty value"),
-    refused("EmptyScreenshot", {"--screenshot", ""}, "--screenshot wants a path, not an empty value"),
+    refused("EmptyScreenshot", {"--screenshot", ""},
+            "--screenshot wants a path, not an empty value"),
     refused("EmptyAudioOut", {"--audio-out", ""}, "--audio-out wants a path, not an empty value"),
     refused("EmptyFontFolder", {"--font-dir", ""}, "--font-dir wants a path, not an empty value"),
 
@@ -244,8 +277,16 @@ const BadInput kBadInputs[] = {
             "--trace {dir}/script.txt is {dir}/script.txt"),
 
     // A trace that cannot be written is a failure, the game itself saved as usual.
-    {"TraceOnAFullDisk", kGoodRecord, kQuitAtOnce, {"--trace", "/dev/full"}, Protection::none, 2,
-     "cannot write the trace /dev/full: No space left on device", kQuitSaved, {}, ""},
+    {"TraceOnAFullDisk",
+     kGoodRecord,
+     kQuitAtOnce,
+     {"--trace", "/dev/full"},
+     Protection::none,
+     2,
+     "cannot write the trace /dev/full: No space left on device",
+     kQuitSaved,
+     {},
+     ""},
 
     // Huge scripts take no more memory than small ones: read a line at a time, a line of at most
     // 4096 characters, and at most 16 keys waiting in the buffer, the rest of a pass's keys lost.
@@ -254,7 +295,13 @@ const BadInput kBadInputs[] = {
             [](const std::filesystem::path& dir) {
                 std::filesystem::resize_file(dir / "script.txt", 100'000'000);
             }),
-    {"TenMillionKeysOnOnePass", kGoodRecord, "", {}, Protection::none, 0, "",
+    {"TenMillionKeysOnOnePass",
+     kGoodRecord,
+     "",
+     {},
+     Protection::none,
+     0,
+     "",
      // Reel weight 8 and the 16 keys "!" that the buffer held.
      record({250, 2, 3, 4, 5, 6, 0, 24, 9, 10, 0, 0, 0}),
      [](const std::filesystem::path& dir) {
@@ -414,8 +461,7 @@ TEST_P(BadInputTest, HasItsOwnOutcomeAndLeavesTheFilesAsTheyWere) {
         // The game's report, then the English line naming the file and the reason.
         const auto report = outcome.err.find("module=VELMO1   at address ");
         ASSERT_NE(report, std::string::npos) << outcome.err;
-        EXPECT_NE(outcome.err.find("\n" + withFolder(input.line) + "\n", report),
-                  std::string::npos)
+        EXPECT_NE(outcome.err.find("\n" + withFolder(input.line) + "\n", report), std::string::npos)
             << outcome.err;
     }
     FolderContent expected = before;

@@ -76,16 +76,16 @@ protected:
     }
     LaunchOptions quitAtOnce(const std::filesystem::path& at) const {
         LaunchOptions options;
-        options.arguments = {"--headless", "--script", (folder_ / "quit.txt").string(),
-                             "--data-dir", at.string(),  "--clock",
+        options.arguments = {"--headless", "--script",  (folder_ / "quit.txt").string(),
+                             "--data-dir", at.string(), "--clock",
                              "12:00:00.00"};
         return options;
     }
     // A small memory-backed disk as the data folder; false where the test may not mount one.
     bool mountSmallDisk(const std::string& options) {
         std::filesystem::create_directories(data());
-        mounted_ = ::geteuid() == 0 &&
-                   ::mount("tmpfs", data().c_str(), "tmpfs", 0, options.c_str()) == 0;
+        mounted_ =
+            ::geteuid() == 0 && ::mount("tmpfs", data().c_str(), "tmpfs", 0, options.c_str()) == 0;
         return mounted_;
     }
     // Fills the disk: files until no inode is left, or one file until no block is.
@@ -268,8 +268,8 @@ TEST_F(DataFolderTest, TheDefaultFolderComesFromAbsolutePathsOnly) {
         std::filesystem::remove_all(folder_ / "here");
         std::filesystem::create_directories(folder_ / "here");
         LaunchOptions options;
-        options.arguments = {"--headless", "--script", (folder_ / "quit.txt").string(),
-                             "--clock", "12:00:00.00"};
+        options.arguments = {"--headless", "--script", (folder_ / "quit.txt").string(), "--clock",
+                             "12:00:00.00"};
         options.environment = c.environment;
         options.workingFolder = (folder_ / "here").string();
         const ProgramOutcome outcome = runProgram(options);

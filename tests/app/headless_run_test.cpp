@@ -230,11 +230,10 @@ TEST_F(HeadlessRunTest, AScriptThatHasRunOutEndsTheRunAsAPassLimitDoes) {
         write("data/VELCOIN.DAT", before);
         write("script.txt", c.script);
         // A run that never ends is stopped by `timeout`, with its own exit status 124.
-        const std::string command = "timeout 20 " + std::string(VELMO_BINARY) +
-                                    " --headless --script " + path("script.txt").string() +
-                                    " --data-dir " + path("data").string() +
-                                    " --clock 12:00:00.00 --trace " +
-                                    path("trace.jsonl").string() + " 2>/dev/null";
+        const std::string command =
+            "timeout 20 " + std::string(VELMO_BINARY) + " --headless --script " +
+            path("script.txt").string() + " --data-dir " + path("data").string() +
+            " --clock 12:00:00.00 --trace " + path("trace.jsonl").string() + " 2>/dev/null";
         const int raw = std::system(command.c_str());
         const RunResult result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ""};
         EXPECT_EQ(result.status, 0) << result.err;

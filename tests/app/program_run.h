@@ -47,7 +47,8 @@ public:
         std::vector<char*> argv;
         for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
-        std::vector<std::string> variables = options.environment.value_or(std::vector<std::string>{});
+        std::vector<std::string> variables =
+            options.environment.value_or(std::vector<std::string>{});
         std::vector<char*> envp;
         for (std::string& variable : variables) envp.push_back(variable.data());
         envp.push_back(nullptr);

@@ -163,8 +163,11 @@ TEST_F(FileServicesTest, AReplacedRecordKeepsItsModeAndANewOneFollowsTheUmask) {
         std::optional<mode_t> before;
         mode_t umask;
         mode_t after;
-    } cases[] = {{0600, 022, 0600}, {0640, 022, 0640}, {0644, 077, 0644},
-                 {std::nullopt, 077, 0600}, {std::nullopt, 022, 0644}};
+    } cases[] = {{0600, 022, 0600},
+                 {0640, 022, 0640},
+                 {0644, 077, 0644},
+                 {std::nullopt, 077, 0600},
+                 {std::nullopt, 022, 0644}};
     for (const auto& c : cases) {
         std::filesystem::remove(folder_ / "REC.DAT");
         if (c.before) {

@@ -59,12 +59,9 @@ TEST_F(LineInputTest, BackspaceTakesBackWholeCharactersAsTheLineReadsThem) {
         std::vector<std::string> keys;
         std::string line;
     } cases[] = {
-        {{"1", kana, kBackspaceKey}, "1"},
-        {{"1", lead, trail, kBackspaceKey}, "1"},
-        {{"1", lead, kBackspaceKey}, "1"},
-        {{lead, kana, kBackspaceKey}, lead + kana[0]},
-        {{kana, lead, kBackspaceKey}, kana},
-        {{"1", kBackspaceKey, kBackspaceKey, "2"}, "2"},
+        {{"1", kana, kBackspaceKey}, "1"},   {{"1", lead, trail, kBackspaceKey}, "1"},
+        {{"1", lead, kBackspaceKey}, "1"},   {{lead, kana, kBackspaceKey}, lead + kana[0]},
+        {{kana, lead, kBackspaceKey}, kana}, {{"1", kBackspaceKey, kBackspaceKey, "2"}, "2"},
     };
     for (const auto& c : cases) {
         KeyboardBuffer keys;
