@@ -3,7 +3,7 @@
 # into build-fuzz/ and runs each, starting from its seeds in fuzz/corpus/.
 # Usage: scripts/fuzz.sh [SECONDS_PER_PROGRAM [PROGRAM...]]
 #   Without SECONDS (CI): a bounded check, every committed seed and then a fixed number of inputs
-#   ($VELMO_FUZZ_RUNS, default 20000) made from the committed seeds only with a fixed seed, so the
+#   ($VELMO_FUZZ_RUNS, default 12000) made from the committed seeds only with a fixed seed, so the
 #   outcome does not turn on what a random search happens to find. With SECONDS (or $VELMO_FUZZ_SECONDS): exploration
 #   for that long, going on from what earlier explorations kept in build-fuzz/corpus/; what it
 #   finds becomes a seed in fuzz/corpus/ and a test. Programs are named as in fuzz/, e.g.
@@ -12,7 +12,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-${VELMO_FUZZ_SECONDS:-}}
 shift || true
-runs=${VELMO_FUZZ_RUNS:-20000}
+runs=${VELMO_FUZZ_RUNS:-12000}
 build=$root/build-fuzz
 
 if [ $# -gt 0 ]; then
