@@ -62,8 +62,8 @@ int runHeadless(const Options& options, std::ostream& err, const std::atomic<boo
     HeadlessMusic music(clock);
     BeeperRecording recording;
     if (!options.audioOut.empty()) music.attachRecording(&recording);
-    MachineSession session(options, std::move(inputs.script), inputs.folder, clock, music.player(),
-                           options.trace.empty() ? nullptr : &inputs.trace,
+    MachineSession session(options, std::move(inputs.script), *inputs.files, clock, music.player(),
+                           options.trace.empty() ? nullptr : &inputs.trace.stream(),
                            [&clock] { return clock.now() / 1'000'000; });
     if (!options.record.empty()) session.recordTo(inputs.record);
 
@@ -82,6 +82,10 @@ int runHeadless(const Options& options, std::ostream& err, const std::atomic<boo
     }
     if (inputs.font) writeScreenshot(options, session.screen(), *inputs.font, err, status);
     if (!options.audioOut.empty()) writeAudio(options, recording, err, status);
+    if (const std::string problem = closeTrace(options, inputs.trace); !problem.empty()) {
+        err << "velmorantix: " << problem << "\n";
+        if (status == 0) status = 2;
+    }
     return status;
 }
 
