@@ -109,6 +109,13 @@ const OptionTable<Options>& optionTable() {
          }},
         {"--mute", nullptr, Front::window, "start with the sound off; every timing stays the same",
          switchedOn(&Options::mute)},
+        {"--english", nullptr, Front::both,
+         "show the game's texts in English, in the same places as the Japanese; the game, its "
+         "trace, files and timing stay the same",
+         switchedOn(&Options::english)},
+        {"--integer-scaling", nullptr, Front::window,
+         "scale the picture only by whole factors, with a black border around it",
+         switchedOn(&Options::integerScaling)},
         {"--man", nullptr, Front::both, "print this help as a man page (troff, section 6)",
          switchedOn(&Options::manPage)},
         {"--help", nullptr, Front::both, "show this text", switchedOn(&Options::help)},
@@ -182,6 +189,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     std::vector<const OptionEntry<Options>*> given;
     parsed.error = parseOptions(optionTable(), arguments, o, given);
     if (!parsed.error.empty()) return parsed;
+    for (const OptionEntry<Options>* entry : given) o.given.emplace_back(entry->name);
     if (o.help || o.manPage) return parsed;
     if (o.headless && o.script.empty()) {
         parsed.error = "--headless needs --script FILE";

@@ -8,7 +8,12 @@
 namespace velmo {
 
 void showFaultReport(ScreenServices* screen, const Fault& fault, std::ostream& err) {
-    const std::string message(faultMessage(fault.code()));
+    showFaultReport(screen, fault, err, faultMessage(fault.code()));
+}
+
+void showFaultReport(ScreenServices* screen, const Fault& fault, std::ostream& err,
+                     std::string_view shown) {
+    const std::string message(shown);
     const std::string place =
         std::string("module=") + kModuleName + " at address " + faultAddressText(fault.address());
     if (screen) {

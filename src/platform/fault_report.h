@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ostream>
+#include <string_view>
 
 #include "platform/fault.h"
 #include "platform/screen_services.h"
@@ -14,5 +15,9 @@ inline constexpr const char* kModuleName = "VELMO1  ";
 // At the cursor: a line end, the message, a line end, "module=VELMO1   at address XXXX:XXXX" and
 // a line end; the same lines go to `err` as UTF-8.
 void showFaultReport(ScreenServices* screen, const Fault& fault, std::ostream& err);
+
+// The same with the message in other words (UTF-8, for the game's English).
+void showFaultReport(ScreenServices* screen, const Fault& fault, std::ostream& err,
+                     std::string_view message);
 
 }  // namespace velmo
