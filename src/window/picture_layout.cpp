@@ -1,6 +1,8 @@
 // Fitting the picture into the window.
 #include "window/picture_layout.h"
 
+#include <algorithm>
+
 #include "host_output/compositor.h"
 
 namespace velmo {
@@ -19,8 +21,28 @@ WindowSize initialWindowSize(int scale, bool monitorAspect) {
     return {kFrameWidth * scale, shapeHeight(monitorAspect) * scale};
 }
 
-PictureRect fitPicture(int outputWidth, int outputHeight, bool monitorAspect) {
+int fittingScale(int scale, bool monitorAspect, int usableWidth, int usableHeight, int frameWidth,
+                 int frameHeight) {
+    while (scale > 1) {
+        const WindowSize size = initialWindowSize(scale, monitorAspect);
+        if (size.width + frameWidth <= usableWidth && size.height + frameHeight <= usableHeight) {
+            break;
+        }
+        --scale;
+    }
+    return std::max(scale, 1);
+}
+
+PictureRect fitPicture(int outputWidth, int outputHeight, bool monitorAspect, bool wholeFactors) {
     if (outputWidth <= 0 || outputHeight <= 0) return {};
+    if (wholeFactors) {
+        const int factor = std::max(
+            1, std::min(outputWidth / kFrameWidth, outputHeight / shapeHeight(monitorAspect)));
+        PictureRect rect{0, 0, kFrameWidth * factor, shapeHeight(monitorAspect) * factor};
+        rect.x = (outputWidth - rect.width) / 2;
+        rect.y = (outputHeight - rect.height) / 2;
+        return rect;
+    }
     const long long shapeW = kFrameWidth;
     const long long shapeH = shapeHeight(monitorAspect);
     PictureRect rect;
