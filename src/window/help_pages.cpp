@@ -34,9 +34,9 @@ OverlayPage keysPage(const KeyBindings& bindings) {
     OverlayPage page;
     page.push_back(heading("VELMORANTIX: the keys", "F1: next page  Esc: close"));
     page.push_back({});
-    page.push_back(heading("At the start"));
-    page.push_back({{3, kWhite, "Type the machine's program and Enter (Backspace corrects):"}});
-    page.push_back({{3, kWhite, "1 forced consecutive bonuses, 2 luck-driven ones, 3 normal."}});
+    page.push_back({{1, kCyan, "At the start"},
+                    {15, kWhite, "type the machine's program and Enter (Backspace corrects):"}});
+    page.push_back({{15, kWhite, "1 forced consecutive bonuses, 2 luck-driven ones, 3 normal"}});
     page.push_back({});
     page.push_back(heading("Playing", "controller"));
     for (const ActionName& action : bindableActions()) {
@@ -45,16 +45,28 @@ OverlayPage keysPage(const KeyBindings& bindings) {
                         {kTextColumn, kWhite, std::string(action.description)},
                         {66, kGreen, bindings.buttonNames(action.action)}});
     }
-    page.push_back({{3, kWhite, "Stop the reels in order: left, centre, right."}});
-    page.push_back({{3, kWhite, "The controller's quit asks again before it saves and quits."}});
+    page.push_back({{3, kWhite, "Stop the reels left, centre, right. The controller's quit"}});
+    page.push_back({{3, kWhite, "asks again before it saves and quits."}});
     page.push_back({});
     page.push_back(heading("The window"));
+    // Two to a line.
+    std::vector<OverlayText> entries;
     for (const ActionName& action : bindableActions()) {
         if (action.action.window == WindowAction::none) continue;
-        page.push_back({{3, kYellow, keysFor(bindings, action)},
-                        {kTextColumn, kWhite, std::string(action.description)}});
+        entries.push_back({0, kYellow, keysFor(bindings, action)});
+        entries.push_back({0, kWhite, std::string(action.description)});
     }
-    page.push_back({{3, kYellow, "Alt+Enter"}, {kTextColumn, kWhite, "fullscreen on or off"}});
+    entries.push_back({0, kYellow, "Alt+Enter"});
+    entries.push_back({0, kWhite, "fullscreen on or off"});
+    for (std::size_t at = 0; at < entries.size(); at += 4) {
+        OverlayLine line;
+        for (std::size_t k = 0; k < 4 && at + k < entries.size(); ++k) {
+            OverlayText text = entries[at + k];
+            text.column = (k / 2 == 0 ? 3 : 42) + (k % 2 == 0 ? 0 : 11);
+            line.push_back(text);
+        }
+        page.push_back(line);
+    }
     return page;
 }
 

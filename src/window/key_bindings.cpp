@@ -69,13 +69,13 @@ const std::vector<ActionName>& bindableActions() {
         {"quit", game("/"), "save and quit"},
         {"reel_weight", game("!"), "next reel weight (slower reels), 0 to 49"},
         {"demonstration", game("$"), "automatic demonstration on or off"},
-        {"help", window(WindowAction::help), "this help, its next page, or away"},
-        {"pause", window(WindowAction::pause), "pause: the game and its music stop"},
-        {"sound", window(WindowAction::sound), "sound off or on (the timing stays)"},
+        {"help", window(WindowAction::help), "help: next page, or away"},
+        {"pause", window(WindowAction::pause), "pause the game and music"},
+        {"sound", window(WindowAction::sound), "sound off or on"},
         {"volume_down", window(WindowAction::volumeDown), "quieter"},
         {"volume_up", window(WindowAction::volumeUp), "louder"},
         {"fullscreen", window(WindowAction::fullscreen), "fullscreen on or off"},
-        {"screenshot", window(WindowAction::screenshot), "screenshot into the data folder"},
+        {"screenshot", window(WindowAction::screenshot), "screenshot (data folder)"},
     };
     return actions;
 }

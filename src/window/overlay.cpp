@@ -14,11 +14,11 @@ constexpr int kRow = 16;
 constexpr std::uint32_t kNoticeRgb = 0xFFFF00;
 constexpr std::uint32_t kFrameRgb = 0x00FFFF;
 
-// Darkens rows [top, bottom) of the picture to a quarter, so text over it stands out.
+// Darkens rows [top, bottom) of the picture to an eighth, so text over it stands out.
 void dim(std::uint32_t* picture, int top, int bottom) {
     for (int y = std::max(top, 0); y < std::min(bottom, kFrameHeight); ++y) {
         std::uint32_t* row = picture + y * kFrameWidth;
-        for (int x = 0; x < kFrameWidth; ++x) row[x] = (row[x] >> 2) & 0x3F3F3Fu;
+        for (int x = 0; x < kFrameWidth; ++x) row[x] = (row[x] >> 3) & 0x1F1F1Fu;
     }
 }
 
@@ -81,6 +81,7 @@ void drawOverlayText(std::uint32_t* picture, const GlyphSource& font, int x, int
 
 void Overlay::nextHelpPage() {
     if (pages_.empty()) return;
+    ++changes_;
     if (!page_) {
         page_ = 0;
     } else if (++*page_ >= pages_.size()) {
@@ -91,6 +92,12 @@ void Overlay::nextHelpPage() {
 void Overlay::notice(std::vector<std::string> lines, Nanoseconds now) {
     notice_ = std::move(lines);
     noticeUntil_ = now + kNoticeTime;
+    ++changes_;
+}
+
+std::uint64_t Overlay::look(Nanoseconds now) const {
+    const bool noticeShown = !notice_.empty() && now < noticeUntil_;
+    return changes_ * 2 + (noticeShown ? 1 : 0);
 }
 
 bool Overlay::shows(Nanoseconds now) const {

@@ -34,17 +34,28 @@ public:
 
     // The help's first page, the next, and then none.
     void nextHelpPage();
-    void closeHelp() { page_.reset(); }
+    void closeHelp() {
+        page_.reset();
+        ++changes_;
+    }
     bool helpShown() const { return page_.has_value(); }
 
     // A notice of one or two lines, for kNoticeTime from `now`.
     void notice(std::vector<std::string> lines, Nanoseconds now);
     // A notice that stays until it is taken away (the pause, the end of the game).
-    void standingNotice(std::vector<std::string> lines) { standing_ = std::move(lines); }
-    void clearStandingNotice() { standing_.clear(); }
+    void standingNotice(std::vector<std::string> lines) {
+        standing_ = std::move(lines);
+        ++changes_;
+    }
+    void clearStandingNotice() {
+        standing_.clear();
+        ++changes_;
+    }
 
     // Whether anything is shown at `now`, and when what is shown next changes by itself.
     bool shows(Nanoseconds now) const;
+    // A number that differs whenever what is shown differs.
+    std::uint64_t look(Nanoseconds now) const;
     std::optional<Nanoseconds> nextChange(Nanoseconds now) const;
 
     // Draws over a 640x400 picture of 0x00RRGGBB.
@@ -56,6 +67,7 @@ private:
     std::vector<std::string> notice_;
     Nanoseconds noticeUntil_ = 0;
     std::vector<std::string> standing_;
+    std::uint64_t changes_ = 0;
 };
 
 // Draws `utf8` with its top left at pixel (x, y) of a 640x400 picture; what falls outside is cut.

@@ -21,16 +21,23 @@ WindowSize initialWindowSize(int scale, bool monitorAspect) {
     return {kFrameWidth * scale, shapeHeight(monitorAspect) * scale};
 }
 
-int fittingScale(int scale, bool monitorAspect, int usableWidth, int usableHeight, int frameWidth,
-                 int frameHeight) {
-    while (scale > 1) {
-        const WindowSize size = initialWindowSize(scale, monitorAspect);
-        if (size.width + frameWidth <= usableWidth && size.height + frameHeight <= usableHeight) {
-            break;
+WindowSize fittingWindow(int scale, bool monitorAspect, bool wholeFactors, int usableWidth,
+                         int usableHeight, int frameWidth, int frameHeight) {
+    const WindowSize asked = initialWindowSize(scale, monitorAspect);
+    const int roomWidth = usableWidth - frameWidth;
+    const int roomHeight = usableHeight - frameHeight;
+    if (asked.width <= roomWidth && asked.height <= roomHeight) return asked;
+    if (wholeFactors) {
+        for (int smaller = scale - 1; smaller > 1; --smaller) {
+            const WindowSize size = initialWindowSize(smaller, monitorAspect);
+            if (size.width <= roomWidth && size.height <= roomHeight) return size;
         }
-        --scale;
+        return initialWindowSize(1, monitorAspect);
     }
-    return std::max(scale, 1);
+    const WindowSize half{kFrameWidth / 2, shapeHeight(monitorAspect) / 2};
+    const PictureRect fit = fitPicture(std::max(roomWidth, half.width),
+                                       std::max(roomHeight, half.height), monitorAspect);
+    return {std::max(fit.width, half.width), std::max(fit.height, half.height)};
 }
 
 PictureRect fitPicture(int outputWidth, int outputHeight, bool monitorAspect, bool wholeFactors) {

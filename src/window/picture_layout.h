@@ -27,10 +27,12 @@ struct WindowGeometry {
 // The window's first size for a scale of 1 or more.
 WindowSize initialWindowSize(int scale, bool monitorAspect);
 
-// The largest scale up to `scale` whose window fits in a usable desktop area of that size, with
-// `frameWidth` and `frameHeight` for the window's borders and title bar; at least 1.
-int fittingScale(int scale, bool monitorAspect, int usableWidth, int usableHeight, int frameWidth,
-                 int frameHeight);
+// The first window for a scale, made smaller when it does not fit in a usable desktop area of
+// that size with `frameWidth` and `frameHeight` for the window's borders and title bar: the
+// largest whole scale that fits with `wholeFactors`, else the largest size at the picture's shape
+// that fits (at least half the picture's size).
+WindowSize fittingWindow(int scale, bool monitorAspect, bool wholeFactors, int usableWidth,
+                         int usableHeight, int frameWidth, int frameHeight);
 
 // The picture's place in an output of that size (nothing when the output is empty): as large as
 // fits at its shape, or with `wholeFactors` the largest whole multiple that fits (the shape's

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "host_output/compositor.h"
+#include "window/window_manager.h"
 
 namespace velmo {
 namespace {
@@ -42,10 +43,8 @@ SDL_Rect firstWindow(const DisplaySettings& settings) {
     if (settings.size) {
         size = *settings.size;
     } else if (usable.w > 0 && usable.h > 0) {
-        size =
-            initialWindowSize(fittingScale(settings.scale, settings.monitorAspect, usable.w,
-                                           usable.h, kFrameAllowanceWidth, kFrameAllowanceHeight),
-                              settings.monitorAspect);
+        size = fittingWindow(settings.scale, settings.monitorAspect, settings.integerScaling,
+                             usable.w, usable.h, kFrameAllowanceWidth, kFrameAllowanceHeight);
     } else {
         size = initialWindowSize(settings.scale, settings.monitorAspect);
     }
@@ -82,9 +81,8 @@ SdlDisplay::SdlDisplay(const std::string& title, const DisplaySettings& settings
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     const SDL_Rect place = firstWindow(settings);
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h, flags);
+    window_ =
+        SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h, SDL_WINDOW_RESIZABLE);
     if (!window_) throw DisplayError(sdlProblem("cannot open the window"));
     if (!prepareSurface()) {
         const std::string problem = sdlProblem("cannot draw in the window");
@@ -92,6 +90,8 @@ SdlDisplay::SdlDisplay(const std::string& title, const DisplaySettings& settings
         throw DisplayError(problem);
     }
     SDL_SetWindowMinimumSize(window_, kFrameWidth / 2, kFrameHeight / 2);
+    managed_ = hasWindowManager(window_);
+    if (settings.fullscreen) toggleFullscreen();
 }
 
 SdlDisplay::~SdlDisplay() {
@@ -159,13 +159,30 @@ void SdlDisplay::drawArea(const PixelArea& area) {
 }
 
 void SdlDisplay::toggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     whole_ = true;
+    if (managed_) {
+        SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    // Nobody grants fullscreen: the window itself covers its display, and goes back after.
+    if (covering_) {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        covering_ = false;
+        return;
+    }
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_Rect bounds{0, 0, 0, 0};
+    const int index = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) != 0) return;
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    covering_ = true;
 }
 
 bool SdlDisplay::fullscreen() const {
-    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    return covering_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 WindowGeometry SdlDisplay::geometry() const {

@@ -63,6 +63,11 @@ private:
     SDL_Surface* surface_ = nullptr;
     bool monitorAspect_;
     bool integerScaling_;
+    // Whether a window manager grants fullscreen; without one the window covers the display
+    // itself (covering_), and windowed_ is where it goes back to.
+    bool managed_ = true;
+    bool covering_ = false;
+    SDL_Rect windowed_{0, 0, 0, 0};
     bool whole_ = true;
     PictureRect place_;
     std::unique_ptr<PictureScaler> scaler_;

@@ -163,7 +163,7 @@ public:
             }
             if (blinking_ && blinkVisible() != shownBlink_) dirty_ = true;
             if (holdIsOver()) life_ = Done{};
-            if (overlay_.shows(realTime_.now()) != overlayShown_) dirty_ = true;
+            if (overlay_.look(realTime_.now()) != overlayLook_) dirty_ = true;
             if (dirty_ && !std::holds_alternative<Done>(life_)) draw();
         }
         if (game_.joinable()) game_.join();
@@ -458,8 +458,8 @@ private:
         shownBlink_ = blinkVisible();
         if (havePicture_) composePicture(picture_, font_, shownBlink_, frame_.data());
         const Nanoseconds now = realTime_.now();
-        overlayShown_ = overlay_.shows(now);
-        if (overlayShown_) {
+        overlayLook_ = overlay_.look(now);
+        if (overlay_.shows(now)) {
             shown_ = frame_;
             overlay_.draw(shown_.data(), font_, now);
             display_.show(shown_.data());
@@ -534,7 +534,7 @@ private:
     std::vector<std::uint32_t> frame_;
     // The picture with the overlay drawn over it.
     std::vector<std::uint32_t> shown_;
-    bool overlayShown_ = false;
+    std::uint64_t overlayLook_ = 0;
     bool swallowText_ = false;
     bool pausedByFocus_ = false;
     bool havePicture_ = false;
