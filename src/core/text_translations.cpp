@@ -25,7 +25,7 @@ const Translation bigBonusOrdinal{"big bonus, after its number", "回目のビ�
 const Translation outOfMedals{"farewell, first line", "残念ながらコインがなくなってしまいました。",
                               "Sorry, you have run out of coins."};
 const Translation playAgain{"farewell, second line", "また遊んでくださいね！",
-                            "Please come and play again!"};
+                            "Come and play again!"};
 }  // namespace translation
 
 namespace {
