@@ -17,8 +17,12 @@ void showFaultReport(ScreenServices* screen, const Fault& fault, std::ostream& e
     const std::string place =
         std::string("module=") + kModuleName + " at address " + faultAddressText(fault.address());
     if (screen) {
+        // Other words fill at least the cells of the game's own, so the report costs the same.
+        std::string text = shiftJisFromUtf8(message);
+        const std::size_t cells = shiftJisFromUtf8(faultMessage(fault.code())).size();
+        if (text.size() < cells) text.append(cells - text.size(), ' ');
         screen->printText("", PrintEnd::lineEnd);
-        screen->printText(shiftJisFromUtf8(message), PrintEnd::lineEnd);
+        screen->printText(text, PrintEnd::lineEnd);
         screen->printText(place, PrintEnd::lineEnd);
     }
     err << message << '\n' << place << '\n';

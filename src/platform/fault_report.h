@@ -16,7 +16,8 @@ inline constexpr const char* kModuleName = "VELMO1  ";
 // a line end; the same lines go to `err` as UTF-8.
 void showFaultReport(ScreenServices* screen, const Fault& fault, std::ostream& err);
 
-// The same with the message in other words (UTF-8, for the game's English).
+// The same with the message in other words (UTF-8, for the game's English), padded on the
+// screen with spaces to the cells of the game's own.
 void showFaultReport(ScreenServices* screen, const Fault& fault, std::ostream& err,
                      std::string_view message);
 
