@@ -13,7 +13,7 @@ const Translation menuType1{"menu, answer 1", "１−−−ＫＲ−７４系、
 const Translation menuType2{"menu, answer 2", "２−−−運任せ連チャンプログラム入り連チャン台",
                             "2---streaks left to luck by its program"};
 const Translation menuType3{"menu, answer 3", "３−−−ノーマルプログラム台", "3---normal program"};
-const Translation menuPrompt{"menu, prompt", "どれにしますか", "Which one"};
+const Translation menuPrompt{"menu, prompt", "どれにしますか", "Which is yours"};
 const Translation reelWeight{"key !, then the weight", "リールウエイト ", "Reel weight "};
 const Translation demoSwitch{"key $, then ON or OFF", "オートデモモードスイッチ ",
                              "Auto demo switch "};
