@@ -161,9 +161,13 @@ const std::vector<HelpRow>& gameKeys() {
 
 const std::vector<HelpRow>& windowKeys() {
     static const std::vector<HelpRow> rows = {
+        {"F1", "help: the keys, then every message of the game in English; again for the next "
+               "page, Esc to close"},
+        {"P, Pause", "pause: the game and its music stop until pressed again"},
         {"F11, Alt+Enter", "fullscreen on or off"},
         {"F12", "screenshot: a PNG of the screen in the data folder"},
         {"F10", "sound off or on (the timing stays)"},
+        {"F7, F8", "quieter, louder"},
     };
     return rows;
 }
@@ -244,6 +248,13 @@ std::string manPageText() {
                "Both live in the data folder, $XDG_DATA_HOME/velmorantix "
                "(~/.local/share/velmorantix by default) or the folder given by --data-dir; "
                "the window's screenshots go there too.")
+        << "\n.TP\n.B velmorantix.conf\n"
+        << troff("the window's settings, in $XDG_CONFIG_HOME/velmorantix (~/.config/velmorantix): "
+                 "one \"name = value\" a line (scale, aspect, fullscreen, integer_scaling, "
+                 "window_width, window_height, window_x, window_y, volume, mute, english, "
+                 "pause_on_focus_loss; key.ACTION and pad.ACTION bind keys and controller "
+                 "buttons). The command line's options override it for one run; what is "
+                 "changed in the game is written back at the end.")
         << '\n';
     manRows(out, "EXIT STATUS", exitStatuses());
     return out.str();
