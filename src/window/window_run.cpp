@@ -326,6 +326,8 @@ private:
                 break;
             case WindowAction::pause:
                 if (playing()) setPaused(!pause_.paused());
+                // At the last screen the pause key is a key like any other: it leaves.
+                if (holding()) life_ = Done{};
                 break;
             case WindowAction::volumeDown:
                 changeVolume(-kVolumeStep);

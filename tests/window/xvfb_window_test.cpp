@@ -310,6 +310,26 @@ TEST_F(XvfbWindowTest, TheSettingsChangedInTheGameAreKeptForTheNextRun) {
     EXPECT_EQ(folder_.read("config/velmorantix/velmorantix.conf"), config);
 }
 
+// Keys bound in the settings file work beside the documented ones, and the help shows them.
+TEST_F(XvfbWindowTest, KeysBoundInTheSettingsFileWork) {
+    startServer(1024, 768);
+    std::filesystem::create_directories(folder_ / "config" / "velmorantix");
+    folder_.write("config/velmorantix/velmorantix.conf",
+                  "key.help = F2\nkey.pause = F5\nkey.lever = Space\nkey.stop_left = Left\n");
+    folder_.write("script", "# no answer: the menu waits\n");
+    startGame("--scale 1 --script " + (folder_ / "script").string());
+    key("F2");
+    expectPicture("help-keys-bound");
+    key("Escape");
+    key("F5");
+    expectPicture("menu-paused");
+    key("F5");
+    expectPicture("menu");
+    terminate();
+    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(folder_.read("stderr"), "");
+}
+
 TEST_F(XvfbWindowTest, FullscreenWithoutAWindowManagerShowsTheWholePicture) {
     startServer(1024, 768);
     folder_.write("script", "# no answer: the menu waits\n");
