@@ -330,6 +330,25 @@ TEST_F(XvfbWindowTest, KeysBoundInTheSettingsFileWork) {
     EXPECT_EQ(folder_.read("stderr"), "");
 }
 
+TEST_F(XvfbWindowTest, WithTheSettingTheGamePausesWhenTheWindowLosesTheFocus) {
+    startServer(1024, 768);
+    std::filesystem::create_directories(folder_ / "config" / "velmorantix");
+    folder_.write("config/velmorantix/velmorantix.conf", "pause_on_focus_loss = true\n");
+    folder_.write("script", "# no answer: the menu waits\n");
+    startGame("--scale 1 --script " + (folder_ / "script").string());
+    x("xdotool windowfocus --sync " + window_);
+    expectPicture("menu");
+    const std::string root = x("xwininfo -root");
+    std::smatch id;
+    ASSERT_TRUE(std::regex_search(root, id, std::regex("Window id: (0x[0-9a-f]+)")));
+    x("xdotool windowfocus " + id[1].str());
+    expectPicture("menu-paused");
+    x("xdotool windowfocus --sync " + window_);
+    expectPicture("menu");
+    terminate();
+    EXPECT_EQ(finish(), 0);
+}
+
 TEST_F(XvfbWindowTest, FullscreenWithoutAWindowManagerShowsTheWholePicture) {
     startServer(1024, 768);
     folder_.write("script", "# no answer: the menu waits\n");
