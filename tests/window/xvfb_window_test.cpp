@@ -115,8 +115,11 @@ protected:
 
     // The program with `arguments`, on the server, with a config folder of the test's own.
     void startGame(const std::string& arguments) {
+        // Under AddressSanitizer, what the system's libraries keep to the end is no leak of ours.
+        const std::string leaks = std::string(" LSAN_OPTIONS=print_suppressions=0:suppressions=") +
+                                  VELMO_SOURCE_DIR + "/tests/window/lsan-system-libraries.supp";
         const std::string command =
-            "exec env -u SDL_VIDEODRIVER DISPLAY=" + display_ +
+            "exec env -u SDL_VIDEODRIVER DISPLAY=" + display_ + leaks +
             " SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + (folder_ / "config").string() + " " +
             VELMO_BINARY + " --data-dir " + (folder_ / "data").string() + " --clock 12:00:00.00 " +
             arguments + " 2>" + (folder_ / "stderr").string() + " >/dev/null";
