@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -36,6 +38,9 @@ public:
     // Holds the device still (the player is not ticked, the speaker silent) or lets it play on.
     void setPaused(bool paused);
     bool muted() const;
+    // The game ticks the player itself from now on (the device stalled): the device, should it
+    // come back, plays silence and ticks nothing.
+    void stopTicking() { ticking_.store(false); }
 
 private:
     static void SDLCALL fill(void* self, Uint8* stream, int bytes);
@@ -44,6 +49,7 @@ private:
     int volume_;
     bool muted_;
     bool started_ = false;
+    std::atomic<bool> ticking_{true};
     SDL_AudioDeviceID device_ = 0;
     std::string problem_;
     std::unique_ptr<BeeperVoice> voice_;

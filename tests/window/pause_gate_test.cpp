@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "window/fake_real_time.h"
+#include "window/real_playback_wait.h"
 #include "window/real_time_pacer.h"
 
 namespace velmo {
@@ -55,6 +56,30 @@ TEST(PauseGate, TwoPausesBeforeTheGameLooksAddUp) {
     realTime.pass(2 * kSecond);
     gate.resume();
     EXPECT_EQ(gate.passThrough(), 3 * kSecond);
+}
+
+// The pause holds the audio device still: a music wait across it is no stalled device.
+TEST(PauseGate, AMusicWaitAcrossAPauseIsNoStall) {
+    FakeRealTime realTime;
+    PauseGate gate(realTime);
+    RealPlaybackWait wait;
+    bool stalled = false;
+    wait.setStallHandler([&] { stalled = true; });
+    wait.setStallLimit(std::chrono::milliseconds(40));
+    wait.setHold([&] { return gate.paused(); });
+    gate.pause();
+    std::thread game([&] { wait.waitForTick(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    gate.resume();
+    wait.onTick();
+    game.join();
+    EXPECT_FALSE(stalled);
+    EXPECT_FALSE(wait.lost());
+
+    // Without the pause the same silence is a stall.
+    std::thread again([&] { wait.waitForTick(); });
+    again.join();
+    EXPECT_TRUE(stalled);
 }
 
 TEST(PauseGate, ThePaceMovesOnByTheTimeHeld) {
