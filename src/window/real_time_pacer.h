@@ -36,6 +36,9 @@ public:
 
     // The program clock's present time is due now.
     void rebase();
+    // The game was held still for this much real time: the program clock's times fall due as
+    // much later.
+    void moveOn(Nanoseconds heldFor) { origin_ += heldFor; }
     // The real time at which program time `time` is due.
     Nanoseconds dueAt(Nanoseconds time) const { return origin_ + time; }
 
