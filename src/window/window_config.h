@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host_output/beeper_voice.h"
 #include "window/key_bindings.h"
 
 namespace velmo {
@@ -23,7 +24,7 @@ struct WindowSettings {
     std::optional<int> windowHeight;
     std::optional<int> windowX;
     std::optional<int> windowY;
-    int volume = 40;  // 0..100
+    int volume = BeeperVoice::kDefaultVolume;  // 0..100
     bool mute = false;
     bool english = false;
     bool integerScaling = false;

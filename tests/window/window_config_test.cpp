@@ -28,7 +28,7 @@ TEST(WindowConfig, ValuesAreReadAndBadOnesNamedByTheirLine) {
     const WindowSettings& s = file.settings();
     EXPECT_EQ(s.scale, 3);
     EXPECT_TRUE(s.aspect);
-    EXPECT_EQ(s.volume, 40) << "out of range: the default";
+    EXPECT_EQ(s.volume, BeeperVoice::kDefaultVolume) << "out of range: the default";
     EXPECT_TRUE(s.english);
     EXPECT_TRUE(s.pauseOnFocusLoss);
     EXPECT_FALSE(s.mute);
