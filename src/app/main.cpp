@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/graph_command.h"
 #include "app/headless_run.h"
 #include "app/simulate_command.h"
 #include "app/window_run.h"
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
     if (!arguments.empty() && arguments.front() == "simulate") {
         return velmo::runSimulateCommand({arguments.begin() + 1, arguments.end()}, std::cout,
                                          std::cerr);
+    }
+    if (!arguments.empty() && arguments.front() == "graph") {
+        return velmo::runGraphCommand({arguments.begin() + 1, arguments.end()}, std::cout,
+                                      std::cerr);
     }
     const velmo::ParsedCommandLine parsed = velmo::parseCommandLine(arguments);
     if (!parsed.error.empty()) {

@@ -12,7 +12,11 @@
 #include <thread>
 
 #include "app/command_line.h"
+#include "app/graph_command.h"
+#include "app/simulate_graph.h"
+#include "graphs/graph_file.h"
 #include "sim/cell_summary.h"
+#include "sim/compact_table.h"
 #include "sim/simulated_machine.h"
 #include "sim/simulation_run.h"
 #include "sim/table_output.h"
@@ -88,8 +92,33 @@ const std::map<std::string, ValueSetter>& valueOptions() {
              o.trace = v;
              return std::string();
          }},
+        // The graph and the trace drawn over it.
+        {"--graph",
+         [](SimulateOptions& o, const std::string& v) {
+             if (!graphs::graphFormatOf(v))
+                 return bad("--graph", "a file ending in .png, .svg or .pdf", v);
+             o.graph = v;
+             return std::string();
+         }},
+        {"--overlay",
+         [](SimulateOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("--overlay wants a trace file");
+             o.overlay = v;
+             return std::string();
+         }},
     };
     return options;
+}
+
+// The forms of the figures and the graph's demands.
+std::string checkViews(const SimulateOptions& o) {
+    if (int(o.json) + int(o.wide) + int(o.csv) > 1) return "choose one of --json, --wide and --csv";
+    if (!o.overlay.empty() && o.graph.empty()) return "--overlay draws over --graph FILE";
+    if (!o.graph.empty() && o.machineTypes.size() != 1)
+        return "--graph draws one machine type: --machine-type 1, 2 or 3";
+    if (!o.graph.empty() && !o.trace.empty())
+        return "--graph draws many machines and --trace one: use graph TRACE -o FILE";
+    return "";
 }
 
 std::string checkCombination(const SimulateOptions& o) {
@@ -97,7 +126,7 @@ std::string checkCombination(const SimulateOptions& o) {
     if (!o.trace.empty() && (!oneCell || o.machines != 1)) {
         return "--trace needs one cell and one machine: --machine-type T --setting S --machines 1";
     }
-    return "";
+    return checkViews(o);
 }
 
 int threadCount(const SimulateOptions& o) {
@@ -129,30 +158,67 @@ sim::ProgressReport progressBar(std::ostream& err) {
     };
 }
 
-int traceOneMachine(const SimulateOptions& o, std::ostream& err) {
+// The table's figures in the form asked for.
+void writeFigures(const SimulateOptions& o, std::ostream& out,
+                  const std::vector<sim::CellSummary>& cells) {
+    const sim::TableHeading heading{o.machines, o.games, o.seed};
+    if (o.json) {
+        sim::writeJson(out, heading, cells);
+    } else if (o.wide) {
+        sim::writeTable(out, heading, cells);
+    } else if (o.csv) {
+        sim::writeCsv(out, cells);
+    } else {
+        sim::writeCompactTable(out, heading, cells);
+    }
+}
+
+std::string plural(long long n, const std::string& one) {
+    return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
+}
+
+// The one machine's trace, then its table like any other run's.
+int traceOneMachine(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
     std::ofstream file(o.trace, std::ios::binary | std::ios::trunc);
     if (!file) {
         err << "velmorantix: cannot write the trace " << o.trace << "\n";
         return 2;
     }
+    const sim::Cell cell{o.machineTypes.front(), o.settings.front()};
     const sim::DayPlan day{o.games, o.checkInvariants, &file};
     const sim::MachineStats stats =
-        sim::simulateMachine({o.machineTypes.front(), o.settings.front(), o.seed}, day);
+        sim::simulateMachine({cell.machineType, cell.setting, o.seed}, day);
     file.flush();
     if (!file) {
         err << "velmorantix: cannot write the trace " << o.trace << "\n";
         return 2;
     }
     if (stats.breach) {
-        const sim::Cell cell{o.machineTypes.front(), o.settings.front()};
         err << describeBreach({cell, 0, stats.breachGame, *stats.breach}) << "\n";
         return 1;
     }
+    sim::CellResult result;
+    result.cell = cell;
+    result.totals.add(stats);
+    result.paidByMachine = {stats.paid};
+    writeFigures(o, out, {sim::summarizeCell(result, o.games)});
     return 0;
 }
 
 int runTable(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
-    const sim::SimulationPlan plan = planOf(o);
+    sim::SimulationPlan plan = planOf(o);
+    SimulationGraph graph{o.graph, std::nullopt, o.machines, o.games};
+    if (!o.graph.empty()) {
+        plan.courseEvery = courseStep(o.games);
+        if (!o.overlay.empty()) {
+            std::string error;
+            graph.overlay = loadDayCourse(o.overlay, error);
+            if (!graph.overlay) {
+                err << "velmorantix: " << error << "\n";
+                return 2;
+            }
+        }
+    }
     const sim::ProgressReport progress = progressBar(err);
     const auto began = std::chrono::steady_clock::now();
     const sim::SimulationResult result = sim::runSimulation(plan, progress);
@@ -170,18 +236,20 @@ int runTable(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
         cells.push_back(sim::summarizeCell(cell, o.games));
         games += cell.totals.games;
     }
-    const sim::TableHeading heading{o.machines, o.games, o.seed};
-    if (o.json) {
-        sim::writeJson(out, heading, cells);
-    } else {
-        sim::writeTable(out, heading, cells);
-    }
+    writeFigures(o, out, cells);
     char rate[64];
     std::snprintf(rate, sizeof rate, "%.2f s, %.2f million games a second", seconds,
                   seconds > 0 ? static_cast<double>(games) / seconds / 1e6 : 0.0);
-    err << "velmorantix: " << cells.size() << " cells, " << games << " games on " << plan.threads
-        << " threads in " << rate << (o.checkInvariants ? "; every game's fields in range" : "")
-        << "\n";
+    err << "velmorantix: " << plural(static_cast<long long>(cells.size()), "cell") << ", " << games
+        << " games on " << plural(plan.threads, "thread") << " in " << rate
+        << (o.checkInvariants ? "; every game's fields in range" : "") << "\n";
+    if (!o.graph.empty()) {
+        const std::string error = writeSimulationGraph(graph, result);
+        if (!error.empty()) {
+            err << "velmorantix: cannot write the graph " << o.graph << ": " << error << "\n";
+            return 2;
+        }
+    }
     return 0;
 }
 
@@ -199,6 +267,10 @@ ParsedSimulate parseSimulateArguments(const std::vector<std::string>& arguments)
         }
         if ((name == "--json" || name == "--check-invariants") && !value) {
             (name == "--json" ? o.json : o.checkInvariants) = true;
+            continue;
+        }
+        if ((name == "--wide" || name == "--csv") && !value) {
+            (name == "--wide" ? o.wide : o.csv) = true;
             continue;
         }
         const auto option = valueOptions().find(name);
@@ -230,7 +302,8 @@ std::string describeBreach(const sim::MachineBreach& b) {
 std::string simulateUsageText() {
     return R"(Usage: velmorantix simulate [--machine-type 1|2|3|all] [--setting 1..6|all]
                             [--machines M] [--games N] [--seed S] [--threads T]
-                            [--json] [--trace FILE] [--check-invariants]
+                            [--json | --wide | --csv] [--trace FILE] [--check-invariants]
+                            [--graph FILE [--overlay TRACE]]
 
 The payout ratio of every machine type and setting, played by the game's own code: each cell
 runs M machines of N games of the automatic demonstration, with no screen, sound or files.
@@ -245,11 +318,21 @@ Options:
   --seed S           the first machine's switch-on second, 0 to 86399 (default 0)
   --threads T        worker threads (default: one per core); the results do not depend on it
   --json             the same figures as JSON
+  --wide             every figure in one wide row per cell, as a Markdown table
+  --csv              every figure and the swings, one line per cell, for a spreadsheet
   --trace FILE       with one cell and one machine: the headless trace, without t_ms
+  --graph FILE       with one machine type: the band graph of the medals over the day and
+                     the histogram of the day's results, per setting (.png, .svg or .pdf)
+  --overlay TRACE    a player's trace drawn over the graph's bands
   --check-invariants check every field's range after every game; exit 1 at a breach
   --help             show this text
 
-Exit status: 0 done; 1 a field out of range under --check-invariants; 2 bad arguments.
+The table fits 80 columns: ratios and bonuses, the small wins by their symbols, the swings of
+a game (standard deviation, volatility index, stretches without a bonus) and the percentiles
+of the day's medal difference over the machines.
+
+Exit status: 0 done; 1 a field out of range under --check-invariants; 2 bad arguments, or a
+trace, overlay or graph that cannot be read or written.
 )";
 }
 
@@ -264,7 +347,7 @@ int runSimulateCommand(const std::vector<std::string>& arguments, std::ostream& 
         out << simulateUsageText();
         return 0;
     }
-    if (!parsed.options.trace.empty()) return traceOneMachine(parsed.options, err);
+    if (!parsed.options.trace.empty()) return traceOneMachine(parsed.options, out, err);
     return runTable(parsed.options, out, err);
 }
 

@@ -8,8 +8,6 @@
 
 #include "sim/simulation_run.h"
 
-#include "sim/simulation_run.h"
-
 namespace velmo {
 
 struct SimulateOptions {
@@ -23,6 +21,12 @@ struct SimulateOptions {
     bool json = false;
     std::string trace;
     bool checkInvariants = false;
+
+    // How the figures are shown, and the band graph of one machine type's cells.
+    bool wide = false;    // every figure in one wide row per cell
+    bool csv = false;     // every figure and the swings, for a spreadsheet
+    std::string graph;    // a .png, .svg or .pdf file
+    std::string overlay;  // a player's trace drawn over the graph's bands
 };
 
 struct ParsedSimulate {
@@ -34,10 +38,6 @@ struct ParsedSimulate {
 ParsedSimulate parseSimulateArguments(const std::vector<std::string>& arguments);
 
 std::string simulateUsageText();
-
-// The line a soak run prints for a field out of range: the machine, its cell, the game and the
-// field with its value.
-std::string describeBreach(const sim::MachineBreach& breach);
 
 // The line a soak run prints for a field out of range: the machine, its cell, the game and the
 // field with its value.
