@@ -322,7 +322,8 @@ std::string usageText() {
     out << "Usage: velmorantix [options]\n"
            "       velmorantix --headless --script FILE [options]\n"
            "       velmorantix simulate [options]   (the payout-ratio table; see simulate "
-           "--help)\n\n"
+           "--help)\n"
+           "       velmorantix graph TRACE -o FILE  (the slump graph of a day; see graph --help)\n\n"
         << "VELMORANTIX, " << kSummary << ".\n\n";
     helpParagraph(out, kDescription);
     helpRows(out, "Options", optionRows(Front::both));
@@ -342,7 +343,9 @@ std::string manPageText() {
         << ".SH SYNOPSIS\n.B velmorantix\n[\\fIoptions\\fR]\n.br\n"
         << ".B velmorantix \\-\\-headless \\-\\-script\n\\fIFILE\\fR [\\fIoptions\\fR]\n.br\n"
         << ".B velmorantix simulate\n[\\fIoptions\\fR] (the payout-ratio table: velmorantix "
-           "simulate \\-\\-help)\n"
+           "simulate \\-\\-help)\n.br\n"
+        << ".B velmorantix graph\n\\fITRACE\\fR \\-o \\fIFILE\\fR (the slump graph of a day: "
+           "velmorantix graph \\-\\-help)\n"
         << ".SH DESCRIPTION\n"
         << troff(kDescription) << '\n'
         << ".SH OPTIONS\n";
