@@ -186,8 +186,7 @@ PanelLayout bandLayout(const BandGraph& g, const Histogram& h, std::size_t index
     const double top = kPageTitle + kPanelHeight * static_cast<double>(index / columns);
     double medalsLow = 0.0, medalsHigh = 0.0;
     bandRange(g, medalsLow, medalsHigh);
-    double gamesLow = 0.0, gamesHigh = lastGame(g);
-    widenToTicks(gamesLow, gamesHigh, 5);
+    const double gamesLow = 0.0, gamesHigh = lastGame(g);
     PanelLayout layout;
     const double bandTop = top + kPanelTitle;
     layout.bands = plotAreaIn(left, bandTop, left + kPanelWidth, bandTop + kBandHeight, gamesLow,

@@ -62,12 +62,12 @@ std::string machineTypeTitle(int machineType) {
 }
 
 PlotArea slumpLayout(const DayCourse& c, PageSize page) {
-    double xLow = 0.0, xHigh = static_cast<double>(std::max(1LL, c.lastGame()));
+    // The games axis ends with the day; the medals axis on round numbers around it.
+    const double xHigh = static_cast<double>(std::max(1LL, c.lastGame()));
     const auto [low, high] = std::minmax_element(c.medals.begin(), c.medals.end());
     double yLow = static_cast<double>(*low), yHigh = static_cast<double>(*high);
-    widenToTicks(xLow, xHigh, 8);
     widenToTicks(yLow, yHigh, 6);
-    return plotAreaIn(16, kTitleHeight, page.width - 8, page.height - 8, xLow, xHigh, yLow, yHigh);
+    return plotAreaIn(16, kTitleHeight, page.width - 8, page.height - 8, 0.0, xHigh, yLow, yHigh);
 }
 
 void paintSlumpGraph(cairo_t* cr, const DayCourse& c, PageSize page) {
