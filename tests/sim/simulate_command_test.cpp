@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "sim/simulated_machine.h"
+#include "sim/text_columns.h"
 
 namespace velmo {
 namespace {
@@ -137,6 +138,9 @@ TEST_F(SimulateProgramTest, TheTableIsTheSameOnOneThreadAndOnFour) {
     const std::string json = read("out");
     ASSERT_EQ(run(cells + " --threads 1 --json"), 0);
     EXPECT_EQ(read("out"), json);
+    std::istringstream lines(one);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(sim::displayWidth(line), 80u) << line;
     ASSERT_EQ(run(cells + " --threads 3 --wide"), 0);
     const std::string wide = read("out");
     EXPECT_EQ(std::count(wide.begin(), wide.end(), '\n'), 2 + 2 + 3)
