@@ -210,6 +210,10 @@ int runTable(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
     SimulationGraph graph{o.graph, std::nullopt, o.machines, o.games};
     if (!o.graph.empty()) {
         plan.courseEvery = courseStep(o.games);
+        if (const std::string why = graphs::checkGraphWritable(o.graph); !why.empty()) {
+            err << "velmorantix: cannot write the graph " << o.graph << ": " << why << "\n";
+            return 2;
+        }
         if (!o.overlay.empty()) {
             std::string error;
             graph.overlay = loadDayCourse(o.overlay, error);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graphs/course_outline.h"
+
 namespace velmo::graphs {
 namespace {
 
@@ -75,7 +77,7 @@ void strokeSeries(cairo_t* cr, const std::vector<long long>& games,
                   const std::vector<long long>& medals, const PlotArea& a, Colour colour,
                   double width) {
     cairo_new_path(cr);
-    for (std::size_t i = 0; i < games.size(); ++i)
+    for (std::size_t i : courseOutline(games, medals, a.x))
         cairo_line_to(cr, a.x.at(static_cast<double>(games[i])),
                       a.y.at(static_cast<double>(medals[i])));
     setColour(cr, colour);

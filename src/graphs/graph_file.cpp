@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace velmo::graphs {
@@ -65,6 +67,11 @@ std::string paintAndFinish(GraphFormat format, cairo_surface_t* surface, const s
     return finished == CAIRO_STATUS_SUCCESS ? "" : cairo_status_to_string(finished);
 }
 
+// The temporary name a picture is written under before it is renamed into place.
+std::string partName(const std::string& path) {
+    return path + ".part" + std::to_string(::getpid());
+}
+
 }  // namespace
 
 std::optional<GraphFormat> graphFormatOf(const std::string& path) {
@@ -74,10 +81,20 @@ std::optional<GraphFormat> graphFormatOf(const std::string& path) {
     return std::nullopt;
 }
 
+std::string checkGraphWritable(const std::string& path) {
+    if (!graphFormatOf(path)) return "the file name must end in .png, .svg or .pdf";
+    const std::string part = partName(path);
+    std::FILE* file = std::fopen(part.c_str(), "wb");
+    if (!file) return std::strerror(errno);
+    std::fclose(file);
+    std::remove(part.c_str());
+    return "";
+}
+
 std::string writeGraph(const std::string& path, PageSize size, const Painter& paint) {
     const auto format = graphFormatOf(path);
     if (!format) return "the file name must end in .png, .svg or .pdf";
-    const std::string part = path + ".part" + std::to_string(::getpid());
+    const std::string part = partName(path);
     std::string error;
     {
         SurfacePtr surface = openSurface(*format, part, size);

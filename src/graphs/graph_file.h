@@ -22,6 +22,10 @@ struct PageSize {
 
 using Painter = std::function<void(cairo_t*)>;
 
+// Whether a picture can be written at `path`, asked before a long run rather than after it:
+// the empty string, or why not. Leaves nothing behind.
+std::string checkGraphWritable(const std::string& path);
+
 // Paints the page and writes it to `path`; the empty string when it worked, else the reason.
 std::string writeGraph(const std::string& path, PageSize size, const Painter& paint);
 

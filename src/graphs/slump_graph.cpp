@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "graphs/course_outline.h"
+
 namespace velmo::graphs {
 namespace {
 
@@ -28,8 +30,8 @@ void drawCourse(cairo_t* cr, const DayCourse& c, const PlotArea& a) {
     setColour(cr, palette::kCourse);
     cairo_set_line_width(cr, 1.6);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_move_to(cr, a.x.at(0.0), a.y.at(0.0));
-    for (std::size_t i = 1; i < c.games.size(); ++i)
+    cairo_new_path(cr);
+    for (std::size_t i : courseOutline(c.games, c.medals, a.x))
         cairo_line_to(cr, a.x.at(static_cast<double>(c.games[i])),
                       a.y.at(static_cast<double>(c.medals[i])));
     cairo_stroke(cr);

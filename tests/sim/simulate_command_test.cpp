@@ -206,6 +206,15 @@ TEST_F(SimulateProgramTest, AnOverlayThatCannotBeReadStopsBeforeTheRun) {
     EXPECT_FALSE(std::filesystem::exists(path("g.svg")));
 }
 
+TEST_F(SimulateProgramTest, AnUnwritableGraphIsFoundBeforeTheRun) {
+    EXPECT_EQ(
+        run("--machine-type 3 --games 100000000 --graph " + path("no/such/folder/g.png").string()),
+        2)
+        << "a day of 10^8 games would take minutes: the run must not start";
+    EXPECT_NE(read("err").find("cannot write the graph"), std::string::npos) << read("err");
+    EXPECT_EQ(read("out"), "");
+}
+
 TEST_F(SimulateProgramTest, TheSoakCheckPassesAndSaysSo) {
     ASSERT_EQ(run("--machines 3 --games 2000 --check-invariants"), 0) << read("err");
     EXPECT_NE(read("err").find("every game's fields in range"), std::string::npos) << read("err");
