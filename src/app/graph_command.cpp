@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "app/command_line.h"
+#include "app/option_table.h"
 #include "graphs/graph_file.h"
 #include "graphs/slump_graph.h"
 

@@ -37,15 +37,18 @@ struct ParsedSimulate {
 // The arguments after "simulate".
 ParsedSimulate parseSimulateArguments(const std::vector<std::string>& arguments);
 
+// The text simulate --help prints, and the man page's section on simulate; both are made from
+// the option table the arguments are parsed with.
 std::string simulateUsageText();
+std::string simulateManSection();
 
 // The line a soak run prints for a field out of range: the machine, its cell, the game and the
 // field with its value.
 std::string describeBreach(const sim::MachineBreach& breach);
 
-// Runs the command: the table (or JSON) on `out`, progress and timing on `err`. Exit status 0,
-// 1 when --check-invariants found a field out of range, 2 for bad arguments or an unwritable
-// trace.
+// Runs the command: the table (or JSON or CSV) on `out`, progress and timing on `err`, and the
+// graph when asked. Exit status 0, 1 when --check-invariants found a field out of range, 2 for
+// bad arguments, an unreadable overlay or an unwritable trace or graph.
 int runSimulateCommand(const std::vector<std::string>& arguments, std::ostream& out,
                        std::ostream& err);
 

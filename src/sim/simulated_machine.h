@@ -5,7 +5,7 @@
 #include <ostream>
 #include <vector>
 
-#include "game/game_events.h"
+#include "core/game_events.h"
 #include "game/game_trace.h"
 #include "sim/machine_setup.h"
 #include "sim/machine_stats.h"
