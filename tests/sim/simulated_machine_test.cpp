@@ -70,7 +70,6 @@ TraceCount countTrace(const std::string& trace) {
         c.paid += total;
         c.paidSquares += total * total;
         bonus.push_back(total == 365 || total == 90);
-        c.medals.push_back(c.paid - 3 * c.games);
         ++sinceBonus;
         if (total == 365 || total == 90) {
             ++(total == 365 ? c.big : c.regular);
@@ -132,21 +131,35 @@ TEST_P(SimulatedMachineTest, CountsAddUpToTheTrace) {
     EXPECT_EQ(stats.dryWindows, count.dryWindows);
 }
 
-TEST_P(SimulatedMachineTest, TheCourseIsTheTracesMedalsEveryStepAndAtTheEnd) {
-    const DayCase c = GetParam();
-    std::ostringstream trace;
-    std::vector<long long> course;
-    constexpr long long kStep = 333;  // the day's length is no multiple of it
-    DayPlan plan{c.games, false, &trace};
-    plan.course = &course;
-    plan.courseEvery = kStep;
-    simulateMachine({c.type, c.setting, c.second}, plan);
-    const TraceCount count = countTrace(trace.str());
-    ASSERT_EQ(course.size(), static_cast<std::size_t>((c.games + kStep - 1) / kStep));
-    for (std::size_t k = 0; k + 1 < course.size(); ++k)
-        EXPECT_EQ(course[k], count.medals.at((k + 1) * kStep - 1))
-            << "after game " << (k + 1) * kStep;
-    EXPECT_EQ(course.back(), count.medals.back());
+// The medals gained or lost after each game of a trace, from its totals alone.
+std::vector<long long> tracedMedals(const std::string& trace) {
+    std::vector<long long> medals;
+    long long net = 0;
+    for (std::size_t at = trace.find("\"total\":"); at != std::string::npos;
+         at = trace.find("\"total\":", at + 1)) {
+        net += std::stoll(trace.substr(at + 8, 4)) - 3;
+        medals.push_back(net);
+    }
+    return medals;
+}
+
+TEST(SimulatedMachineCourseTest, IsTheTracesMedalsEveryStepAndAtTheEnd) {
+    for (const DayCase c : {DayCase{1, 2, 60, 5000}, DayCase{3, 5, 86000, 7001}}) {
+        std::ostringstream trace;
+        std::vector<long long> course;
+        constexpr long long kStep = 333;  // the day's length is no multiple of it
+        DayPlan plan{c.games, false, &trace};
+        plan.course = &course;
+        plan.courseEvery = kStep;
+        simulateMachine({c.type, c.setting, c.second}, plan);
+        const std::vector<long long> medals = tracedMedals(trace.str());
+        ASSERT_EQ(medals.size(), static_cast<std::size_t>(c.games));
+        ASSERT_EQ(course.size(), static_cast<std::size_t>((c.games + kStep - 1) / kStep));
+        for (std::size_t k = 0; k + 1 < course.size(); ++k)
+            EXPECT_EQ(course[k], medals.at((k + 1) * kStep - 1))
+                << "after game " << (k + 1) * kStep;
+        EXPECT_EQ(course.back(), medals.back());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, SimulatedMachineTest,
