@@ -1,6 +1,8 @@
 // From the simulator's courses to the graph's panels.
 #include "app/simulate_graph.h"
 
+#include <cstdio>
+
 #include "graphs/slump_graph.h"
 #include "sim/percentiles.h"
 
@@ -24,6 +26,13 @@ long long courseStep(long long games) {
 graphs::BandPanel bandPanelOf(const sim::CellResult& cell, long long games, long long step) {
     graphs::BandPanel panel;
     panel.title = "setting " + std::to_string(cell.cell.setting);
+    if (cell.totals.bet > 0) {
+        char ratio[32];
+        std::snprintf(
+            ratio, sizeof ratio, ": payout %.1f%%",
+            100.0 * static_cast<double>(cell.totals.paid) / static_cast<double>(cell.totals.bet));
+        panel.title += ratio;
+    }
     panel.games.push_back(0);
     for (long long g = step; g < games; g += step) panel.games.push_back(g);
     panel.games.push_back(games);

@@ -9,6 +9,7 @@
 namespace velmo::graphs {
 namespace {
 
+constexpr double kPageWidth = 1000.0;  // at least: one or two panels share it
 constexpr double kPanelWidth = 500.0;
 constexpr double kBandHeight = 340.0;
 constexpr double kHistogramHeight = 240.0;
@@ -19,6 +20,10 @@ constexpr std::size_t kColumns = 3;
 
 std::size_t columnsFor(std::size_t panels) {
     return std::clamp<std::size_t>(panels, 1, kColumns);
+}
+
+double panelWidth(std::size_t panels) {
+    return std::max(kPanelWidth, kPageWidth / static_cast<double>(columnsFor(panels)));
 }
 
 // The medal range every band plot shares, so the settings compare at a glance.
@@ -109,18 +114,12 @@ void paintBands(cairo_t* cr, const BandGraph& g, const BandPanel& p, const PlotA
     if (withLegend) drawLegend(cr, a, bandLegend(g));
 }
 
-// The legend goes over the half with fewer machines.
-LegendCorner legendCorner(const Histogram& h, std::size_t index) {
-    const auto& counts = h.counts[index];
-    long long left = 0, right = 0;
-    for (std::size_t bin = 0; bin < counts.size(); ++bin)
-        (2 * bin < counts.size() ? left : right) += counts[bin];
-    return left > right ? LegendCorner::topRight : LegendCorner::topLeft;
-}
-
+// The bars' width is in the axis title, and the player's line has the colour and the label it
+// has in the band plot's legend, so the histogram needs no legend of its own.
 void paintHistogram(cairo_t* cr, const BandGraph& g, const Histogram& h, std::size_t index,
-                    const PlotArea& a, bool withLegend) {
-    drawAxes(cr, a, {"medals at the day's end", "machines", false, 5, 4});
+                    const PlotArea& a) {
+    drawAxes(cr, a,
+             {"medals at the day's end, bars of " + tickLabel(h.width), "machines", false, 5, 4});
     cairo_save(cr);
     clipTo(cr, a);
     setColour(cr, palette::kBars);
@@ -141,12 +140,6 @@ void paintHistogram(cairo_t* cr, const BandGraph& g, const Histogram& h, std::si
         cairo_stroke(cr);
     }
     cairo_restore(cr);
-    if (!withLegend) return;
-    std::vector<LegendEntry> entries = {
-        {LegendMark::bar, palette::kBars,
-         "machines per " + tickLabel(h.width) + " medals of the day's result"}};
-    if (g.overlay) entries.push_back({LegendMark::line, palette::kOverlay, g.overlayLabel});
-    drawLegend(cr, a, entries, legendCorner(h, index));
 }
 
 }  // namespace
@@ -178,28 +171,29 @@ Histogram histogramOf(const std::vector<BandPanel>& panels, int binsWanted) {
 PageSize bandPage(std::size_t panels) {
     const std::size_t columns = columnsFor(panels);
     const std::size_t rows = std::max<std::size_t>(1, (panels + columns - 1) / columns);
-    return {kPanelWidth * static_cast<double>(columns) + 20.0,
+    return {panelWidth(panels) * static_cast<double>(columns) + 20.0,
             kPageTitle + kPanelHeight * static_cast<double>(rows) + 10.0};
 }
 
 PanelLayout bandLayout(const BandGraph& g, const Histogram& h, std::size_t index) {
     const std::size_t columns = columnsFor(g.panels.size());
-    const double left = 10.0 + kPanelWidth * static_cast<double>(index % columns);
+    const double width = panelWidth(g.panels.size());
+    const double left = 10.0 + width * static_cast<double>(index % columns);
     const double top = kPageTitle + kPanelHeight * static_cast<double>(index / columns);
     double medalsLow = 0.0, medalsHigh = 0.0;
     bandRange(g, medalsLow, medalsHigh);
     const double gamesLow = 0.0, gamesHigh = lastGame(g);
     PanelLayout layout;
     const double bandTop = top + kPanelTitle;
-    layout.bands = plotAreaIn(left, bandTop, left + kPanelWidth, bandTop + kBandHeight, gamesLow,
+    layout.bands = plotAreaIn(left, bandTop, left + width, bandTop + kBandHeight, gamesLow,
                               gamesHigh, medalsLow, medalsHigh);
     const double bins = h.counts.empty() ? 1.0 : static_cast<double>(h.counts.front().size());
     double barsLow = 0.0, barsHigh = static_cast<double>(tallestBar(h)) * 1.1;
     widenToTicks(barsLow, barsHigh, 4);
     const double histogramTop = bandTop + kBandHeight + 6.0;
     layout.histogram =
-        plotAreaIn(left, histogramTop, left + kPanelWidth, histogramTop + kHistogramHeight - 6.0,
-                   h.low, h.low + h.width * bins, 0.0, barsHigh);
+        plotAreaIn(left, histogramTop, left + width, histogramTop + kHistogramHeight - 6.0, h.low,
+                   h.low + h.width * bins, 0.0, barsHigh);
     return layout;
 }
 
@@ -223,7 +217,7 @@ void paintBandGraph(cairo_t* cr, const BandGraph& g) {
         drawText(cr, (layout.bands.left + layout.bands.right) / 2, layout.bands.top - 26,
                  g.panels[i].title, panelTitle);
         paintBands(cr, g, g.panels[i], layout.bands, i == 0);
-        paintHistogram(cr, g, h, i, layout.histogram, i == 0);
+        paintHistogram(cr, g, h, i, layout.histogram);
     }
 }
 
