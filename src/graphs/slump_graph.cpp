@@ -68,6 +68,10 @@ PlotArea slumpLayout(const DayCourse& c, PageSize page) {
     const double xHigh = static_cast<double>(std::max(1LL, c.lastGame()));
     const auto [low, high] = std::minmax_element(c.medals.begin(), c.medals.end());
     double yLow = static_cast<double>(*low), yHigh = static_cast<double>(*high);
+    // A little room above and below, so the line never runs along the frame.
+    const double margin = 0.04 * (yHigh - yLow);
+    yLow -= margin;
+    yHigh += margin;
     widenToTicks(yLow, yHigh, 6);
     return plotAreaIn(16, kTitleHeight, page.width - 8, page.height - 8, 0.0, xHigh, yLow, yHigh);
 }
