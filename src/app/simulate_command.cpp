@@ -251,24 +251,26 @@ int traceOneMachine(const SimulateOptions& o, std::ostream& out, std::ostream& e
     return 0;
 }
 
+// What the graph needs, settled before the run rather than after it: the machines' courses
+// kept, the picture's file writable and the overlay read. False, said on `err`, when it cannot.
+bool prepareGraph(const SimulateOptions& o, sim::SimulationPlan& plan, SimulationGraph& graph,
+                  std::ostream& err) {
+    plan.courseEvery = courseStep(o.games);
+    if (const std::string why = graphs::checkGraphWritable(o.graph); !why.empty()) {
+        err << "velmorantix: cannot write the graph " << o.graph << ": " << why << "\n";
+        return false;
+    }
+    if (o.overlay.empty()) return true;
+    std::string error;
+    graph.overlay = loadDayCourse(o.overlay, error);
+    if (!graph.overlay) err << "velmorantix: " << error << "\n";
+    return graph.overlay.has_value();
+}
+
 int runTable(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
     sim::SimulationPlan plan = planOf(o);
     SimulationGraph graph{o.graph, std::nullopt, o.machines, o.games};
-    if (!o.graph.empty()) {
-        plan.courseEvery = courseStep(o.games);
-        if (const std::string why = graphs::checkGraphWritable(o.graph); !why.empty()) {
-            err << "velmorantix: cannot write the graph " << o.graph << ": " << why << "\n";
-            return 2;
-        }
-        if (!o.overlay.empty()) {
-            std::string error;
-            graph.overlay = loadDayCourse(o.overlay, error);
-            if (!graph.overlay) {
-                err << "velmorantix: " << error << "\n";
-                return 2;
-            }
-        }
-    }
+    if (!o.graph.empty() && !prepareGraph(o, plan, graph, err)) return 2;
     const sim::ProgressReport progress = progressBar(err);
     const auto began = std::chrono::steady_clock::now();
     const sim::SimulationResult result = sim::runSimulation(plan, progress);
