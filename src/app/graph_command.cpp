@@ -1,6 +1,7 @@
 // The graph command: one trace in, one picture out.
 #include "app/graph_command.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "app/option_table.h"
@@ -53,6 +54,11 @@ GraphArguments parseGraphArguments(const std::vector<std::string>& arguments) {
 }  // namespace
 
 std::optional<graphs::DayCourse> loadDayCourse(const std::string& path, std::string& error) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        error = "cannot read the trace " + path + ": it is a folder";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read the trace " + path;

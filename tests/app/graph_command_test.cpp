@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadGraph{{"a.jsonl", "b.jsonl", "-o", "day.png"}, "one trace only, not also 'b.jsonl'"},
         BadGraph{{"day.jsonl", "--colour", "-o", "day.png"}, "unknown option '--colour'"},
         BadGraph{{"/no/such/trace.jsonl", "-o", "day.png"},
-                 "cannot read the trace /no/such/trace.jsonl"}),
+                 "cannot read the trace /no/such/trace.jsonl"},
+        BadGraph{{"/", "-o", "day.png"}, "cannot read the trace /: it is a folder"}),
     [](const auto& test) { return "Case" + std::to_string(test.index); });
 
 class GraphProgramTest : public ::testing::Test {
