@@ -2,6 +2,7 @@
 // and exit statuses are kept as tables, so that --help and the man page say the same.
 #include "app/command_line.h"
 
+#include "app/graph_command.h"
 #include "app/option_table.h"
 #include "app/simulate_command.h"
 
@@ -227,7 +228,7 @@ std::string manPageText() {
     manOptions(out, nullptr, optionTable(), Front::both);
     manOptions(out, "Window options", optionTable(), Front::window);
     manOptions(out, "Headless options", optionTable(), Front::headless);
-    out << simulateManSection();
+    out << simulateManSection() << graphManSection();
     manRows(out, "KEYS", gameKeys());
     out << ".PP\n" << troff(kKeysNote) << '\n';
     manRows(out, "WINDOW KEYS", windowKeys());

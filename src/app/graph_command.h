@@ -14,6 +14,8 @@ namespace velmo {
 std::optional<graphs::DayCourse> loadDayCourse(const std::string& path, std::string& error);
 
 std::string graphUsageText();
+// The man page's section on the graph command, made from the same option table as its help.
+std::string graphManSection();
 
 // Exit status 0 when the graph is written, 2 for bad arguments, an unreadable or broken trace
 // or a file that cannot be written.

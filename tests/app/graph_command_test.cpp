@@ -11,6 +11,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "app/command_line.h"
 #include "sim/simulated_machine.h"
 
 namespace velmo {
@@ -35,7 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadGraph{{}, "graph needs a trace file"},
         BadGraph{{"day.jsonl"}, "graph needs -o FILE.png, .svg or .pdf"},
-        BadGraph{{"day.jsonl", "-o"}, "-o wants a file name"},
+        BadGraph{{"day.jsonl", "-o"}, "-o needs a value"},
+        BadGraph{{"day.jsonl", "--output="}, "-o wants a file name"},
+        BadGraph{{"day.jsonl", "--help=yes"}, "unknown option '--help=yes'"},
         BadGraph{{"day.jsonl", "-o", "day.jpg"}, "-o wants a file ending in .png, .svg or .pdf"},
         BadGraph{{"a.jsonl", "b.jsonl", "-o", "day.png"}, "one trace only, not also 'b.jsonl'"},
         BadGraph{{"day.jsonl", "--colour", "-o", "day.png"}, "unknown option '--colour'"},
@@ -43,6 +46,35 @@ INSTANTIATE_TEST_SUITE_P(
                  "cannot read the trace /no/such/trace.jsonl"},
         BadGraph{{"/", "-o", "day.png"}, "cannot read the trace /: it is a folder"}),
     [](const auto& test) { return "Case" + std::to_string(test.index); });
+
+// --help and the man page list what the parser takes.
+TEST(GraphHelpTest, HelpManPageAndParserAgree) {
+    const std::string man = manPageText();
+    const std::string section = man.substr(man.find(".SH GRAPH"));
+    std::istringstream lines(graphUsageText());
+    int listed = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("  -")) continue;
+        std::istringstream words(line);
+        std::string name, value;
+        words >> name >> value;
+        std::vector<std::string> arguments{"day.jsonl", name};
+        if (value == "FILE") arguments.push_back("day.svg");
+        std::ostringstream out, err;
+        // The trace is missing, so a good command line gets as far as reading it.
+        const int status = runGraphCommand(arguments, out, err);
+        if (name == "--help") {
+            EXPECT_EQ(status, 0);
+        } else {
+            EXPECT_NE(err.str().find("cannot read the trace day.jsonl"), std::string::npos) << line;
+        }
+        std::string escaped;
+        for (char c : name) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(section.find("\\fB" + escaped + "\\fR"), std::string::npos) << name;
+        ++listed;
+    }
+    EXPECT_EQ(listed, 3);
+}
 
 class GraphProgramTest : public ::testing::Test {
 protected:
