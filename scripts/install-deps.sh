@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libfreetype-dev libpng-dev libcairo2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome fonts-dejavu-core
-  libx11-dev xvfb
+  libx11-dev xvfb xdotool x11-apps
 )
 
 missing=()
