@@ -6,6 +6,7 @@
 #include "display/screen_calls.h"
 #include "game/game_events.h"
 #include "game/game_texts.h"
+#include "game/quiet_passes.h"
 #include "game/saved_record.h"
 #include "lottery/flag_lottery.h"
 #include "lottery/random_counters.h"
@@ -128,6 +129,9 @@ bool passSteps(GameState& g, long long pass, const LoopLimits& limits, ProgramEn
     return false;
 }
 
+// Passes a run may skip when the loop has no pass limit.
+constexpr long long kEndlessBudget = 1LL << 40;
+
 template <bool kBare>
 ProgramEnd passesUntilTheEnd(GameState& g, const LoopLimits& limits) {
     ProgramEnd end = ProgramEnd::passLimit;
@@ -135,6 +139,13 @@ ProgramEnd passesUntilTheEnd(GameState& g, const LoopLimits& limits) {
     const bool* const stopBeforePass = limits.stopBeforePass;
     for (long long pass = 1; lastPass < 0 || pass <= lastPass; ++pass) {
         if (stopBeforePass && *stopBeforePass) break;
+        if constexpr (kBare) {
+            // A quiet pass ends no game, so nothing that stops the loop can change in the run.
+            if (limits.skipQuietPasses) {
+                pass += skipQuietPasses(g, lastPass < 0 ? kEndlessBudget : lastPass - pass + 1);
+                if (lastPass >= 0 && pass > lastPass) break;
+            }
+        }
         if (passSteps<kBare>(g, pass, limits, end)) return end;
     }
     return ProgramEnd::passLimit;
