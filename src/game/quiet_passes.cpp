@@ -1,10 +1,11 @@
 // Every state the generator passes through in a run is one multiply-add from the run's first
-// state, by a table worked out by the compiler, so the passes of a run are looked at side by side
-// rather than through the generator's chain of multiplications.
+// state, by tables worked out by the compiler, so the passes of a run are looked at eight side by
+// side rather than one after the other through the generator's chain of multiplications.
 #include "game/quiet_passes.h"
 
-#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "lottery/random_counters.h"
 #include "platform/random.h"
@@ -14,132 +15,210 @@
 namespace velmo {
 namespace {
 
-using Jump = RandomGenerator::Jump;
-
 // A pass takes four numbers: draw(128) and draw(1024) for the counters, then the left and the
 // centre stop's chance.
 constexpr int kDrawsPerPass = 4;
-constexpr int kLowDraw = 128;
-constexpr int kWideDraw = 1024;
+constexpr int kLowDraw = 1;
+constexpr int kWideDraw = 2;
+constexpr int kLeftChanceDraw = 3;
+constexpr int kCentreChanceDraw = 4;
+constexpr int kLowShift = 24 - 7;    // draw(128): the state's top 7 bits
+constexpr int kWideShift = 24 - 10;  // draw(1024): its top 10
 constexpr std::uint32_t kLeftChanceBelow = RandomGenerator::statesBelow(0.2f);
 constexpr std::uint32_t kCentreChanceBelow = RandomGenerator::statesBelow(0.3f);
+constexpr std::uint32_t kStateMask = 0xFFFFFF;
 
-// Passes looked at per block; a longer run goes on block by block. A run of 32 failed left
-// chances comes once in some 1,300 runs.
+// Passes looked at side by side, and per block of the tables; a longer run goes on block by
+// block. A run of 32 failed left chances comes once in some 1,300 runs.
+constexpr int kLanes = 8;
 constexpr int kBlockPasses = 32;
 
-// From the state before a run's first pass to the state each of pass j's draws leaves.
-struct PassJumps {
-    Jump low, wide, leftChance, centreChance;
+using Lanes = std::uint32_t __attribute__((vector_size(kLanes * sizeof(std::uint32_t))));
+
+// From the state before a block's first pass to the state one of each pass's draws leaves.
+struct alignas(32) DrawJumps {
+    std::uint32_t multiplier[kBlockPasses];
+    std::uint32_t increment[kBlockPasses];
 };
 
-constexpr std::array<PassJumps, kBlockPasses> kPassJumps = [] {
-    std::array<PassJumps, kBlockPasses> jumps{};
+constexpr DrawJumps jumpsOfDraw(int draw) {
+    DrawJumps jumps{};
     for (int j = 0; j < kBlockPasses; ++j) {
-        const int before = kDrawsPerPass * j;
-        jumps[j] = {RandomGenerator::jumpOf(before + 1), RandomGenerator::jumpOf(before + 2),
-                    RandomGenerator::jumpOf(before + 3), RandomGenerator::jumpOf(before + 4)};
+        const RandomGenerator::Jump jump = RandomGenerator::jumpOf(kDrawsPerPass * j + draw);
+        jumps.multiplier[j] = jump.multiplier;
+        jumps.increment[j] = jump.increment;
     }
     return jumps;
-}();
-
-// The jump over n whole passes, n = 0..kBlockPasses.
-constexpr std::array<Jump, kBlockPasses + 1> kPassesJump = [] {
-    std::array<Jump, kBlockPasses + 1> jumps{};
-    for (int n = 0; n <= kBlockPasses; ++n) jumps[n] = RandomGenerator::jumpOf(kDrawsPerPass * n);
-    return jumps;
-}();
-
-// The first `n` passes of a block from `state`: the counters' draws summed.
-struct CounterSteps {
-    int low = 0;
-    int wide = 0;
-};
-
-CounterSteps counterStepsOf(std::uint32_t state, int n) {
-    CounterSteps sum;
-    for (int j = 0; j < n; ++j) {
-        sum.low += RandomGenerator::drawAtState(kPassJumps[j].low.from(state), kLowDraw);
-        sum.wide += RandomGenerator::drawAtState(kPassJumps[j].wide.from(state), kWideDraw);
-    }
-    return sum;
 }
 
-// n passes of a block done: the generator jumped over them and the counters moved by their
-// draws, as the passes one by one would leave them.
-void passGenerator(GameState& g, int n) {
-    if (n == 0) return;
-    const std::uint32_t state = g.Random.state();
-    const CounterSteps steps = counterStepsOf(state, n);
-    g.Random.setState(kPassesJump[n].from(state));
-    g.RandomLow = static_cast<int16>(counterMod(g.RandomLow + steps.low, 256));
-    g.RandomWide = static_cast<int16>(counterMod(g.RandomWide + steps.wide, 8192));
+constexpr DrawJumps kLowJumps = jumpsOfDraw(kLowDraw);
+constexpr DrawJumps kWideJumps = jumpsOfDraw(kWideDraw);
+constexpr DrawJumps kLeftChanceJumps = jumpsOfDraw(kLeftChanceDraw);
+constexpr DrawJumps kCentreChanceJumps = jumpsOfDraw(kCentreChanceDraw);
+
+// The jump over n whole passes, n = 0..kBlockPasses.
+constexpr auto kPassesJump = [] {
+    struct {
+        RandomGenerator::Jump of[kBlockPasses + 1];
+    } jumps{};
+    for (int n = 0; n <= kBlockPasses; ++n)
+        jumps.of[n] = RandomGenerator::jumpOf(kDrawsPerPass * n);
+    return jumps;
+}();
+
+constexpr Lanes kLaneIndex = {0, 1, 2, 3, 4, 5, 6, 7};
+
+// The states draw `jumps` leaves in passes 8 group .. 8 group + 7 of the block from `state`.
+// (Lanes go by reference: the width of a vector in registers depends on the machine's extensions.)
+[[gnu::always_inline]] inline void statesOf(const DrawJumps& jumps, int group, const Lanes& state,
+                                            Lanes& states) {
+    Lanes multiplier;
+    Lanes increment;
+    std::memcpy(&multiplier, jumps.multiplier + kLanes * group, sizeof multiplier);
+    std::memcpy(&increment, jumps.increment + kLanes * group, sizeof increment);
+    states = (state * multiplier + increment) & kStateMask;
+}
+
+// The sum of the eight lanes, by halves.
+[[gnu::always_inline]] inline std::uint32_t laneSum(const Lanes& v) {
+    const Lanes a = v + __builtin_shufflevector(v, v, 4, 5, 6, 7, 0, 1, 2, 3);
+    const Lanes b = a + __builtin_shufflevector(a, a, 2, 3, 0, 1, 2, 3, 0, 1);
+    const Lanes c = b + __builtin_shufflevector(b, b, 1, 0, 3, 2, 1, 0, 3, 2);
+    return c[0];
+}
+
+constexpr Lanes kLaneBit = {1, 2, 4, 8, 16, 32, 64, 128};
+
+// Bit `lane` set where the lane's test holds.
+[[gnu::always_inline]] inline unsigned laneBits(const Lanes& test) {
+    return laneSum(test & kLaneBit);
+}
+
+// Both counters' steps in one sum: draw(128) below bit 13, draw(1024) above; a block's 32 of each
+// fit.
+constexpr int kWideAt = 13;
+
+// The passes of a run so far: the generator's state after them and the counters' draws summed
+// (modulo the counters' ranges, which the sums are taken in).
+struct RunSoFar {
+    std::uint32_t state;
+    int low = 0;
+    int wide = 0;
+    long long passes = 0;
+
+    // The quiet passes among the next `limit` (up to a block), up to the first whose chance
+    // draw (`chance`, below `below`) stops a reel; all of them without a chance. Returns true
+    // when a chance stops one.
+    [[gnu::always_inline]] bool addBlock(int limit, const DrawJumps* chance, std::uint32_t below) {
+        const Lanes start = Lanes{} + state;
+        int quiet = 0;
+        unsigned steps = 0;
+        bool stopped = false;
+        for (int group = 0; group * kLanes < limit; ++group) {
+            const int inGroup = limit - group * kLanes;
+            unsigned ends = inGroup < kLanes ? ~0u << inGroup : 0u;
+            if (chance) {
+                Lanes chances;
+                statesOf(*chance, group, start, chances);
+                ends |= laneBits(chances < below);
+            }
+            const int quietHere = std::countr_zero(ends | 1u << kLanes);
+            Lanes lows;
+            Lanes wides;
+            statesOf(kLowJumps, group, start, lows);
+            statesOf(kWideJumps, group, start, wides);
+            const Lanes both = lows >> kLowShift | wides >> kWideShift << kWideAt;
+            const Lanes kept = both & (kLaneIndex < static_cast<std::uint32_t>(quietHere));
+            steps += laneSum(kept);
+            quiet += quietHere;
+            if (quietHere < kLanes) {
+                stopped = quietHere < inGroup;
+                break;
+            }
+        }
+        state = kPassesJump.of[quiet].from(state);
+        passes += quiet;
+        low = (low + static_cast<int>(steps & ((1u << kWideAt) - 1))) & 255;
+        wide = (wide + static_cast<int>(steps >> kWideAt)) & 8191;
+        return stopped;
+    }
+};
+
+// The run's passes done: the generator and the counters as the passes one by one leave them.
+void finishRun(GameState& g, const RunSoFar& run) {
+    if (run.passes == 0) return;
+    g.Random.setState(run.state);
+    g.RandomLow = static_cast<int16>(counterMod(g.RandomLow + run.low, 256));
+    g.RandomWide = static_cast<int16>(counterMod(g.RandomWide + run.wide, 8192));
     g.RandomHigh = static_cast<int16>(counterMod(g.RandomWide, 32));
 }
 
-void stepReelBy(GameState& g, int reel, long long n) {
-    g.ReelPos[reel] = static_cast<int16>((g.ReelPos[reel] - 1 + n) % kStops + 1);
+void stepReelBy(GameState& g, int reel, int stops) {
+    const int q = g.ReelPos[reel] + stops;
+    g.ReelPos[reel] = static_cast<int16>(q > kStops ? q - kStops : q);
 }
 
-// The passes, from the next on, before the first whose chance draw (left or centre) succeeds.
-template <bool kLeft>
-long long passesBeforeChance(std::uint32_t state, long long budget, bool& found) {
-    const int limit = budget < kBlockPasses ? static_cast<int>(budget) : kBlockPasses;
-    for (int j = 0; j < limit; ++j) {
-        const PassJumps& jumps = kPassJumps[j];
-        const bool stops = kLeft ? jumps.leftChance.from(state) < kLeftChanceBelow
-                                 : jumps.centreChance.from(state) < kCentreChanceBelow;
-        if (stops) {
-            found = true;
-            return j;
-        }
-    }
-    found = false;
-    return limit;
+int blockOf(long long passesLeft) {
+    return passesLeft < kBlockPasses ? static_cast<int>(passesLeft) : kBlockPasses;
 }
 
-// The passes before a chance draw stops a reel, with reels `firstReel`..3 spinning.
-template <bool kLeft>
-long long skipUntilChance(GameState& g, long long budget, int firstReel) {
-    long long skipped = 0;
-    for (bool found = false; !found && skipped < budget;) {
-        const int n =
-            static_cast<int>(passesBeforeChance<kLeft>(g.Random.state(), budget - skipped, found));
-        passGenerator(g, n);
-        skipped += n;
+// The passes before a chance draw (left or centre) stops a reel, with reels `firstReel`..3
+// spinning.
+[[gnu::always_inline]] inline long long skipUntilChance(GameState& g, long long budget,
+                                                        int firstReel, const DrawJumps& chance,
+                                                        std::uint32_t below) {
+    RunSoFar run{g.Random.state()};
+    while (run.passes < budget && !run.addBlock(blockOf(budget - run.passes), &chance, below)) {
     }
-    for (int reel = firstReel; reel <= kReels; ++reel) stepReelBy(g, reel, skipped);
-    return skipped;
+    finishRun(g, run);
+    const int moved = static_cast<int>(run.passes % kStops);
+    for (int reel = firstReel; reel <= kReels; ++reel) stepReelBy(g, reel, moved);
+    return run.passes;
 }
 
 // Left and centre rest: the right reel turns until the demonstration stops it at stop 19, and
 // every pass looks for a pair of 1s on the resting reels, which stand still.
-long long skipRightWait(GameState& g, long long budget) {
+[[gnu::always_inline]] inline long long skipRightWait(GameState& g, long long budget) {
     const int toNineteen = ((19 - g.ReelPos[kRightReel]) % kStops + kStops) % kStops;
     const long long quiet = (toNineteen == 0 ? kStops : toNineteen) - 1;
     const long long n = quiet < budget ? quiet : budget;
     if (n == 0) return 0;
     if (g.ReachLamp == 0) checkBonusAlignment(g);
-    for (long long left = n; left > 0;) {
-        const int block = left < kBlockPasses ? static_cast<int>(left) : kBlockPasses;
-        passGenerator(g, block);
-        left -= block;
-    }
-    stepReelBy(g, kRightReel, n);
+    RunSoFar run{g.Random.state()};
+    while (run.passes < n) run.addBlock(blockOf(n - run.passes), nullptr, 0);
+    finishRun(g, run);
+    stepReelBy(g, kRightReel, static_cast<int>(n));
     return n;
 }
 
-}  // namespace
-
-long long skipQuietPasses(GameState& g, long long budget) {
+[[gnu::always_inline]] inline long long skipQuietRunOn(GameState& g, long long budget) {
     // The counters' sums are taken modulo their range, which holds from 0 upward.
     if (g.AutoDemo != 1 || g.RandomLow < 0 || g.RandomWide < 0 || budget <= 0) return 0;
-    const auto& state = g.ReelState;
-    if (state[3] != 0) return 0;
-    if (state[1] == 0 && state[2] == 0) return skipUntilChance<true>(g, budget, kLeftReel);
-    if (state[1] == 1 && state[2] == 0) return skipUntilChance<false>(g, budget, kCentreReel);
-    if (state[1] == 1 && state[2] == 1) return skipRightWait(g, budget);
-    return 0;
+    if (g.ReelState[1] == 0) {
+        return skipUntilChance(g, budget, kLeftReel, kLeftChanceJumps, kLeftChanceBelow);
+    }
+    if (g.ReelState[2] == 0) {
+        return skipUntilChance(g, budget, kCentreReel, kCentreChanceJumps, kCentreChanceBelow);
+    }
+    return skipRightWait(g, budget);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same code for processors with eight-lane integer vectors, chosen at run time.
+[[gnu::target("avx2")]] long long skipQuietRunOnAvx2(GameState& g, long long budget) {
+    return skipQuietRunOn(g, budget);
+}
+
+const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#endif
+
+}  // namespace
+
+long long skipQuietRun(GameState& g, long long budget) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kHasAvx2) return skipQuietRunOnAvx2(g, budget);
+#endif
+    return skipQuietRunOn(g, budget);
 }
 
 }  // namespace velmo

@@ -12,6 +12,16 @@ namespace velmo {
 // reaches stop 19. The pass that ends the run is left to the loop. The machine must have no
 // keyboard and no screen, and nothing outside must stop it: such a pass only steps the
 // generator, the counters and the reels (and, for the right reel's wait, looks for a pair of 1s).
-long long skipQuietPasses(GameState& g, long long budget);
+long long skipQuietRun(GameState& g, long long budget);
+
+// A run may start only where the reels rest or spin, none sliding: left and centre at rest or
+// spinning (the centre resting only beside a resting left) and the right spinning. Looked at
+// before every pass, so kept inline.
+inline long long skipQuietPasses(GameState& g, long long budget) {
+    const auto& state = g.ReelState;
+    const bool runMayStart = state[3] == 0 && static_cast<unsigned>(state[1]) <= 1u &&
+                             static_cast<unsigned>(state[2]) <= static_cast<unsigned>(state[1]);
+    return runMayStart ? skipQuietRun(g, budget) : 0;
+}
 
 }  // namespace velmo
