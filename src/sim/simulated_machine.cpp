@@ -43,6 +43,7 @@ SimulatedMachine::SimulatedMachine(const MachineStart& start, const DayPlan& pla
 void SimulatedMachine::play() {
     LoopLimits limits;
     limits.stopBeforePass = &done_;
+    limits.skipQuietPasses = plan_.skipQuietPasses;
     // The medals never run out and no key is ever pressed, so only the games asked for end it.
     if (runMainLoop(g_, limits) != ProgramEnd::passLimit) {
         throw std::logic_error("a simulated machine stopped by itself");

@@ -15,6 +15,7 @@ struct DayPlan {
     long long games = 8000;
     bool checkInvariants = false;   // stop at the first field out of range
     std::ostream* trace = nullptr;  // the headless trace's lines, without t_ms
+    bool skipQuietPasses = true;    // off: every pass played one by one (the same games)
 };
 
 class SimulatedMachine : private GameEvents {

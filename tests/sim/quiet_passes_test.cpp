@@ -1,0 +1,121 @@
+// Playing the quiet passes at once plays the same games as playing them one by one: the same
+// trace line for line, and the same machine at every pass limit.
+#include "game/quiet_passes.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "game/main_loop.h"
+#include "sim/machine_setup.h"
+#include "sim/simulated_machine.h"
+
+namespace velmo::sim {
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+struct Day {
+    std::vector<std::string> trace;
+    GameState end;
+};
+
+Day playDay(const MachineStart& start, long long games, bool skip) {
+    std::ostringstream trace;
+    DayPlan plan{games, true, &trace};
+    plan.skipQuietPasses = skip;
+    SimulatedMachine machine(start, plan);
+    machine.play();
+    EXPECT_FALSE(machine.stats().breach.has_value());
+    return {linesOf(trace.str()), machine.state()};
+}
+
+// Everything a pass moves, to tell two machines apart.
+void expectSameMachine(const GameState& a, const GameState& b, const std::string& where) {
+    EXPECT_EQ(a.Random.state(), b.Random.state()) << where;
+    EXPECT_EQ(a.RandomLow, b.RandomLow) << where;
+    EXPECT_EQ(a.RandomWide, b.RandomWide) << where;
+    EXPECT_EQ(a.RandomHigh, b.RandomHigh) << where;
+    EXPECT_EQ(a.ReelPos, b.ReelPos) << where;
+    EXPECT_EQ(a.ReelState, b.ReelState) << where;
+    EXPECT_EQ(a.BonusFlags, b.BonusFlags) << where;
+    EXPECT_EQ(a.ReachLamp, b.ReachLamp) << where;
+    EXPECT_EQ(a.PayoutDone, b.PayoutDone) << where;
+    EXPECT_EQ(a.PayoutBalance, b.PayoutBalance) << where;
+    EXPECT_EQ(a.GamesSinceBonus, b.GamesSinceBonus) << where;
+    EXPECT_EQ(a.Medals, b.Medals) << where;
+    EXPECT_EQ(a.StreakActive, b.StreakActive) << where;
+    EXPECT_EQ(a.StreakGamesLeft, b.StreakGamesLeft) << where;
+    EXPECT_EQ(a.StreakChance, b.StreakChance) << where;
+}
+
+class QuietPassesTest : public ::testing::TestWithParam<MachineStart> {};
+
+// Long enough for runs past a block of passes: a run of 32 failed left chances comes about once
+// in 1,300 games.
+TEST_P(QuietPassesTest, SkippingPlaysTheDayOfEveryPass) {
+    const MachineStart start = GetParam();
+    const Day skipping = playDay(start, 20000, true);
+    const Day passByPass = playDay(start, 20000, false);
+    ASSERT_EQ(skipping.trace.size(), passByPass.trace.size());
+    for (std::size_t i = 0; i < passByPass.trace.size(); ++i)
+        ASSERT_EQ(skipping.trace[i], passByPass.trace[i]) << "line " << i;
+    expectSameMachine(skipping.end, passByPass.end, "after the day");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, QuietPassesTest,
+                         ::testing::Values(MachineStart{1, 1, 0}, MachineStart{1, 6, 86399},
+                                           MachineStart{2, 2, 43200}, MachineStart{2, 5, 35999},
+                                           MachineStart{3, 1, 3599}, MachineStart{3, 4, 61234},
+                                           MachineStart{3, 6, 12345}),
+                         [](const auto& test) {
+                             return "type" + std::to_string(test.param.machineType) + "_setting" +
+                                    std::to_string(test.param.setting) + "_at" +
+                                    std::to_string(test.param.secondsSinceMidnight);
+                         });
+
+// A pass limit can fall inside a run: the loop stops where the passes one by one stop.
+TEST(QuietPassesLimitTest, EveryPassLimitStopsTheSameMachine) {
+    for (long long limit = 1; limit <= 400; ++limit) {
+        GameState skipping;
+        GameState passByPass;
+        setUpMachine(skipping, {3, 4, 500});
+        setUpMachine(passByPass, {3, 4, 500});
+        LoopLimits limits;
+        limits.maxPasses = limit;
+        ASSERT_EQ(runMainLoop(skipping, limits), ProgramEnd::passLimit);
+        limits.skipQuietPasses = false;
+        ASSERT_EQ(runMainLoop(passByPass, limits), ProgramEnd::passLimit);
+        expectSameMachine(skipping, passByPass, "after " + std::to_string(limit) + " passes");
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+// Where a reel slides or a game is paid, nothing is skipped; where the reels only turn, a run is.
+TEST(QuietPassesLimitTest, ARunStartsOnlyWhereTheReelsRestOrSpin) {
+    struct Case {
+        int left, centre, right;
+        bool runMayStart;
+    };
+    const Case cases[] = {
+        {0, 0, 0, true},  {1, 0, 0, true},  {1, 1, 0, true},  {2, 0, 0, false},
+        {1, 3, 0, false}, {1, 1, 2, false}, {1, 1, 1, false}, {0, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        GameState g;
+        setUpMachine(g, {3, 4, 500});
+        g.ReelState = {0, static_cast<int16>(c.left), static_cast<int16>(c.centre),
+                       static_cast<int16>(c.right)};
+        g.ReelPos = {0, 5, 5, 5};  // the right reel far from stop 19
+        const long long skipped = skipQuietPasses(g, 1000);
+        EXPECT_EQ(skipped > 0, c.runMayStart) << c.left << c.centre << c.right;
+    }
+}
+
+}  // namespace
+}  // namespace velmo::sim
