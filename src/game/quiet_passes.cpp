@@ -210,15 +210,25 @@ int blockOf(long long passesLeft) {
 }
 
 const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+bool useAvx2 = kHasAvx2;
 #endif
 
 }  // namespace
 
 long long skipQuietRun(GameState& g, long long budget) {
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (kHasAvx2) return skipQuietRunOnAvx2(g, budget);
+    if (useAvx2) return skipQuietRunOnAvx2(g, budget);
 #endif
     return skipQuietRunOn(g, budget);
+}
+
+bool useWidestQuietPassVectors(bool widest) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    useAvx2 = widest && kHasAvx2;
+    return useAvx2;
+#else
+    return !widest;
+#endif
 }
 
 }  // namespace velmo

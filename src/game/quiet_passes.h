@@ -14,6 +14,10 @@ namespace velmo {
 // generator, the counters and the reels (and, for the right reel's wait, looks for a pair of 1s).
 long long skipQuietRun(GameState& g, long long budget);
 
+// The code for the widest vectors the processor has (the default), or the plain one; for the
+// tests, which play both. Returns whether the widest vectors are in use.
+bool useWidestQuietPassVectors(bool widest);
+
 // A run may start only where the reels rest or spin, none sliding: left and centre at rest or
 // spinning (the centre resting only beside a resting left) and the right spinning. Looked at
 // before every pass, so kept inline.

@@ -60,12 +60,19 @@ class QuietPassesTest : public ::testing::TestWithParam<MachineStart> {};
 // in 1,300 games.
 TEST_P(QuietPassesTest, SkippingPlaysTheDayOfEveryPass) {
     const MachineStart start = GetParam();
-    const Day skipping = playDay(start, 20000, true);
     const Day passByPass = playDay(start, 20000, false);
-    ASSERT_EQ(skipping.trace.size(), passByPass.trace.size());
-    for (std::size_t i = 0; i < passByPass.trace.size(); ++i)
-        ASSERT_EQ(skipping.trace[i], passByPass.trace[i]) << "line " << i;
-    expectSameMachine(skipping.end, passByPass.end, "after the day");
+    // The plain code, then the widest vectors where the processor has them.
+    for (bool widest : {false, true}) {
+        if (widest && !useWidestQuietPassVectors(true)) break;
+        useWidestQuietPassVectors(widest);
+        const Day skipping = playDay(start, 20000, true);
+        ASSERT_EQ(skipping.trace.size(), passByPass.trace.size());
+        for (std::size_t i = 0; i < passByPass.trace.size(); ++i)
+            ASSERT_EQ(skipping.trace[i], passByPass.trace[i])
+                << "line " << i << ", widest " << widest;
+        expectSameMachine(skipping.end, passByPass.end, widest ? "widest" : "plain");
+    }
+    useWidestQuietPassVectors(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, QuietPassesTest,
