@@ -16,6 +16,7 @@ using int16 = std::int16_t;
 inline constexpr int kReels = 3;
 inline constexpr int kStops = 21;
 inline constexpr int kSymbols = 7;
+inline constexpr int kPaddedStops = 32;
 
 template <int N>
 using Table1 = std::array<int16, N + 1>;
@@ -28,6 +29,9 @@ struct GameState {
     std::array<std::string, kSymbols + 1> SymbolBottomRow;
     Table1<kSymbols> SymbolColour{};
     Table2<kReels, kStops> ReelStrip{};
+    // Each strip around from two stops before its first: PaddedStrip[r][p + 2] = ReelStrip[r]'s
+    // stop p for p = -1..29, wrapped, so that any rows or window read around a stop go straight.
+    std::array<std::array<int16, kPaddedStops>, kReels + 1> PaddedStrip{};
     Table2<kReels, kStops> GlyphVariant{};
     Table2<2, kStops> LeftBonusSlide{};
     Table2<2, 6> BonusThreshold{};

@@ -7,69 +7,63 @@
 namespace velmo {
 namespace {
 
-constexpr int kPaylines = 5;
-
-struct LinePair {
-    int symbol;     // what left and centre both show on the line, 0 when they differ
-    int rowOffset;  // the right row completing it: 0 bottom, 1 middle, 2 top above SW[e]
-};
-
+// A line's pair: what left and centre both show on it, 0 when they differ.
 int pairOf(int left, int centre) {
     return left == centre ? left : 0;
 }
 
-void formLinePairs(const GameState& g, LinePair (&pairs)[kPaylines]) {
+// The combination a pair and the right symbol on its completing row make, 0 for none. A bonus
+// pair is either symbol; the right symbol tells big (1) from regular (2).
+constexpr int combinationOf(int pair, int right) {
+    if (pair == 1 || pair == 2) return right == 1 || right == 2 ? right : 0;
+    if (pair >= 3 && pair <= 6 && right == pair) return pair;
+    return 0;
+}
+
+// combinationOf for every pair 0..7 and right symbol 0..7, worked out by the compiler: the right
+// stop looks it up 25 times, and a table has no branch to mispredict.
+constexpr auto kCombinationOf = [] {
+    std::array<std::array<std::uint8_t, kSymbols + 1>, kSymbols + 1> table{};
+    for (int pair = 0; pair <= kSymbols; ++pair)
+        for (int right = 0; right <= kSymbols; ++right)
+            table[pair][right] = static_cast<std::uint8_t>(combinationOf(pair, right));
+    return table;
+}();
+
+int firstSmallestFree(const RightStopTables& tables) {
+    const unsigned free = ~tables.slidesLiningUp() & 0b111110u;
+    // Every slide completes something; the strips never allow it. Stop where it stands.
+    return free == 0 ? 1 : std::countr_zero(free);
+}
+
+}  // namespace
+
+RightStopTables buildRightStopTables(const GameState& g) {
     const int lb = reelSymbol(g, kLeftReel, ReelRow::Bottom);
     const int lm = reelSymbol(g, kLeftReel, ReelRow::Middle);
     const int lt = reelSymbol(g, kLeftReel, ReelRow::Top);
     const int cb = reelSymbol(g, kCentreReel, ReelRow::Bottom);
     const int cm = reelSymbol(g, kCentreReel, ReelRow::Middle);
     const int ct = reelSymbol(g, kCentreReel, ReelRow::Top);
-    pairs[0] = {pairOf(lb, cb), 0};  // bottom line
-    pairs[1] = {pairOf(lt, cm), 0};  // falling diagonal
-    pairs[2] = {pairOf(lm, cm), 1};  // middle line
-    pairs[3] = {pairOf(lt, ct), 2};  // top line
-    pairs[4] = {pairOf(lb, cm), 2};  // rising diagonal
-}
-
-// The combination a pair and the right symbol on its completing row make, 0 for none. A bonus
-// pair is either symbol; the right symbol tells big (1) from regular (2).
-int combinationOf(int pair, int right) {
-    if (pair == 1 || pair == 2) return right == 1 || right == 2 ? right : 0;
-    if (pair >= 3 && pair <= 6 && right == pair) return pair;
-    return 0;
-}
-
-int firstSmallestFree(const RightStopTables& tables) {
-    for (int e = 1; e <= kRightSlides; ++e) {
-        if (tables.AnyLineUp[e] == 0) return e;
-    }
-    // Every slide completes something; the strips never allow it. Stop where it stands.
-    return 1;
-}
-
-}  // namespace
-
-RightStopTables buildRightStopTables(const GameState& g) {
+    struct LinePair {
+        int symbol;     // the pair, 0 for none
+        int rowOffset;  // the right row completing it: 0 bottom, 1 middle, 2 top above SW[e]
+    };
+    const LinePair lines[] = {
+        {pairOf(lb, cb), 0},  // bottom line
+        {pairOf(lt, cm), 0},  // falling diagonal
+        {pairOf(lm, cm), 1},  // middle line
+        {pairOf(lt, ct), 2},  // top line
+        {pairOf(lb, cm), 2},  // rising diagonal
+    };
+    // Every line and slide looked up; a line without a pair completes nothing, entry 0.
     RightStopTables tables;
-    LinePair pairs[kPaylines];
-    formLinePairs(g, pairs);
-
-    // Only a line whose left and centre symbols agree can be completed.
-    LinePair open[kPaylines];
-    int openLines = 0;
-    for (const auto& line : pairs) {
-        if (line.symbol != 0) open[openLines++] = line;
-    }
-    // Slides in rising order, so the first slide to complete a combination is its smallest.
-    for (int e = 1; e <= kRightSlides; ++e) {
-        for (int i = 0; i < openLines; ++i) {
-            const LinePair& line = open[i];
-            const int k = combinationOf(line.symbol, g.SymbolWindow[e + line.rowOffset]);
-            if (k == 0) continue;
-            tables.LineUp[e][k] = 1;
-            if (tables.FirstSlide[k] == 0) tables.FirstSlide[k] = static_cast<int16>(e);
-            tables.AnyLineUp[e] = 1;
+    for (const LinePair& line : lines) {
+        const auto& completes = kCombinationOf[static_cast<std::size_t>(line.symbol)];
+        for (int e = 1; e <= kRightSlides; ++e) {
+            const int right = g.SymbolWindow[e + line.rowOffset];
+            tables.Slides[completes[static_cast<std::size_t>(right)]] |=
+                static_cast<std::uint8_t>(1u << e);
         }
     }
     return tables;
@@ -77,14 +71,13 @@ RightStopTables buildRightStopTables(const GameState& g) {
 
 int chooseRightSlide(const GameState& g, const RightStopTables& tables) {
     const auto& flags = g.BonusFlags;
-    const auto& first = tables.FirstSlide;
     for (int k = 1; k <= 4; ++k) {
-        if (flags[k] == 1 && first[k] != 0) return first[k];
+        if (flags[k] == 1 && tables.Slides[k] != 0) return tables.firstSlide(k);
     }
     // Flag 5 pays 8 by three 5s or three 6s, and is served only while a bonus is pending.
     if (flags[1] + flags[2] != 0 && flags[5] == 1) {
-        if (first[5] != 0) return first[5];
-        if (first[6] != 0) return first[6];
+        if (tables.Slides[5] != 0) return tables.firstSlide(5);
+        if (tables.Slides[6] != 0) return tables.firstSlide(6);
     }
     return firstSmallestFree(tables);
 }
