@@ -171,7 +171,7 @@ int blockOf(long long passesLeft) {
     while (run.passes < budget && !run.addBlock(blockOf(budget - run.passes), &chance, below)) {
     }
     finishRun(g, run);
-    const int moved = static_cast<int>(run.passes % kStops);
+    const int moved = static_cast<int>(run.passes < kStops ? run.passes : run.passes % kStops);
     for (int reel = firstReel; reel <= kReels; ++reel) stepReelBy(g, reel, moved);
     return run.passes;
 }
@@ -179,8 +179,10 @@ int blockOf(long long passesLeft) {
 // Left and centre rest: the right reel turns until the demonstration stops it at stop 19, and
 // every pass looks for a pair of 1s on the resting reels, which stand still.
 [[gnu::always_inline]] inline long long skipRightWait(GameState& g, long long budget) {
-    const int toNineteen = ((19 - g.ReelPos[kRightReel]) % kStops + kStops) % kStops;
-    const long long quiet = (toNineteen == 0 ? kStops : toNineteen) - 1;
+    // From stop 19 it takes a whole turn.
+    const int p = g.ReelPos[kRightReel];
+    const int ahead = p >= 1 && p <= kStops ? 19 - p : ((19 - p) % kStops + kStops) % kStops;
+    const long long quiet = (ahead <= 0 ? ahead + kStops : ahead) - 1;
     const long long n = quiet < budget ? quiet : budget;
     if (n == 0) return 0;
     if (g.ReachLamp == 0) checkBonusAlignment(g);
@@ -203,6 +205,10 @@ int blockOf(long long passesLeft) {
     return skipRightWait(g, budget);
 }
 
+long long skipQuietRunPlain(GameState& g, long long budget) {
+    return skipQuietRunOn(g, budget);
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
 // The same code for processors with eight-lane integer vectors, chosen at run time.
 [[gnu::target("avx2")]] long long skipQuietRunOnAvx2(GameState& g, long long budget) {
@@ -210,25 +216,24 @@ int blockOf(long long passesLeft) {
 }
 
 const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-bool useAvx2 = kHasAvx2;
+#else
+constexpr bool kHasAvx2 = false;
 #endif
+
+QuietRunSkipper widestSkipper() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kHasAvx2) return skipQuietRunOnAvx2;
+#endif
+    return skipQuietRunPlain;
+}
 
 }  // namespace
 
-long long skipQuietRun(GameState& g, long long budget) {
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (useAvx2) return skipQuietRunOnAvx2(g, budget);
-#endif
-    return skipQuietRunOn(g, budget);
-}
+QuietRunSkipper skipQuietRun = widestSkipper();
 
 bool useWidestQuietPassVectors(bool widest) {
-#if defined(__x86_64__) && defined(__GNUC__)
-    useAvx2 = widest && kHasAvx2;
-    return useAvx2;
-#else
-    return !widest;
-#endif
+    skipQuietRun = widest ? widestSkipper() : skipQuietRunPlain;
+    return widest && kHasAvx2;
 }
 
 }  // namespace velmo

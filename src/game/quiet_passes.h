@@ -12,7 +12,9 @@ namespace velmo {
 // reaches stop 19. The pass that ends the run is left to the loop. The machine must have no
 // keyboard and no screen, and nothing outside must stop it: such a pass only steps the
 // generator, the counters and the reels (and, for the right reel's wait, looks for a pair of 1s).
-long long skipQuietRun(GameState& g, long long budget);
+// (The code for the processor at hand, chosen at start.)
+using QuietRunSkipper = long long (*)(GameState& g, long long budget);
+extern QuietRunSkipper skipQuietRun;
 
 // The code for the widest vectors the processor has (the default), or the plain one; for the
 // tests, which play both. Returns whether the widest vectors are in use.
