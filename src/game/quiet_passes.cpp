@@ -107,9 +107,11 @@ struct RunSoFar {
     long long passes = 0;
 
     // The quiet passes among the next `limit` (up to a block), up to the first whose chance
-    // draw (`chance`, below `below`) stops a reel; all of them without a chance. Returns true
-    // when a chance stops one.
-    [[gnu::always_inline]] bool addBlock(int limit, const DrawJumps* chance, std::uint32_t below) {
+    // draw (`chance`, below `below`) stops a reel; all of them without a chance. The chances of
+    // the first passes set in `unheard` (bit j for pass j, j < 8) stop nothing: the reel they
+    // would stop is not yet free to stop. Returns true when a chance stops one.
+    [[gnu::always_inline]] bool addBlock(int limit, const DrawJumps* chance, std::uint32_t below,
+                                         unsigned unheard = 0) {
         const Lanes start = Lanes{} + state;
         int quiet = 0;
         unsigned steps = 0;
@@ -120,7 +122,7 @@ struct RunSoFar {
             if (chance) {
                 Lanes chances;
                 statesOf(*chance, group, start, chances);
-                ends |= laneBits(chances < below);
+                ends |= laneBits(chances < below) & ~(group == 0 ? unheard : 0u);
             }
             const int quietHere = std::countr_zero(ends | 1u << kLanes);
             Lanes lows;
@@ -162,46 +164,79 @@ int blockOf(long long passesLeft) {
     return passesLeft < kBlockPasses ? static_cast<int>(passesLeft) : kBlockPasses;
 }
 
+int stopsIn(long long passes) {
+    return static_cast<int>(passes < kStops ? passes : passes % kStops);
+}
+
+// A reel sliding to rest with `slide` stops to go (1: at rest) after `passes` passes: it steps
+// in each pass that starts with more than 1 to go and counts one down.
+void slideBy(GameState& g, int reel, long long passes) {
+    const int slide = g.ReelState[reel];
+    if (slide <= 1) return;
+    const int steps = passes < slide - 1 ? static_cast<int>(passes) : slide - 1;
+    stepReelBy(g, reel, steps);
+    g.ReelState[reel] = static_cast<int16>(slide - steps);
+}
+
 // The passes before a chance draw (left or centre) stops a reel, with reels `firstReel`..3
-// spinning.
+// spinning, the one before `firstReel` sliding to rest or resting and the chance heard from the
+// pass in which that reel comes to rest.
 [[gnu::always_inline]] inline long long skipUntilChance(GameState& g, long long budget,
                                                         int firstReel, const DrawJumps& chance,
                                                         std::uint32_t below) {
+    // A reel 2 or more stops from rest comes to rest in its pass slide - 2.
+    const int slide = firstReel > kLeftReel ? g.ReelState[firstReel - 1] : 1;
+    const unsigned unheard = slide > 2 ? (1u << (slide - 2)) - 1 : 0u;
     RunSoFar run{g.Random.state()};
-    while (run.passes < budget && !run.addBlock(blockOf(budget - run.passes), &chance, below)) {
+    bool stopped = false;
+    while (!stopped && run.passes < budget) {
+        stopped = run.addBlock(blockOf(budget - run.passes), &chance, below,
+                               run.passes == 0 ? unheard : 0u);
     }
     finishRun(g, run);
-    const int moved = static_cast<int>(run.passes < kStops ? run.passes : run.passes % kStops);
+    if (firstReel > kLeftReel) slideBy(g, firstReel - 1, run.passes);
+    const int moved = stopsIn(run.passes);
     for (int reel = firstReel; reel <= kReels; ++reel) stepReelBy(g, reel, moved);
     return run.passes;
 }
 
-// Left and centre rest: the right reel turns until the demonstration stops it at stop 19, and
-// every pass looks for a pair of 1s on the resting reels, which stand still.
+// Left at rest and centre sliding to rest or resting: the right reel turns until the
+// demonstration stops it at stop 19, which it may do from the pass in which the centre comes to
+// rest; every pass from the one after that looks for a pair of 1s on the resting reels.
 [[gnu::always_inline]] inline long long skipRightWait(GameState& g, long long budget) {
-    // From stop 19 it takes a whole turn.
+    const int slide = g.ReelState[kCentreReel];
+    const int firstHeard = slide > 2 ? slide - 2 : 0;
+    // Pass j leaves the right reel j + 1 stops on; from stop 19 it takes a whole turn.
     const int p = g.ReelPos[kRightReel];
-    const int ahead = p >= 1 && p <= kStops ? 19 - p : ((19 - p) % kStops + kStops) % kStops;
-    const long long quiet = (ahead <= 0 ? ahead + kStops : ahead) - 1;
-    const long long n = quiet < budget ? quiet : budget;
+    int toStop = p >= 1 && p <= kStops ? 18 - p : (18 - p) % kStops;
+    if (toStop < 0) toStop += kStops;
+    if (toStop < firstHeard) toStop += kStops;
+    const long long n = toStop < budget ? toStop : budget;
     if (n == 0) return 0;
-    if (g.ReachLamp == 0) checkBonusAlignment(g);
     RunSoFar run{g.Random.state()};
     while (run.passes < n) run.addBlock(blockOf(n - run.passes), nullptr, 0);
     finishRun(g, run);
-    stepReelBy(g, kRightReel, static_cast<int>(n));
+    slideBy(g, kCentreReel, n);
+    stepReelBy(g, kRightReel, stopsIn(n));
+    // The resting reels stand still, so one look serves every pass that looked.
+    if (n >= slide && g.ReachLamp == 0) checkBonusAlignment(g);
     return n;
 }
 
 [[gnu::always_inline]] inline long long skipQuietRunOn(GameState& g, long long budget) {
     // The counters' sums are taken modulo their range, which holds from 0 upward.
     if (g.AutoDemo != 1 || g.RandomLow < 0 || g.RandomWide < 0 || budget <= 0) return 0;
-    if (g.ReelState[1] == 0) {
+    if (g.ReelState[1] > 5 || g.ReelState[2] > 5) return 0;
+    const auto& state = g.ReelState;
+    if (state[3] != 0) return 0;
+    if (state[1] == 0) {
+        if (state[2] != 0) return 0;
         return skipUntilChance(g, budget, kLeftReel, kLeftChanceJumps, kLeftChanceBelow);
     }
-    if (g.ReelState[2] == 0) {
+    if (state[2] == 0) {
         return skipUntilChance(g, budget, kCentreReel, kCentreChanceJumps, kCentreChanceBelow);
     }
+    if (state[1] != 1) return 0;
     return skipRightWait(g, budget);
 }
 

@@ -7,11 +7,12 @@
 namespace velmo {
 
 // Plays the quiet passes that follow, at most `budget` of them, and returns how many: while all
-// three reels spin, the passes whose left-stop chance fails; while only the left rests, those
-// whose centre-stop chance fails; while left and centre rest, those before the right reel
-// reaches stop 19. The pass that ends the run is left to the loop. The machine must have no
-// keyboard and no screen, and nothing outside must stop it: such a pass only steps the
-// generator, the counters and the reels (and, for the right reel's wait, looks for a pair of 1s).
+// three reels spin, the passes whose left-stop chance fails; while the left slides to rest or
+// rests, those whose centre-stop chance fails or comes before the left rests; while the left
+// rests and the centre slides to rest or rests, those before the right reel reaches stop 19.
+// The pass that ends the run is left to the loop. The machine must have no keyboard and no
+// screen, and nothing outside must stop it: such a pass only steps the generator, the counters
+// and the reels (and, while the centre rests, looks for a pair of 1s).
 // (The code for the processor at hand, chosen at start.)
 using QuietRunSkipper = long long (*)(GameState& g, long long budget);
 extern QuietRunSkipper skipQuietRun;
@@ -20,13 +21,12 @@ extern QuietRunSkipper skipQuietRun;
 // tests, which play both. Returns whether the widest vectors are in use.
 bool useWidestQuietPassVectors(bool widest);
 
-// A run may start only where the reels rest or spin, none sliding: left and centre at rest or
-// spinning (the centre resting only beside a resting left) and the right spinning. Looked at
-// before every pass, so kept inline.
+// A run may start only while the right reel spins and, if the left one does, the centre one too.
+// Looked at before every pass, so kept inline.
 inline long long skipQuietPasses(GameState& g, long long budget) {
     const auto& state = g.ReelState;
-    const bool runMayStart = state[3] == 0 && static_cast<unsigned>(state[1]) <= 1u &&
-                             static_cast<unsigned>(state[2]) <= static_cast<unsigned>(state[1]);
+    const bool runMayStart =
+        state[3] == 0 && (state[1] != 0 || state[2] == 0) && state[1] >= 0 && state[2] >= 0;
     return runMayStart ? skipQuietRun(g, budget) : 0;
 }
 

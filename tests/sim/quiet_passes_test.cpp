@@ -103,15 +103,17 @@ TEST(QuietPassesLimitTest, EveryPassLimitStopsTheSameMachine) {
     }
 }
 
-// Where a reel slides or a game is paid, nothing is skipped; where the reels only turn, a run is.
-TEST(QuietPassesLimitTest, ARunStartsOnlyWhereTheReelsRestOrSpin) {
+// A run starts while the right reel spins: all three spinning, the left sliding to rest or at
+// rest with the centre spinning, or both at rest or the centre sliding to rest. Where the right
+// reel slides to rest or rests to be paid, and in states no game reaches, nothing is skipped.
+TEST(QuietPassesLimitTest, ARunStartsOnlyWhileTheRightReelSpins) {
     struct Case {
         int left, centre, right;
         bool runMayStart;
     };
     const Case cases[] = {
-        {0, 0, 0, true},  {1, 0, 0, true},  {1, 1, 0, true},  {2, 0, 0, false},
-        {1, 3, 0, false}, {1, 1, 2, false}, {1, 1, 1, false}, {0, 1, 0, false},
+        {0, 0, 0, true},  {1, 0, 0, true},  {4, 0, 0, true},  {1, 1, 0, true},  {1, 3, 0, true},
+        {1, 1, 2, false}, {1, 1, 1, false}, {0, 1, 0, false}, {3, 2, 0, false}, {6, 0, 0, false},
     };
     for (const Case& c : cases) {
         GameState g;
@@ -121,6 +123,26 @@ TEST(QuietPassesLimitTest, ARunStartsOnlyWhereTheReelsRestOrSpin) {
         g.ReelPos = {0, 5, 5, 5};  // the right reel far from stop 19
         const long long skipped = skipQuietPasses(g, 1000);
         EXPECT_EQ(skipped > 0, c.runMayStart) << c.left << c.centre << c.right;
+    }
+}
+
+// A reel sliding to rest steps in every pass until it rests and the chance is heard from the
+// pass it comes to rest in: after the run the reel rests where its slide ends.
+TEST(QuietPassesLimitTest, ASlidingReelEndsItsSlideInTheRun) {
+    for (int slide = 1; slide <= 5; ++slide) {
+        GameState skipping;
+        setUpMachine(skipping, {3, 4, 500});
+        skipping.ReelState = {0, static_cast<int16>(slide), 0, 0};
+        skipping.ReelPos = {0, 20, 5, 5};
+        GameState passByPass = skipping;
+        const long long skipped = skipQuietPasses(skipping, 1000);
+        ASSERT_GT(skipped, 0) << "slide " << slide;  // a limit of 0 would mean none
+        LoopLimits limits;
+        limits.maxPasses = skipped;
+        limits.skipQuietPasses = false;
+        runMainLoop(passByPass, limits);
+        expectSameMachine(skipping, passByPass, "slide " + std::to_string(slide));
+        EXPECT_EQ(skipping.ReelState[1], skipped >= slide - 1 ? 1 : slide - skipped);
     }
 }
 
