@@ -29,9 +29,9 @@ constexpr std::uint32_t kCentreChanceBelow = RandomGenerator::statesBelow(0.3f);
 constexpr std::uint32_t kStateMask = 0xFFFFFF;
 
 // Passes looked at side by side, and per block of the tables; a longer run goes on block by
-// block. A run of 32 failed left chances comes once in some 1,300 runs.
+// block. A run of 16 failed left chances comes once in some 35 runs.
 constexpr int kLanes = 8;
-constexpr int kBlockPasses = 32;
+constexpr int kBlockPasses = 16;
 
 using Lanes = std::uint32_t __attribute__((vector_size(kLanes * sizeof(std::uint32_t))));
 
@@ -94,7 +94,7 @@ constexpr Lanes kLaneBit = {1, 2, 4, 8, 16, 32, 64, 128};
     return laneSum(test & kLaneBit);
 }
 
-// Both counters' steps in one sum: draw(128) below bit 13, draw(1024) above; a block's 32 of each
+// Both counters' steps in one sum: draw(128) below bit 13, draw(1024) above; a block's 16 of each
 // fit.
 constexpr int kWideAt = 13;
 
@@ -147,7 +147,7 @@ struct RunSoFar {
 };
 
 // The run's passes done: the generator and the counters as the passes one by one leave them.
-void finishRun(GameState& g, const RunSoFar& run) {
+[[gnu::always_inline]] inline void finishRun(GameState& g, const RunSoFar& run) {
     if (run.passes == 0) return;
     g.Random.setState(run.state);
     g.RandomLow = static_cast<int16>(counterMod(g.RandomLow + run.low, 256));
@@ -226,7 +226,10 @@ void slideBy(GameState& g, int reel, long long passes) {
 [[gnu::always_inline]] inline long long skipQuietRunOn(GameState& g, long long budget) {
     // The counters' sums are taken modulo their range, which holds from 0 upward.
     if (g.AutoDemo != 1 || g.RandomLow < 0 || g.RandomWide < 0 || budget <= 0) return 0;
-    if (g.ReelState[1] > 5 || g.ReelState[2] > 5) return 0;
+    // No game leaves a reel more than 5 stops to slide, or below 0.
+    if (static_cast<unsigned>(g.ReelState[1]) > 5 || static_cast<unsigned>(g.ReelState[2]) > 5) {
+        return 0;
+    }
     const auto& state = g.ReelState;
     if (state[3] != 0) return 0;
     if (state[1] == 0) {

@@ -25,8 +25,7 @@ bool useWidestQuietPassVectors(bool widest);
 // Looked at before every pass, so kept inline.
 inline long long skipQuietPasses(GameState& g, long long budget) {
     const auto& state = g.ReelState;
-    const bool runMayStart =
-        state[3] == 0 && (state[1] != 0 || state[2] == 0) && state[1] >= 0 && state[2] >= 0;
+    const bool runMayStart = state[3] == 0 && (state[1] != 0 || state[2] == 0);
     return runMayStart ? skipQuietRun(g, budget) : 0;
 }
 

@@ -56,8 +56,8 @@ void expectSameMachine(const GameState& a, const GameState& b, const std::string
 
 class QuietPassesTest : public ::testing::TestWithParam<MachineStart> {};
 
-// Long enough for runs past a block of passes: a run of 32 failed left chances comes about once
-// in 1,300 games.
+// Long enough for many runs past a block of 16 passes, which one run in 35 of the left reel's
+// waits reaches.
 TEST_P(QuietPassesTest, SkippingPlaysTheDayOfEveryPass) {
     const MachineStart start = GetParam();
     const Day passByPass = playDay(start, 20000, false);
