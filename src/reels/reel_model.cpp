@@ -1,6 +1,8 @@
 // Reel positions, motion and the rows in view.
 #include "reels/reel_model.h"
 
+#include <cstring>
+
 namespace velmo {
 
 void fillSymbolWindow(GameState& g, int reel) {
@@ -8,7 +10,7 @@ void fillSymbolWindow(GameState& g, int reel) {
     // The padded strip holds every window of a stop straight through; it is filled at every reel
     // stop.
     if (p >= 1 && p <= kStops) {
-        for (int k = 1; k <= 7; ++k) g.SymbolWindow[k] = g.PaddedStrip[reel][p + k - 1];
+        std::memcpy(&g.SymbolWindow[1], &g.PaddedStrip[reel][p], 7 * sizeof(int16));
         return;
     }
     for (int k = 1; k <= 7; ++k) g.SymbolWindow[k] = g.ReelStrip[reel][stopAt(p, k - 3)];
