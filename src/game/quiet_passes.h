@@ -2,7 +2,7 @@
 // demonstration's chance draws stop nothing and the reels step as known in advance.
 #pragma once
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 
 namespace velmo {
 

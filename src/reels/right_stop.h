@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 
 namespace velmo {
 
