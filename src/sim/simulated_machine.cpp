@@ -13,22 +13,14 @@ namespace {
 constexpr int kBigBonusPay = 365;
 constexpr int kRegularBonusPay = 90;
 
-// The small win a line's pay stands for; 8 is three 5s or three 6s, told by the left symbol.
+// The small win of each pay up to 15, -1 for none: 1 a 7, 2 a pair of 7s, 5 three 4s, 15 three
+// 3s; 8 is three 5s or three 6s, told apart by the left symbol. A table, not a jump through one.
+constexpr int kSmallWinOfPay[16] = {-1, kSeven, kSevenPair, -1, -1, kFours, -1, -1,
+                                    -1, -1,     -1,         -1, -1, -1,     -1, kThrees};
+
 int smallWinOfLine(const GameState& g, int line, int pay) {
-    switch (pay) {
-        case 15:
-            return kThrees;
-        case 5:
-            return kFours;
-        case 8:
-            return reelSymbol(g, kLeftReel, kPaylines[line].rows[0]) == 5 ? kFives : kSixes;
-        case 2:
-            return kSevenPair;
-        case 1:
-            return kSeven;
-        default:
-            return -1;
-    }
+    if (pay == 8) return reelSymbol(g, kLeftReel, kPaylines[line].rows[0]) == 5 ? kFives : kSixes;
+    return pay >= 0 && pay < 16 ? kSmallWinOfPay[pay] : -1;
 }
 
 }  // namespace
