@@ -2,14 +2,27 @@
 #include "reels/right_stop.h"
 
 #include "core/screen_calls.h"
+#include "reels/payline_rows.h"
 #include "reels/reel_model.h"
 
 namespace velmo {
 namespace {
 
-// A line's pair: what left and centre both show on it, 0 when they differ.
-int pairOf(int left, int centre) {
-    return left == centre ? left : 0;
+struct LinePair {
+    int symbol;     // what left and centre both show on the line, 0 when they differ
+    int rowOffset;  // the right row completing it: 0 bottom, 1 middle, 2 top above SW[e]
+};
+
+// Which line a pair is on does not matter: each slide is tried against every line.
+void formLinePairs(const GameState& g, LinePair (&pairs)[kPaylineCount]) {
+    const auto left = reelRows(g, kLeftReel);
+    const auto centre = reelRows(g, kCentreReel);
+    for (int i = 0; i < kPaylineCount; ++i) {
+        const Payline& line = kPaylines[static_cast<std::size_t>(i)];
+        const int l = onLine(left, line, kLeftReel);
+        pairs[i] = {l == onLine(centre, line, kCentreReel) ? l : 0,
+                    static_cast<int>(line.rows[kRightReel - 1]) - 1};
+    }
 }
 
 // The combination a pair and the right symbol on its completing row make, 0 for none. A bonus
@@ -39,23 +52,8 @@ int firstSmallestFree(const RightStopTables& tables) {
 }  // namespace
 
 RightStopTables buildRightStopTables(const GameState& g) {
-    const int lb = reelSymbol(g, kLeftReel, ReelRow::Bottom);
-    const int lm = reelSymbol(g, kLeftReel, ReelRow::Middle);
-    const int lt = reelSymbol(g, kLeftReel, ReelRow::Top);
-    const int cb = reelSymbol(g, kCentreReel, ReelRow::Bottom);
-    const int cm = reelSymbol(g, kCentreReel, ReelRow::Middle);
-    const int ct = reelSymbol(g, kCentreReel, ReelRow::Top);
-    struct LinePair {
-        int symbol;     // the pair, 0 for none
-        int rowOffset;  // the right row completing it: 0 bottom, 1 middle, 2 top above SW[e]
-    };
-    const LinePair lines[] = {
-        {pairOf(lb, cb), 0},  // bottom line
-        {pairOf(lt, cm), 0},  // falling diagonal
-        {pairOf(lm, cm), 1},  // middle line
-        {pairOf(lt, ct), 2},  // top line
-        {pairOf(lb, cm), 2},  // rising diagonal
-    };
+    LinePair lines[kPaylineCount];
+    formLinePairs(g, lines);
     // Every line and slide looked up; a line without a pair completes nothing, entry 0.
     RightStopTables tables;
     for (const LinePair& line : lines) {

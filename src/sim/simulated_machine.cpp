@@ -10,9 +10,6 @@
 namespace velmo::sim {
 namespace {
 
-constexpr int kBigBonusPay = 365;
-constexpr int kRegularBonusPay = 90;
-
 // The small win of each pay up to 15, -1 for none: 1 a 7, 2 a pair of 7s, 5 three 4s, 15 three
 // 3s; 8 is three 5s or three 6s, told apart by the left symbol. A table, not a jump through one.
 constexpr int kSmallWinOfPay[16] = {-1, kSeven, kSevenPair, -1, -1, kFours, -1, -1,
@@ -51,8 +48,7 @@ MachineStats SimulatedMachine::stats() const {
 
 void SimulatedMachine::leverPulled(const GameState& g, long long pass) {
     if (!plan_.trace) return;
-    traced_.leverPass = pass;
-    for (int i = 1; i <= 6; ++i) traced_.leverFlags[i - 1] = g.BonusFlags[i];
+    noteLever(traced_, g, pass);
 }
 
 void SimulatedMachine::gamePaid(const GameState& g, const LineEvaluation& lines, int total) {
