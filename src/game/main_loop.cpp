@@ -1,6 +1,8 @@
 // The main loop, step by step in the machine's order: the random sequence depends on it.
 #include "game/main_loop.h"
 
+#include <cstdint>
+
 #include "core/game_events.h"
 #include "core/game_texts.h"
 #include "core/screen_calls.h"
@@ -75,8 +77,20 @@ bool isBare(const GameState& g, const LoopLimits& limits) {
     return !g.host.keyboard && !g.host.screen && !g.host.clock && !limits.stopRequested;
 }
 
+constexpr float kLeftChance = 0.2f;
+constexpr RandomGenerator::Jump kToLeftChance = RandomGenerator::jumpOf(3);
+constexpr std::uint32_t kLeftChanceBelow = RandomGenerator::statesBelow(kLeftChance);
+constexpr float kCentreChance = 0.3f;
+constexpr RandomGenerator::Jump kToCentreChance = RandomGenerator::jumpOf(4);
+constexpr std::uint32_t kCentreChanceBelow = RandomGenerator::statesBelow(kCentreChance);
+
 template <bool kBare>
 bool passSteps(GameState& g, long long pass, const LoopLimits& limits, ProgramEnd& end) {
+    // A machine without keys takes no number between the counters' two and the left stop's
+    // chance, the pass's third: its state is one jump from the pass's first, so the chance and
+    // the states after it need not wait for the counters' steps.
+    const std::uint32_t passState = g.Random.state();
+    const std::uint32_t leftChanceState = kBare ? kToLeftChance.from(passState) : 0;
     advanceRandomCounters(g);
     stepReels(g);
     if (g.ReelState[2] == 1 && g.ReachLamp == 0) checkBonusAlignment(g);
@@ -98,14 +112,28 @@ bool passSteps(GameState& g, long long pass, const LoopLimits& limits, ProgramEn
     // Both demonstration draws are taken in every pass, whether the demonstration is on or not.
     // The reel's state is tested before the chance: the same answer, and the chance is only
     // looked at while the reel spins.
-    const bool leftChance = g.Random.randomBelow(0.2f);
+    bool leftChance = false;
+    if constexpr (kBare) {
+        g.Random.setState(leftChanceState);
+        leftChance = leftChanceState < kLeftChanceBelow;
+    } else {
+        leftChance = g.Random.randomBelow(kLeftChance);
+    }
     if (g.ReelState[1] == 0 && g.AutoDemo == 1 && leftChance) {
         g.ReelState[1] = static_cast<int16>(stopLeftReel(g));
     }
     if (key == '2' && g.ReelState[2] == 0 && g.ReelState[1] == 1) {
         g.ReelState[2] = static_cast<int16>(stopCentreReel(g));
     }
-    const bool centreChance = g.Random.randomBelow(0.3f);
+    bool centreChance = false;
+    if (kBare && g.Random.state() == leftChanceState) {
+        // No left stop took a number since: the fourth state is one jump from the first too.
+        const std::uint32_t centreChanceState = kToCentreChance.from(passState);
+        g.Random.setState(centreChanceState);
+        centreChance = centreChanceState < kCentreChanceBelow;
+    } else {
+        centreChance = g.Random.randomBelow(kCentreChance);
+    }
     if (g.ReelState[2] == 0 && g.ReelState[1] == 1 && g.AutoDemo == 1 && centreChance) {
         g.ReelState[2] = static_cast<int16>(stopCentreReel(g));
     }
