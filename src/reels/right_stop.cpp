@@ -54,9 +54,10 @@ int firstSmallestFree(const RightStopTables& tables) {
 RightStopTables buildRightStopTables(const GameState& g) {
     LinePair lines[kPaylineCount];
     formLinePairs(g, lines);
-    // Every line and slide looked up; a line without a pair completes nothing, entry 0.
+    // Every slide looked up for each line with a pair; a pair of 7s completes nothing, entry 0.
     RightStopTables tables;
     for (const LinePair& line : lines) {
+        if (line.symbol == 0) continue;
         const auto& completes = kCombinationOf[static_cast<std::size_t>(line.symbol)];
         for (int e = 1; e <= kRightSlides; ++e) {
             const int right = g.SymbolWindow[e + line.rowOffset];
