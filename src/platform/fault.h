@@ -3,7 +3,7 @@
 
 #include <cstdint>
 #include <exception>
-#include <source_location>
+#include "platform/source_place.h"
 #include <string>
 #include <string_view>
 
@@ -22,7 +22,7 @@ enum class FaultCode : int {
 // the program. Carries the place of the fault so the report can name it.
 class Fault : public std::exception {
 public:
-    Fault(FaultCode code, std::source_location where);
+    Fault(FaultCode code, SourcePlace where);
 
     FaultCode code() const { return code_; }
     // A 32-bit code location: a hash of the source file and line where the fault was raised.
@@ -36,7 +36,7 @@ private:
 };
 
 [[noreturn]] void raiseFault(FaultCode code,
-                             std::source_location where = std::source_location::current());
+                             SourcePlace where = SourcePlace::current());
 
 // The report's message for a code, as UTF-8 text, e.g. "ファイルが見つかりません(ERR=53)".
 std::string_view faultMessage(FaultCode code);

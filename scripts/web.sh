@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The game as a web page.
+#   scripts/web.sh build   makes the page's static folder, build/web/site
+#   scripts/web.sh [serve] builds it and serves it on http://localhost:8000 (PORT=... for another)
+#   scripts/web.sh test    builds it and runs the browser tests in headless Chromium
+# The page is built with Debian's Emscripten, offline; the glyph artwork and the font tables are
+# made first by the native tools.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$root/build/web
+site=$out/site
+jobs=${JOBS:-$(nproc)}
+# Debian's Emscripten finds its JavaScript optimizer's acorn among Debian's Node modules.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+# Its cache stays inside the build folder, so that nothing outside it is written.
+export EM_CACHE=$out/emcache
+
+build() {
+  "$root/scripts/install-deps.sh"
+  cmake -S "$root" -B "$out/native" -DCMAKE_BUILD_TYPE=Release -DVELMO_WERROR=ON \
+    -DVELMO_BUILD_TESTS=OFF -DVELMO_BUILD_BENCHMARKS=OFF >/dev/null
+  cmake --build "$out/native" --parallel "$jobs" --target glyph_compiler font_table >/dev/null
+  mkdir -p "$out/generated"
+  "$out/native/tools/glyph_compiler" "$root/assets/glyphs.txt" "$out/generated/glyph_artwork_data.cpp"
+  "$out/native/tools/font_table" "$out/generated/font_table_data.cpp"
+  if [ ! -d "$EM_CACHE" ]; then
+    # Debian's cache comes with the package: copied, so the system libraries are not rebuilt.
+    cp -r /usr/share/emscripten/cache "$EM_CACHE" 2>/dev/null || mkdir -p "$EM_CACHE"
+  fi
+  emcmake cmake -S "$root/web" -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release \
+    -DVELMO_GENERATED_DIR="$out/generated" >/dev/null
+  cmake --build "$out/wasm" --parallel "$jobs" >/dev/null
+  rm -rf "$site"
+  mkdir -p "$site"
+  cp "$out/wasm/velmorantix.js" "$out/wasm/velmorantix.wasm" "$site/"
+  cp "$root"/web/index.html "$root"/web/page.js "$root"/web/page.css "$root"/web/beeper-worklet.js \
+    "$root"/web/record-store.js "$site/"
+  echo "built $site" >&2
+}
+
+serve() {
+  local port=${PORT:-8000}
+  echo "serving $site on http://localhost:$port (Ctrl+C stops)" >&2
+  exec node "$root/web/serve.js" "$site" "$port"
+}
+
+case "${1:-serve}" in
+  build) build ;;
+  serve) build; serve ;;
+  test)
+    build
+    (cd "$root/tests/web" && [ -d node_modules ] || npm ci --no-audit --no-fund --silent)
+    node --test "$root/tests/web/"
+    ;;
+  *) echo "usage: scripts/web.sh [build|serve|test]" >&2; exit 2 ;;
+esac
