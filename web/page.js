@@ -22,6 +22,7 @@
     loadedAt: performance.now(),
     firstPictureAt: null,
     pictures: 0,
+    pass: 0,          // the last pass whose key the main loop read
     ended: [],        // the ends of the sessions so far
     saves: 0,         // records saved to IndexedDB
     saving: Promise.resolve(),

@@ -33,6 +33,9 @@ mergeInto(LibraryManager.library, {
   velmo_page_hidden: function () {
     return document.hidden ? 1 : 0;
   },
+  velmo_pass_read: function (pass) {
+    Module.velmoPage.pass = pass;
+  },
   velmo_keep_record: function () {
     Module.velmoPage.keepRecord();
   },

@@ -26,6 +26,8 @@ int velmo_take_input(char* out, int capacity);
 int velmo_stop_requested();
 int velmo_page_hidden();
 
+// The main loop has read its key for that pass (for the page's figures and its tests).
+void velmo_pass_read(double pass);
 // The data folder has been written to: the page keeps its record files if they changed.
 void velmo_keep_record();
 // The session's end, by the name the page shows and the tests read.

@@ -50,7 +50,10 @@ public:
           offers_(session_.screen(), picture_.mailbox(), realTime_, kFrameInterval),
           paced_(settings.paced) {
         music_.attachRecording(&feed_.recording());
-        session_.setPassWatcher([this](long long) { offers_.passRead(); });
+        session_.setPassWatcher([this](long long pass) {
+            offers_.passRead();
+            velmo_pass_read(static_cast<double>(pass));
+        });
         session_.setKeyWait([this] { return waitForKeys(); });
         if (paced_) {
             pacer_.emplace(clock_, realTime_);
