@@ -4,12 +4,15 @@
 #   scripts/web.sh [serve] builds it and serves it on http://localhost:8000 (PORT=... for another)
 #   scripts/web.sh test    builds it and runs the browser tests in headless Chromium
 # The page is built with Debian's Emscripten, offline; the glyph artwork and the font tables are
-# made first by the native tools.
+# made first by the native tools, from NATIVE_BUILD when it names a native build folder that
+# has them (as scripts/test.sh does), otherwise in build/web/native. The tests compare the page
+# with the headless program of that folder.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$root/build/web
 site=$out/site
 jobs=${JOBS:-$(nproc)}
+native=${NATIVE_BUILD:-$out/native}
 # Debian's Emscripten finds its JavaScript optimizer's acorn among Debian's Node modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # Its cache stays inside the build folder, so that nothing outside it is written.
@@ -17,18 +20,21 @@ export EM_CACHE=$out/emcache
 
 build() {
   "$root/scripts/install-deps.sh"
-  cmake -S "$root" -B "$out/native" -DCMAKE_BUILD_TYPE=Release -DVELMO_WERROR=ON \
-    -DVELMO_BUILD_TESTS=OFF -DVELMO_BUILD_BENCHMARKS=OFF >/dev/null
-  cmake --build "$out/native" --parallel "$jobs" --target glyph_compiler font_table >/dev/null
+  if [ -z "${NATIVE_BUILD:-}" ]; then
+    cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DVELMO_WERROR=ON \
+      -DVELMO_BUILD_TESTS=OFF -DVELMO_BUILD_BENCHMARKS=OFF >/dev/null
+  fi
+  cmake --build "$native" --parallel "$jobs" --target glyph_compiler font_table velmorantix >/dev/null
   mkdir -p "$out/generated"
-  "$out/native/tools/glyph_compiler" "$root/assets/glyphs.txt" "$out/generated/glyph_artwork_data.cpp"
-  "$out/native/tools/font_table" "$out/generated/font_table_data.cpp"
+  "$native/tools/glyph_compiler" "$root/assets/glyphs.txt" "$out/generated/glyph_artwork_data.cpp"
+  "$native/tools/font_table" "$out/generated/font_table_data.cpp"
   if [ ! -d "$EM_CACHE" ]; then
     # Debian's cache comes with the package: copied, so the system libraries are not rebuilt.
     cp -r /usr/share/emscripten/cache "$EM_CACHE" 2>/dev/null || mkdir -p "$EM_CACHE"
   fi
   emcmake cmake -S "$root/web" -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release \
-    -DVELMO_GENERATED_DIR="$out/generated" >/dev/null
+    -DVELMO_GENERATED_DIR="$out/generated" >/dev/null 2>"$out/emcmake.log" ||
+    { cat "$out/emcmake.log" >&2; exit 1; }
   cmake --build "$out/wasm" --parallel "$jobs" >/dev/null
   rm -rf "$site"
   mkdir -p "$site"
@@ -49,8 +55,8 @@ case "${1:-serve}" in
   serve) build; serve ;;
   test)
     build
-    (cd "$root/tests/web" && [ -d node_modules ] || npm ci --no-audit --no-fund --silent)
-    node --test "$root/tests/web/"
+    (cd "$root/tests/web" && npm ci --no-audit --no-fund --silent)
+    VELMO_BIN="$native/velmorantix" node --test "$root/tests/web/"
     ;;
   *) echo "usage: scripts/web.sh [build|serve|test]" >&2; exit 2 ;;
 esac

@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
     }
     velmo::FontTables tables;
     try {
-        tables = velmo::readShinonomeFonts(argc == 3 ? argv[2]
-                                                     : velmo::SystemFont::kDefaultDirectory);
+        tables =
+            velmo::readShinonomeFonts(argc == 3 ? argv[2] : velmo::SystemFont::kDefaultDirectory);
     } catch (const velmo::FontError& error) {
         std::cerr << "font_table: " << error.what() << "\n";
         return 1;
@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     out << "};\n\n}  // namespace\n\n"
            "FontTables builtInFontTables() {\n"
            "    FontTables tables;\n"
-           "    std::copy(std::begin(kHalfWidth), std::end(kHalfWidth), tables.halfWidth.begin());\n"
+           "    std::copy(std::begin(kHalfWidth), std::end(kHalfWidth), "
+           "tables.halfWidth.begin());\n"
            "    tables.fullWidth.assign(std::begin(kFullWidth), std::end(kFullWidth));\n"
            "    return tables;\n"
            "}\n\n}  // namespace velmo\n";

@@ -102,8 +102,14 @@
   page.audioRate = () => (page.audio ? page.audio.rate : 0);
   page.muted = () => page.mutedState;
   page.mutedState = false;
+  page.samplesPlayed = 0;
+  page.soundedSamples = 0;  // of them, those not silent
   page.playSamples = (samples) => {
-    if (page.audio && page.audio.send) page.audio.send(new Int16Array(samples));
+    if (!page.audio || !page.audio.send) return;
+    const block = new Int16Array(samples);
+    page.samplesPlayed += block.length;
+    for (const sample of block) if (sample !== 0) page.soundedSamples += 1;
+    page.audio.send(block);
   };
   function toggleMute() {
     page.mutedState = !page.mutedState;
@@ -202,6 +208,7 @@
   };
   page.sessionEnded = (how) => {
     page.ended.push(how);
+    page.pass = 0;
     status.textContent = endTexts[how] || how;
   };
 

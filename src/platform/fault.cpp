@@ -25,8 +25,7 @@ std::uint32_t locationHash(const SourcePlace& where) {
 
 }  // namespace
 
-Fault::Fault(FaultCode code, SourcePlace where)
-    : code_(code), address_(locationHash(where)) {
+Fault::Fault(FaultCode code, SourcePlace where) : code_(code), address_(locationHash(where)) {
     description_ = "ERR=" + std::to_string(static_cast<int>(code)) + " at " + where.file_name() +
                    ":" + std::to_string(where.line());
 }

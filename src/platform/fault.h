@@ -3,9 +3,9 @@
 
 #include <cstdint>
 #include <exception>
-#include "platform/source_place.h"
 #include <string>
 #include <string_view>
+#include "platform/source_place.h"
 
 namespace velmo {
 
@@ -35,8 +35,7 @@ private:
     std::string description_;
 };
 
-[[noreturn]] void raiseFault(FaultCode code,
-                             SourcePlace where = SourcePlace::current());
+[[noreturn]] void raiseFault(FaultCode code, SourcePlace where = SourcePlace::current());
 
 // The report's message for a code, as UTF-8 text, e.g. "ファイルが見つかりません(ERR=53)".
 std::string_view faultMessage(FaultCode code);

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include "platform/source_place.h"
 #include <string_view>
+#include "platform/source_place.h"
 
 namespace velmo {
 
@@ -22,8 +22,7 @@ std::int32_t modInt(std::int32_t dividend, std::int32_t divisor,
                     SourcePlace where = SourcePlace::current());
 
 // Real division; a zero divisor is ERR=11.
-double divideReal(double dividend, double divisor,
-                  SourcePlace where = SourcePlace::current());
+double divideReal(double dividend, double divisor, SourcePlace where = SourcePlace::current());
 
 // The number the text begins with, after leading blanks: optional sign, digits, optional decimal
 // point and fraction, optional exponent. 0 when the text does not begin with a number.

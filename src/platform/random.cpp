@@ -6,7 +6,8 @@
 namespace velmo {
 
 void RandomGenerator::reseed(double seed) {
-    // The seed's IEEE 754 bits (memcpy rather than std::bit_cast, which the browser's library lacks).
+    // The seed's IEEE 754 bits (memcpy rather than std::bit_cast, which the browser's library
+    // lacks).
     std::uint64_t bits = 0;
     static_assert(sizeof bits == sizeof seed);
     std::memcpy(&bits, &seed, sizeof bits);

@@ -53,9 +53,7 @@ public:
     SystemFont(FontTables, UserGlyphTable&&) = delete;
     explicit SystemFont(UserGlyphTable&&) = delete;
 
-    const GlyphRows& halfWidth(std::uint8_t code) const override {
-        return tables_.halfWidth[code];
-    }
+    const GlyphRows& halfWidth(std::uint8_t code) const override { return tables_.halfWidth[code]; }
     const GlyphRows& fullWidth(std::uint16_t shiftJis) const override;
     const FontTables& tables() const { return tables_; }
 

@@ -23,5 +23,4 @@ struct KeyDown {
 
 KeyDown readKeyDown(const SDL_Keysym& key);
 
-
 }  // namespace velmo

@@ -17,9 +17,9 @@
 
 #include "beeper_feed.h"
 #include "browser_real_time.h"
+#include "display/glyph_artwork.h"
 #include "page_bridge.h"
 #include "page_picture.h"
-#include "display/glyph_artwork.h"
 #include "platform/headless_music.h"
 #include "platform/keyboard.h"
 #include "platform/screen_services.h"
