@@ -36,7 +36,7 @@ test('a scripted session gives the headless trace and record files', async () =>
 for (const [name, script, passes] of [
   ['spinning reels', 'line 3\nkey 5 0\n', 30],
   ['the left reel stopped', 'line 3\nkey 5 0\nkey 40 1\n', 55],
-  ['a big bonus paid in the demonstration', 'line 2\nkey 5 $\n', 752],
+  ['after a big bonus in the demonstration', 'line 2\nkey 5 $\n', 790],
 ]) {
   test(`the canvas at a pass is the headless screenshot: ${name}`, async () => {
     const want = runHeadless(script, clock, ['--max-passes', String(passes)]);
