@@ -8,8 +8,8 @@
 #include "app/command_line.h"
 #include "app/headless_run.h"
 #include "app/simulate_command.h"
-#include "app/window_run.h"
 #include "display/glyph_artwork.h"
+#include "window/window_run.h"
 
 namespace {
 

@@ -8,8 +8,6 @@
 
 #include "sim/simulation_run.h"
 
-#include "sim/simulation_run.h"
-
 namespace velmo {
 
 struct SimulateOptions {
@@ -33,11 +31,10 @@ struct ParsedSimulate {
 // The arguments after "simulate".
 ParsedSimulate parseSimulateArguments(const std::vector<std::string>& arguments);
 
+// The text simulate --help prints, and the man page's section on simulate; both are made from
+// the option table the arguments are parsed with.
 std::string simulateUsageText();
-
-// The line a soak run prints for a field out of range: the machine, its cell, the game and the
-// field with its value.
-std::string describeBreach(const sim::MachineBreach& breach);
+std::string simulateManSection();
 
 // The line a soak run prints for a field out of range: the machine, its cell, the game and the
 // field with its value.

@@ -4,10 +4,10 @@
 
 #include <ostream>
 
-#include "game/game_events.h"
+#include "core/game_events.h"
+#include "game/game_trace.h"
 #include "sim/machine_setup.h"
 #include "sim/machine_stats.h"
-#include "game/game_trace.h"
 
 namespace velmo::sim {
 

@@ -1,5 +1,5 @@
 // Looking glyphs up by code in the system font's tables.
-#include "platform/system_font.h"
+#include "host_output/system_font.h"
 
 #include "platform/shift_jis.h"
 
