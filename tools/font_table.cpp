@@ -9,7 +9,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/system_font.h"
+#include "host_output/system_font.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Loading the Shinonome bitmap fonts through FreeType into glyph tables.
-#include "platform/system_font.h"
+#include "host_output/system_font.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

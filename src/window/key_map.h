@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "window/typed_keys.h"
+#include "realtime/typed_keys.h"
 
 namespace velmo {
 

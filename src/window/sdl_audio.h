@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/music_player.h"
-#include "window/beeper_voice.h"
+#include "realtime/beeper_voice.h"
 
 namespace velmo {
 

@@ -34,7 +34,11 @@ set(cases
   "app         host_output/wav_writer.h         yes"
   "window      app/machine_session.h            yes"
   "app         sim/simulation_run.h             yes"
-  "game        host_output/compositor.h         no")
+  "game        host_output/compositor.h         no"
+  "realtime    host_output/compositor.h         yes"
+  "realtime    app/machine_session.h            no"
+  "realtime    window/sdl_display.h             no"
+  "window      realtime/real_time_pacer.h       yes")
 
 file(MAKE_DIRECTORY ${WORK})
 set(failures 0)

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/beeper_recording.h"
-#include "window/beeper_voice.h"
+#include "host_output/beeper_recording.h"
+#include "realtime/beeper_voice.h"
 
 namespace velmo {
 

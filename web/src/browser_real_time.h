@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "window/real_time.h"
+#include "realtime/real_time.h"
 
 namespace velmo {
 

@@ -1,7 +1,7 @@
 // The Shinonome fonts carried in the page's program, made at build time by tools/font_table.
 #pragma once
 
-#include "platform/system_font.h"
+#include "host_output/system_font.h"
 
 namespace velmo {
 

@@ -1,7 +1,7 @@
 // What the page's JavaScript asks of the program while the game runs: where the picture goes.
 #include <emscripten.h>
 
-#include "window/picture_layout.h"
+#include "realtime/picture_layout.h"
 
 extern "C" {
 

@@ -1,8 +1,8 @@
 // Composing the screen's pictures into the canvas.
 #include "page_picture.h"
 
+#include "host_output/compositor.h"
 #include "page_bridge.h"
-#include "platform/compositor.h"
 
 namespace velmo {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/glyph_source.h"
-#include "window/frame_mailbox.h"
-#include "window/real_time.h"
+#include "host_output/glyph_source.h"
+#include "realtime/frame_mailbox.h"
+#include "realtime/real_time.h"
 
 namespace velmo {
 

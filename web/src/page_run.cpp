@@ -18,14 +18,14 @@
 #include "beeper_feed.h"
 #include "browser_real_time.h"
 #include "display/glyph_artwork.h"
+#include "host_output/headless_music.h"
 #include "page_bridge.h"
 #include "page_picture.h"
-#include "platform/headless_music.h"
 #include "platform/keyboard.h"
 #include "platform/screen_services.h"
-#include "window/frame_offers.h"
-#include "window/real_time_pacer.h"
-#include "window/typed_keys.h"
+#include "realtime/frame_offers.h"
+#include "realtime/real_time_pacer.h"
+#include "realtime/typed_keys.h"
 
 namespace velmo {
 namespace {

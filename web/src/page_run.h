@@ -7,7 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/machine_session.h"
-#include "platform/glyph_source.h"
+#include "host_output/glyph_source.h"
 
 namespace velmo {
 

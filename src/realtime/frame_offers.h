@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "platform/screen_services.h"
-#include "window/frame_mailbox.h"
-#include "window/real_time.h"
+#include "realtime/frame_mailbox.h"
+#include "realtime/real_time.h"
 
 namespace velmo {
 

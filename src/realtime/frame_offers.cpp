@@ -1,5 +1,5 @@
 // Deciding when the game thread posts a picture of the screen.
-#include "window/frame_offers.h"
+#include "realtime/frame_offers.h"
 
 namespace velmo {
 

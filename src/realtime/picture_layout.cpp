@@ -1,5 +1,5 @@
 // Fitting the picture into the window.
-#include "window/picture_layout.h"
+#include "realtime/picture_layout.h"
 
 #include "host_output/compositor.h"
 

@@ -1,5 +1,5 @@
 // Typed text into the game's keys.
-#include "window/typed_keys.h"
+#include "realtime/typed_keys.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The beeper on the audio device: the player ticked on the sample clock in step with a headless
 // run, a square wave at the player's pitch, the volume's curve, muting that keeps the timing.
-#include "window/beeper_voice.h"
+#include "realtime/beeper_voice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Holding the program clock against real time: sleeping in steps, dropping a large lag, and the
 // two ways a wait outside the game is accounted for.
-#include "window/real_time_pacer.h"
+#include "realtime/real_time_pacer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The steady clock and sleeping on it.
-#include "window/real_time.h"
+#include "realtime/real_time.h"
 
 #include <chrono>
 #include <thread>

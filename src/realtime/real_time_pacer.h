@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "platform/program_clock.h"
-#include "window/real_time.h"
+#include "realtime/real_time.h"
 
 namespace velmo {
 

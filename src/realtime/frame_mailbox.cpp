@@ -1,5 +1,5 @@
 // Copying the screen into the mailbox and composing a picture taken from it.
-#include "window/frame_mailbox.h"
+#include "realtime/frame_mailbox.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,5 +1,5 @@
 // The square wave through the speaker's filter, and the player ticked by the samples made.
-#include "window/beeper_voice.h"
+#include "realtime/beeper_voice.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // When the game thread hands the window a picture: whole reel windows at key reads, the display's
 // rate between passes, everything before a wait, and never an unchanged screen.
-#include "window/frame_offers.h"
+#include "realtime/frame_offers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Sleeping the game thread until real time catches up with the program clock.
-#include "window/real_time_pacer.h"
+#include "realtime/real_time_pacer.h"
 
 namespace velmo {
 
