@@ -116,16 +116,6 @@ std::string openDataFolder(const Options& options, std::filesystem::path& folder
     return prepareDataFolder(folder);
 }
 
-std::string loadFont(const Options& options, const UserGlyphTable& glyphs,
-                     std::unique_ptr<SystemFont>& font) {
-    try {
-        font = std::make_unique<SystemFont>(options.fontDir, glyphs);
-    } catch (const FontError& error) {
-        return error.what();
-    }
-    return "";
-}
-
 std::string openTrace(const Options& options, std::ofstream& trace) {
     if (options.trace.empty()) return "";
     trace.open(options.trace, std::ios::binary | std::ios::trunc);
@@ -138,7 +128,7 @@ std::string prepareRun(const Options& options, const UserGlyphTable& glyphs, boo
                        RunInputs& inputs) {
     std::string problem = loadScript(options, inputs.script);
     if (problem.empty()) problem = openDataFolder(options, inputs.folder);
-    if (problem.empty() && drawsScreen) problem = loadFont(options, glyphs, inputs.font);
+    if (problem.empty() && drawsScreen) problem = loadRunFont(options, glyphs, inputs.font);
     if (problem.empty()) problem = openTrace(options, inputs.trace);
     return problem;
 }

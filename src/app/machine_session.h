@@ -34,6 +34,12 @@ struct RunInputs {
     std::ofstream trace;
 };
 
+// Loads the font a run draws with; the message when it cannot, or "". Each build has its own: the
+// programs read the Shinonome fonts from the options' font folder (app/run_font.cpp), the web
+// page takes the tables built into it (web/src/run_font.cpp).
+std::string loadRunFont(const Options& options, const UserGlyphTable& glyphs,
+                        std::unique_ptr<SystemFont>& font);
+
 // Fills `inputs`; the message to print when something is wrong, or "" when all is well.
 std::string prepareRun(const Options& options, const UserGlyphTable& glyphs, bool drawsScreen,
                        RunInputs& inputs);

@@ -144,15 +144,14 @@ private:
 
 }  // namespace
 
-SessionEnd runPageSession(const PageSettings& settings, const GlyphSource& font,
-                          std::ostream& err) {
+SessionEnd runPageSession(const PageSettings& settings, std::ostream& err) {
     RunInputs inputs;
-    if (const std::string problem = prepareRun(settings.options, gameGlyphs(), false, inputs);
+    if (const std::string problem = prepareRun(settings.options, gameGlyphs(), true, inputs);
         !problem.empty()) {
         err << "velmorantix: " << problem << "\n";
         return SessionEnd::fault;
     }
-    PageRun run(settings, font, inputs, err);
+    PageRun run(settings, *inputs.font, inputs, err);
     return run.run();
 }
 

@@ -7,7 +7,6 @@
 
 #include "app/command_line.h"
 #include "app/machine_session.h"
-#include "host_output/glyph_source.h"
 
 namespace velmo {
 
@@ -19,7 +18,7 @@ struct PageSettings {
 
 // Runs one session of the machine until it ends; messages go to `err`. At the end the last
 // screen is in the canvas.
-SessionEnd runPageSession(const PageSettings& settings, const GlyphSource& font, std::ostream& err);
+SessionEnd runPageSession(const PageSettings& settings, std::ostream& err);
 
 // The name of an end, as the page shows it and its tests read it.
 const char* sessionEndName(SessionEnd end);

@@ -14,8 +14,6 @@
 
 #include "app/command_line.h"
 #include "browser_real_time.h"
-#include "built_in_font.h"
-#include "display/glyph_artwork.h"
 #include "page_bridge.h"
 #include "page_run.h"
 
@@ -55,9 +53,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     settings.options = parsed.options;
-    const velmo::SystemFont font(velmo::builtInFontTables(), velmo::gameGlyphs());
     for (;;) {
-        const velmo::SessionEnd end = velmo::runPageSession(settings, font, std::cerr);
+        const velmo::SessionEnd end = velmo::runPageSession(settings, std::cerr);
         velmo_session_ended(velmo::sessionEndName(end));
         if (once || end == velmo::SessionEnd::passLimit) break;
         holdLastScreen();
