@@ -15,8 +15,8 @@ jobs=${JOBS:-$(nproc)}
 native=${NATIVE_BUILD:-$out/native}
 # Debian's Emscripten finds its JavaScript optimizer's acorn among Debian's Node modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-# Its cache stays inside the build folder, so that nothing outside it is written.
-export EM_CACHE=$out/emcache
+# It uses the system libraries Debian built into its cache, which it keeps read-only.
+unset EM_CACHE
 
 build() {
   "$root/scripts/install-deps.sh"
@@ -28,10 +28,6 @@ build() {
   mkdir -p "$out/generated"
   "$native/tools/glyph_compiler" "$root/assets/glyphs.txt" "$out/generated/glyph_artwork_data.cpp"
   "$native/tools/font_table" "$out/generated/font_table_data.cpp"
-  if [ ! -d "$EM_CACHE" ]; then
-    # Debian's cache comes with the package: copied, so the system libraries are not rebuilt.
-    cp -r /usr/share/emscripten/cache "$EM_CACHE" 2>/dev/null || mkdir -p "$EM_CACHE"
-  fi
   emcmake cmake -S "$root/web" -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release \
     -DVELMO_GENERATED_DIR="$out/generated" >/dev/null 2>"$out/emcmake.log" ||
     { cat "$out/emcmake.log" >&2; exit 1; }
