@@ -82,7 +82,7 @@
   async function startAudio() {
     if (page.audio || !window.AudioContext) return;
     const ctx = new AudioContext();
-    page.audio = { ctx, rate: 0, send: null };
+    page.audio = { ctx, rate: 0, send: null, kind: 'worklet' };
     try {
       await ctx.audioWorklet.addModule('beeper-worklet.js');
       const node = new AudioWorkletNode(ctx, 'velmo-beeper', { outputChannelCount: [1] });
@@ -95,6 +95,7 @@
       node.onaudioprocess = (event) => queue.fill(event.outputBuffer.getChannelData(0));
       node.connect(ctx.destination);
       page.audio.send = (block) => queue.push(block);
+      page.audio.kind = 'script processor';
     }
     await ctx.resume();
     page.audio.rate = ctx.sampleRate;

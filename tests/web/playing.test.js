@@ -132,3 +132,19 @@ test('a page being left saves its game, and is switched on again when shown', as
     await page.waitForFunction(() => velmoPage.pass > 0 && velmoPage.ended.length === 1);
   });
 });
+
+// Where there is no AudioWorklet, the beeper plays through a script processor on the page's thread.
+test('without an AudioWorklet the beeper still sounds', async () => {
+  await withFreshPage(browser, async (page) => {
+    await page.addInitScript(() => { delete window.AudioWorkletNode; });
+    await page.goto(browser.base);
+    await page.waitForFunction(() => velmoPage.pictures > 0);
+    await page.keyboard.type('3');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => velmoPage.pass > 0);
+    await playGame(page, (key) => page.keyboard.type(key));
+    const sound = await page.evaluate(() => ({ kind: velmoPage.audio.kind, sounded: velmoPage.soundedSamples }));
+    assert.equal(sound.kind, 'script processor');
+    assert.ok(sound.sounded > 0, 'the beeper was heard');
+  });
+});
