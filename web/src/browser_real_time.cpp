@@ -12,17 +12,20 @@ Nanoseconds BrowserRealTime::now() const {
 }
 
 void BrowserRealTime::waitFrame() {
-    if (hurried_) {
-        velmo_yield();
-    } else {
-        velmo_wait_frame();
-    }
+    velmo_wait_frame();
+    lastTurn_ = now();
+    if (chores_) chores_();
+}
+
+void BrowserRealTime::giveTurn() {
+    velmo_yield();
+    lastTurn_ = now();
     if (chores_) chores_();
 }
 
 void BrowserRealTime::sleepUntil(Nanoseconds time) {
     if (hurried_) {
-        waitFrame();
+        if (turnDue()) giveTurn();
         return;
     }
     while (now() < time && !hurried_) waitFrame();

@@ -14,19 +14,27 @@ public:
     explicit BrowserRealTime(std::function<void()> chores) : chores_(std::move(chores)) {}
 
     Nanoseconds now() const override;
-    // Waits frame by frame; a hurried clock only gives the browser a turn and returns.
+    // Waits frame by frame; a hurried clock only gives the browser its turn when one is due.
     void sleepUntil(Nanoseconds time) override;
 
     // Hurried, the game runs as fast as it can (a page being left finishes its game).
     void setHurried(bool hurried) { hurried_ = hurried; }
     bool hurried() const { return hurried_; }
 
-    // One frame given to the browser, then the chores.
+    // The browser's next animation frame given to it, then the chores.
     void waitFrame();
+    // A turn given to the browser at once, then the chores.
+    void giveTurn();
+    // Whether the game has kept the browser waiting for kTurnInterval since its last turn.
+    bool turnDue() const { return now() - lastTurn_ >= kTurnInterval; }
+
+    // A game at full speed gives the browser a turn at least this often, to keep it responsive.
+    static constexpr Nanoseconds kTurnInterval = 25'000'000;
 
 private:
     std::function<void()> chores_;
     bool hurried_ = false;
+    Nanoseconds lastTurn_ = 0;
 };
 
 }  // namespace velmo

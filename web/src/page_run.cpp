@@ -31,8 +31,6 @@ namespace velmo {
 namespace {
 
 constexpr Nanoseconds kFrameInterval = 1'000'000'000 / 60;
-// An unpaced run gives the browser a turn at least this often.
-constexpr Nanoseconds kTurnInterval = 25'000'000;
 constexpr int kInputCapacity = 256;
 
 class PageRun {
@@ -119,11 +117,9 @@ private:
     }
 
     void turnIfDue() {
-        const Nanoseconds now = realTime_.now();
-        if (now - lastTurn_ < kTurnInterval) return;
+        if (!realTime_.turnDue()) return;
         offers_.duringWork();
-        realTime_.waitFrame();
-        lastTurn_ = realTime_.now();
+        realTime_.giveTurn();
     }
 
     std::ostream& err_;
@@ -137,7 +133,6 @@ private:
     bool paced_;
     std::optional<RealTimePacer> pacer_;
     std::optional<ProgramClock::ListenerId> turnListener_;
-    Nanoseconds lastTurn_ = 0;
     long long inputs_ = 0;
     std::atomic<bool> stop_{false};
 };
