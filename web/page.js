@@ -4,14 +4,18 @@
 //
 // URL parameters, for a scripted check or a set-up: script=URL (a script as the headless run
 // takes it), clock=HH:MM:SS.hh, maxPasses=N, trace=1 (the trace into the page's file system),
-// unpaced=1 (full speed), volume=0..100, aspect=1 (the monitor's 4:3).
+// unpaced=1 (full speed), volume=0..100, aspect=1 (the monitor's 4:3). A run set up with any of
+// the first four keeps a record of its own, apart from the player's, so that no link can play
+// the player's medals away.
 'use strict';
 
 (() => {
   const kFolder = '/velmorantix';
   const kRecordFiles = ['VELCOIN.DAT', 'VELMO1.DAT'];
-  const kLock = 'velmorantix-machine';
   const params = new URLSearchParams(location.search);
+  const setUp = ['script', 'clock', 'maxPasses', 'unpaced'].some((name) => params.has(name));
+  const kDatabase = setUp ? RecordStore.kSetUp : RecordStore.kPlayer;
+  const kLock = `${kDatabase}-machine`;
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
   const image = context.createImageData(640, 400);
@@ -32,7 +36,9 @@
     inputs: [],
     audio: null,
     db: null,
+    database: kDatabase,
     kept: {},
+    messages: [],     // what the program wrote to its error output
   };
   window.velmoPage = page;
 
@@ -211,6 +217,8 @@
     page.ended.push(how);
     page.pass = 0;
     status.textContent = endTexts[how] || how;
+    // The settings could not be used: the program said why.
+    if (how === 'badOptions') showMessage(page.messages.join(' '));
   };
 
   function showMessage(text) {
@@ -236,7 +244,7 @@
   }
 
   async function start() {
-    page.db = await RecordStore.open();
+    page.db = await RecordStore.open(kDatabase);
     const saved = await RecordStore.load(page.db);
     const { args, files } = await programArguments();
     const module = await new Promise((resolve, reject) => {
@@ -244,7 +252,7 @@
         velmoPage: page,
         noInitialRun: true,
         print: (text) => console.log(text),
-        printErr: (text) => console.warn(text),
+        printErr: (text) => { page.messages.push(text); console.warn(text); },
         onRuntimeInitialized() { resolve(window.Module); },
         onAbort: (what) => reject(new Error(`the program stopped: ${what}`)),
       };

@@ -4,7 +4,9 @@
 'use strict';
 
 const RecordStore = (() => {
-  const kDatabase = 'velmorantix';
+  // The player's record; a run set up by the page's address keeps its own apart (page.js).
+  const kPlayer = 'velmorantix';
+  const kSetUp = 'velmorantix-set-up';
   const kStore = 'record';
   const kKey = 'files';
 
@@ -15,8 +17,8 @@ const RecordStore = (() => {
     });
   }
 
-  async function open() {
-    const req = indexedDB.open(kDatabase, 1);
+  async function open(name = kPlayer) {
+    const req = indexedDB.open(name, 1);
     req.onupgradeneeded = () => req.result.createObjectStore(kStore);
     return request(req);
   }
@@ -38,5 +40,5 @@ const RecordStore = (() => {
     });
   }
 
-  return { open, load, save };
+  return { open, load, save, kPlayer, kSetUp };
 })();

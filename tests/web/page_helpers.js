@@ -18,11 +18,12 @@ async function withFreshPage(browser, use) {
   const page = await browser.context.newPage();
   try {
     await page.goto(`${browser.base}page.css`);
-    await page.evaluate(() => new Promise((resolve, reject) => {
-      const req = indexedDB.deleteDatabase('velmorantix');
-      req.onsuccess = resolve;
-      req.onerror = () => reject(req.error);
-    }));
+    await page.evaluate(() => Promise.all(['velmorantix', 'velmorantix-set-up'].map(
+      (name) => new Promise((resolve, reject) => {
+        const req = indexedDB.deleteDatabase(name);
+        req.onsuccess = resolve;
+        req.onerror = () => reject(req.error);
+      }))));
     return await use(page);
   } finally {
     await page.close();
@@ -42,11 +43,11 @@ async function readProgramFile(page, file) {
   return page.evaluate((f) => velmoPage.module.FS.readFile(f, { encoding: 'utf8' }), file);
 }
 
-// The record as IndexedDB holds it once every save has completed: name to bytes.
+// The page's record as IndexedDB holds it once every save has completed: name to bytes.
 async function savedRecord(page) {
   const files = await page.evaluate(async () => {
     await velmoPage.saving;
-    const db = await RecordStore.open();
+    const db = await RecordStore.open(velmoPage.database);
     const record = await RecordStore.load(db);
     db.close();
     const out = {};

@@ -148,3 +148,13 @@ test('without an AudioWorklet the beeper still sounds', async () => {
     assert.ok(sound.sounded > 0, 'the beeper was heard');
   });
 });
+
+// A setting the program cannot use is refused with its reason on the page, and nothing is played.
+test('a bad setting in the address is refused with a clear message', async () => {
+  await withFreshPage(browser, async (page) => {
+    await page.goto(pageUrl(browser.base, { clock: '25:99', unpaced: 1 }));
+    await page.waitForFunction(() => velmoPage.ended.length > 0);
+    assert.deepEqual(await page.evaluate(() => velmoPage.ended), ['badOptions']);
+    assert.match(await page.textContent('#message'), /--clock/);
+  });
+});

@@ -29,6 +29,9 @@ test('a scripted session gives the headless trace and record files', async () =>
       assert.ok(record[name], `${name} is saved`);
       assert.equal(record[name].toString('latin1'), want.files[name].toString('latin1'), name);
     }
+    // A run set up by the page's address keeps its record apart from the player's.
+    assert.equal(await page.evaluate(() => velmoPage.database), 'velmorantix-set-up');
+    assert.deepEqual(await page.evaluate(async () => RecordStore.load(await RecordStore.open())), {});
   });
 });
 
