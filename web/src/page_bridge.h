@@ -5,8 +5,8 @@
 
 extern "C" {
 
-// Gives the browser its turn until its next animation frame (or, in a hidden page or a hurried
-// run, until its next task): the game's wait, unwound and resumed by Asyncify.
+// Gives the browser its turn until its next animation frame (in a hidden page, which has none,
+// for a short while): the game's wait, unwound and resumed by Asyncify.
 void velmo_wait_frame();
 // Gives the browser its turn at once, so that a run at full speed keeps the page responsive.
 void velmo_yield();

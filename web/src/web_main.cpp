@@ -2,9 +2,9 @@
 // folder in the page's file system, and for a scripted check its script, clock and trace), and
 // switched on again after the player has left its last screen.
 //
-//   velmorantix.js ARGS... [--unpaced] [--once]
+//   velmorantix.js ARGS... [--unpaced]
 //
-// --unpaced runs at full speed; --once ends the program with the first session.
+// --unpaced runs at full speed.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -45,7 +45,6 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     velmo::PageSettings settings;
     settings.paced = !takeFlag(arguments, "--unpaced");
-    const bool once = takeFlag(arguments, "--once");
     const velmo::ParsedCommandLine parsed = velmo::parseCommandLine(arguments);
     if (!parsed.error.empty()) {
         std::cerr << "velmorantix: " << parsed.error << "\n";
@@ -56,7 +55,7 @@ int main(int argc, char** argv) {
     for (;;) {
         const velmo::SessionEnd end = velmo::runPageSession(settings, std::cerr);
         velmo_session_ended(velmo::sessionEndName(end));
-        if (once || end == velmo::SessionEnd::passLimit) break;
+        if (end == velmo::SessionEnd::passLimit) break;
         holdLastScreen();
         // A scripted session is played once; the machine switched on again has the keyboard.
         settings.options.script.clear();
