@@ -40,6 +40,9 @@ test('key events and touch buttons play games; the quit key saves; a reload keep
   await withFreshPage(browser, async (page) => {
     await page.goto(pageUrl(browser.base, { trace: 1 }));
     await page.waitForFunction(() => velmoPage.pictures > 0);
+    // Backspace takes the 2 back: the menu's answer is 3.
+    await page.keyboard.type('2');
+    await page.keyboard.press('Backspace');
     await page.keyboard.type('3');
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => velmoPage.pass > 0);
@@ -55,7 +58,9 @@ test('key events and touch buttons play games; the quit key saves; a reload keep
     assert.ok(sound.rate > 0, 'the audio runs');
     assert.ok(sound.sounded > 0, 'the beeper was heard');
 
-    const games = gameLines(await readProgramFile(page, '/trace.txt'));
+    const trace = await readProgramFile(page, '/trace.txt');
+    assert.equal(JSON.parse(trace.split('\n')[0]).machine_type, 3);
+    const games = gameLines(trace);
     assert.equal(games.length, 3);
     // Each game bets three medals and is paid its total, from the 100 of a first run.
     let medals = 100;
@@ -156,5 +161,40 @@ test('a bad setting in the address is refused with a clear message', async () =>
     await page.waitForFunction(() => velmoPage.ended.length > 0);
     assert.deepEqual(await page.evaluate(() => velmoPage.ended), ['badOptions']);
     assert.match(await page.textContent('#message'), /--clock/);
+  });
+});
+
+// The picture is scaled by whole multiples of its pixels where one fits, smaller pages scale it
+// down; the 4:3 button gives it the monitor's shape; fullscreen gives it the whole screen.
+test('the picture is scaled sharply to the page, at its shape or 4:3, and fullscreen', async () => {
+  await withFreshPage(browser, async (page) => {
+    await page.goto(browser.base);
+    await page.waitForFunction(() => velmoPage.pictures > 0);
+    const size = () => page.evaluate(() => {
+      const { width, height } = document.getElementById('screen').getBoundingClientRect();
+      return [Math.round(width), Math.round(height)];
+    });
+    for (const [width, height, want, want43] of [
+      [1400, 1000, [1280, 800], [1280, 960]],
+      [1000, 760, [640, 400], [640, 480]],
+      [2000, 1400, [1920, 1200], [1280, 960]],
+      [400, 700, [400, 250], [400, 300]],
+    ]) {
+      await page.setViewportSize({ width, height });
+      await page.evaluate(() => new Promise(requestAnimationFrame));
+      assert.deepEqual(await size(), want, `${width}x${height}`);
+      await page.click('#aspect');
+      assert.deepEqual(await size(), want43, `${width}x${height} at 4:3`);
+      await page.click('#aspect');
+    }
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('screen')).imageRendering), 'pixelated');
+
+    // Fullscreen by its button and off by F11: the page's controls leave the screen to the picture.
+    await page.setViewportSize({ width: 1400, height: 1000 });
+    await page.click('#fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement === document.body);
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('controls')).display), 'none');
+    await page.keyboard.press('F11');
+    await page.waitForFunction(() => document.fullscreenElement === null);
   });
 });
