@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 
-#include "beeper_feed.h"
 #include "browser_real_time.h"
 #include "display/glyph_artwork.h"
 #include "host_output/headless_music.h"
@@ -23,6 +22,7 @@
 #include "page_picture.h"
 #include "platform/keyboard.h"
 #include "platform/screen_services.h"
+#include "realtime/beeper_feed.h"
 #include "realtime/frame_offers.h"
 #include "realtime/real_time_pacer.h"
 #include "realtime/typed_keys.h"
@@ -88,7 +88,10 @@ private:
             realTime_.setHurried(true);
         }
         picture_.update();
-        feed_.deliver(paced_ && !realTime_.hurried() ? velmo_audio_rate() : 0, velmo_muted() != 0);
+        feed_.deliver(paced_ && !realTime_.hurried() ? velmo_audio_rate() : 0, velmo_muted() != 0,
+                      [](const std::int16_t* samples, std::size_t count) {
+                          velmo_play_samples(samples, static_cast<int>(count));
+                      });
         velmo_keep_record();
     }
 

@@ -1,12 +1,11 @@
 // Samples of the beeper's recorded ticks, through the window's voice.
-#include "beeper_feed.h"
+#include "realtime/beeper_feed.h"
 
-#include "page_bridge.h"
 #include "platform/time_costs.h"
 
 namespace velmo {
 
-void BeeperFeed::deliver(int sampleRate, bool muted) {
+void BeeperFeed::deliver(int sampleRate, bool muted, const SampleSink& sink) {
     const std::vector<BeeperRecording::Run> runs = recording_.takeRuns();
     if (sampleRate <= 0) return;
     if (sampleRate != rate_) {
@@ -17,16 +16,13 @@ void BeeperFeed::deliver(int sampleRate, bool muted) {
     }
     voice_->setMuted(muted);
     samples_.clear();
-    // Tick t starts at sample ceil(t × rate / 600), as on the audio device.
     for (const BeeperRecording::Run& run : runs) {
         tick_ += run.ticks;
         const std::int64_t end =
             (tick_ * rate_ + cost::kMusicTicksPerSecond - 1) / cost::kMusicTicksPerSecond;
         for (; sample_ < end; ++sample_) samples_.push_back(voice_->next(run.frequency));
     }
-    if (!samples_.empty()) {
-        velmo_play_samples(samples_.data(), static_cast<int>(samples_.size()));
-    }
+    if (!samples_.empty()) sink(samples_.data(), samples_.size());
 }
 
 }  // namespace velmo
