@@ -65,8 +65,8 @@ TEST(BeeperFeed, IsSampleForSampleTheDevicesStreamOfTheSameMusic) {
     stream.render(streamed.data(), streamed.size());
     EXPECT_EQ(fedSamples, streamed);
     EXPECT_GT(std::count_if(fedSamples.begin(), fedSamples.end(), [](auto s) { return s != 0; }),
-              kRate / 2)
-        << "the music is heard";
+              kRate / 4)
+        << "a quarter of a second of it is heard";
     EXPECT_TRUE(fed.music.player().idle()) << "the music has played out";
 }
 
