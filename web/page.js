@@ -178,6 +178,8 @@
   // again after that, the machine is switched on again.
   document.addEventListener('visibilitychange', () => { page.stop = document.hidden; });
   window.addEventListener('pagehide', () => { page.stop = true; });
+  // Back from the browser's page cache: the machine is switched on again as when shown.
+  window.addEventListener('pageshow', (event) => { if (event.persisted) page.stop = document.hidden; });
 
   // The record: the files as the game last wrote them, saved whole whenever one has changed.
   function readRecordFiles() {
