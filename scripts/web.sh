@@ -18,6 +18,14 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # It uses the system libraries Debian built into its cache, which it keeps read-only.
 unset EM_CACHE
 
+# Runs a generator writing FILE (its last argument) and keeps the old FILE when nothing changed,
+# so that the page's program is not rebuilt for nothing.
+generate() {
+  local file=${*: -1}
+  "${@:1:$#-1}" "$file.new"
+  if cmp -s "$file.new" "$file"; then rm "$file.new"; else mv "$file.new" "$file"; fi
+}
+
 build() {
   "$root/scripts/install-deps.sh"
   if [ -z "${NATIVE_BUILD:-}" ]; then
@@ -26,8 +34,8 @@ build() {
   fi
   cmake --build "$native" --parallel "$jobs" --target glyph_compiler font_table velmorantix >/dev/null
   mkdir -p "$out/generated"
-  "$native/tools/glyph_compiler" "$root/assets/glyphs.txt" "$out/generated/glyph_artwork_data.cpp"
-  "$native/tools/font_table" "$out/generated/font_table_data.cpp"
+  generate "$native/tools/glyph_compiler" "$root/assets/glyphs.txt" "$out/generated/glyph_artwork_data.cpp"
+  generate "$native/tools/font_table" "$out/generated/font_table_data.cpp"
   emcmake cmake -S "$root/web" -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release \
     -DVELMO_GENERATED_DIR="$out/generated" >/dev/null 2>"$out/emcmake.log" ||
     { cat "$out/emcmake.log" >&2; exit 1; }
