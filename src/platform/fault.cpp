@@ -34,6 +34,12 @@ void raiseFault(FaultCode code, SourcePlace where) {
     throw Fault(code, where);
 }
 
+void raiseFileFault(FaultCode code, std::string detail, SourcePlace where) {
+    Fault fault(code, where);
+    fault.setDetail(std::move(detail));
+    throw fault;
+}
+
 std::string_view faultMessage(FaultCode code) {
     switch (code) {
         case FaultCode::ArgumentOutOfRange:
