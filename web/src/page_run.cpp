@@ -42,8 +42,9 @@ public:
           music_(clock_),
           feed_(settings.options.volume),
           picture_(font, realTime_),
-          session_(settings.options, std::move(inputs.script), inputs.folder, clock_,
-                   music_.player(), settings.options.trace.empty() ? nullptr : &inputs.trace,
+          session_(settings.options, std::move(inputs.script), *inputs.files, clock_,
+                   music_.player(),
+                   settings.options.trace.empty() ? nullptr : &inputs.trace.stream(),
                    [this] { return clock_.now() / 1'000'000; }),
           offers_(session_.screen(), picture_.mailbox(), realTime_, kFrameInterval),
           paced_(settings.paced) {
