@@ -7,7 +7,7 @@
 #include <atomic>
 #include <thread>
 
-#include "window/fake_real_time.h"
+#include "realtime/fake_real_time.h"
 #include "window/real_playback_wait.h"
 #include "realtime/real_time_pacer.h"
 
