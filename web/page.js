@@ -4,7 +4,8 @@
 //
 // URL parameters, for a scripted check or a set-up: script=URL (a script as the headless run
 // takes it), clock=HH:MM:SS.hh, maxPasses=N, trace=1 (the trace into the page's file system),
-// unpaced=1 (full speed), volume=0..100, aspect=1 (the monitor's 4:3). A run set up with any of
+// unpaced=1 (full speed), volume=0..100, aspect=1 (the monitor's 4:3), english=1 (the game's
+// texts in English, as the window's --english). A run set up with any of
 // the first four keeps a record of its own, apart from the player's, so that no link can play
 // the player's medals away.
 'use strict';
@@ -240,6 +241,7 @@
     if (params.has('clock')) args.push('--clock', params.get('clock'));
     if (params.has('maxPasses')) args.push('--max-passes', params.get('maxPasses'));
     if (params.has('volume')) args.push('--volume', params.get('volume'));
+    if (params.get('english') === '1') args.push('--english');
     if (params.get('trace') === '1') args.push('--trace', '/trace.txt');
     if (params.get('unpaced') === '1') args.push('--unpaced');
     return { args, files };

@@ -25,6 +25,7 @@ function headlessRuns() {
       script: fs.readFileSync(path.join(folder, 'script'), 'utf8'),
       clock: option('--clock'),
       maxPasses: option('--max-passes'),
+      english: args.includes('--english'),
       record: read(path.join(folder, 'VELCOIN.DAT')),
       expected: {
         trace: fs.readFileSync(path.join(folder, 'expected/trace.jsonl'), 'utf8'),
@@ -65,6 +66,7 @@ for (const run of runs) {
       await setUpRecord(page, browser.base, run.record);
       const settings = { script: scriptUrl(run.script), clock: run.clock, trace: 1, unpaced: 1 };
       if (run.maxPasses) settings.maxPasses = run.maxPasses;
+      if (run.english) settings.english = 1;
       await page.goto(pageUrl(browser.base, settings));
       const [end] = await sessionEnds(page);
       assert.equal(end === 'fault' ? 1 : 0, run.expected.status, `ended by ${end}`);

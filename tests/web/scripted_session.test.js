@@ -35,17 +35,20 @@ test('a scripted session gives the headless trace and record files', async () =>
   });
 });
 
-// Passes with all reels turning, one stopped, a payout's screen and the menu's.
-for (const [name, script, passes] of [
+// Passes with all reels turning, one stopped, after a payout, and the English screen.
+for (const [name, script, passes, english = false] of [
   ['spinning reels', 'line 3\nkey 5 0\n', 30],
   ['the left reel stopped', 'line 3\nkey 5 0\nkey 40 1\n', 55],
   ['after a big bonus in the demonstration', 'line 2\nkey 5 $\n', 790],
+  ['in English, reels spinning', 'line 3\nkey 5 0\n', 30, true],
 ]) {
   test(`the canvas at a pass is the headless screenshot: ${name}`, async () => {
-    const want = runHeadless(script, clock, ['--max-passes', String(passes)]);
+    const want = runHeadless(script, clock,
+      ['--max-passes', String(passes), ...(english ? ['--english'] : [])]);
     await withFreshPage(browser, async (page) => {
-      await page.goto(pageUrl(browser.base,
-        { script: scriptUrl(script), clock, maxPasses: passes, unpaced: 1 }));
+      const settings = { script: scriptUrl(script), clock, maxPasses: passes, unpaced: 1 };
+      if (english) settings.english = 1;
+      await page.goto(pageUrl(browser.base, settings));
       assert.deepEqual(await sessionEnds(page), ['passLimit']);
       assert.equal(await canvasDiffersFrom(page, want.screenshot), 0);
     });
