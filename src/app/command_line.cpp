@@ -2,6 +2,7 @@
 // and exit statuses are kept as tables, so that --help and the man page say the same.
 #include "app/command_line.h"
 
+#include "app/graph_command.h"
 #include "app/option_table.h"
 #include "app/simulate_command.h"
 
@@ -220,6 +221,8 @@ std::string usageText() {
     out << "Usage: velmorantix [options]\n"
            "       velmorantix --headless --script FILE [options]\n"
            "       velmorantix simulate [options]   (the payout-ratio table; see simulate "
+           "--help)\n"
+           "       velmorantix graph TRACE -o FILE  (the slump graph of a day; see graph "
            "--help)\n\n"
         << "VELMORANTIX, " << kSummary << ".\n\n";
     helpParagraph(out, kDescription);
@@ -240,14 +243,16 @@ std::string manPageText() {
         << ".SH SYNOPSIS\n.B velmorantix\n[\\fIoptions\\fR]\n.br\n"
         << ".B velmorantix \\-\\-headless \\-\\-script\n\\fIFILE\\fR [\\fIoptions\\fR]\n.br\n"
         << ".B velmorantix simulate\n[\\fIoptions\\fR] (the payout-ratio table: velmorantix "
-           "simulate \\-\\-help)\n"
+           "simulate \\-\\-help)\n.br\n"
+        << ".B velmorantix graph\n\\fITRACE\\fR \\-o \\fIFILE\\fR (the slump graph of a day: "
+           "velmorantix graph \\-\\-help)\n"
         << ".SH DESCRIPTION\n"
         << troff(kDescription) << '\n'
         << ".SH OPTIONS\n";
     manOptions(out, nullptr, optionTable(), Front::both);
     manOptions(out, "Window options", optionTable(), Front::window);
     manOptions(out, "Headless options", optionTable(), Front::headless);
-    out << simulateManSection();
+    out << simulateManSection() << graphManSection();
     manRows(out, "KEYS", gameKeys());
     out << ".PP\n" << troff(kKeysNote) << '\n';
     manRows(out, "WINDOW KEYS", windowKeys());

@@ -21,6 +21,12 @@ struct SimulateOptions {
     bool json = false;
     std::string trace;
     bool checkInvariants = false;
+
+    // How the figures are shown, and the band graph of one machine type's cells.
+    bool wide = false;    // every figure in one wide row per cell
+    bool csv = false;     // every figure and the swings, for a spreadsheet
+    std::string graph;    // a .png, .svg or .pdf file
+    std::string overlay;  // a player's trace drawn over the graph's bands
 };
 
 struct ParsedSimulate {
@@ -40,9 +46,9 @@ std::string simulateManSection();
 // field with its value.
 std::string describeBreach(const sim::MachineBreach& breach);
 
-// Runs the command: the table (or JSON) on `out`, progress and timing on `err`. Exit status 0,
-// 1 when --check-invariants found a field out of range, 2 for bad arguments or an unwritable
-// trace.
+// Runs the command: the table (or JSON or CSV) on `out`, progress and timing on `err`, and the
+// graph when asked. Exit status 0, 1 when --check-invariants found a field out of range, 2 for
+// bad arguments, an unreadable overlay or an unwritable trace or graph.
 int runSimulateCommand(const std::vector<std::string>& arguments, std::ostream& out,
                        std::ostream& err);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ostream>
+#include <vector>
 
 #include "core/game_events.h"
 #include "game/game_trace.h"
@@ -15,6 +16,10 @@ struct DayPlan {
     long long games = 8000;
     bool checkInvariants = false;   // stop at the first field out of range
     std::ostream* trace = nullptr;  // the headless trace's lines, without t_ms
+    // The day's course for a graph: the medals gained or lost after every `courseEvery` games
+    // and after the last, appended to `course`; none when it is null.
+    std::vector<long long>* course = nullptr;
+    long long courseEvery = 0;
 };
 
 class SimulatedMachine : private GameEvents {
@@ -38,6 +43,7 @@ private:
     void countBonus(int total);
     void countSmallWins(const GameState& g, const LineEvaluation& lines);
     void trace(const GameState& g, const LineEvaluation& lines, int total);
+    void recordCourse();
 
     GameState g_;
     const DayPlan& plan_;

@@ -28,6 +28,8 @@ public:
         for (std::size_t c = 0; c < plan.cells.size(); ++c) {
             result_.cells[c].cell = plan.cells[c];
             result_.cells[c].paidByMachine.assign(static_cast<std::size_t>(plan.machines), 0);
+            if (plan.courseEvery > 0)
+                result_.cells[c].courseByMachine.resize(static_cast<std::size_t>(plan.machines));
         }
     }
 
@@ -68,7 +70,12 @@ private:
         const Cell cell = plan_.cells[c];
         const MachineStart start{cell.machineType, cell.setting,
                                  switchOnSecond(plan_.firstSecond, machine)};
-        const MachineStats stats = simulateMachine(start, day_);
+        DayPlan day = day_;
+        if (plan_.courseEvery > 0) {
+            day.course = &result_.cells[c].courseByMachine[static_cast<std::size_t>(machine)];
+            day.courseEvery = plan_.courseEvery;
+        }
+        const MachineStats stats = simulateMachine(start, day);
         share.totals[c].add(stats);
         result_.cells[c].paidByMachine[static_cast<std::size_t>(machine)] = stats.paid;
         if (stats.breach)

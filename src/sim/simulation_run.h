@@ -22,6 +22,9 @@ struct SimulationPlan {
     int firstSecond = 0;        // machine i of every cell is switched on at this + i seconds
     int threads = 1;
     bool checkInvariants = false;
+    // For the band graph: every machine's medals gained or lost after every `courseEvery`
+    // games and after its last; 0 keeps no course.
+    long long courseEvery = 0;
 };
 
 struct MachineBreach {
@@ -35,6 +38,7 @@ struct CellResult {
     Cell cell;
     CellTotals totals;
     std::vector<long long> paidByMachine;  // in machine order: the spread of the ratio
+    std::vector<std::vector<long long>> courseByMachine;  // in machine order, when planned
 };
 
 struct SimulationResult {

@@ -38,7 +38,12 @@ set(cases
   "realtime    host_output/compositor.h         yes"
   "realtime    app/machine_session.h            no"
   "realtime    window/sdl_display.h             no"
-  "window      realtime/real_time_pacer.h       yes")
+  "window      realtime/real_time_pacer.h       yes"
+  "app         graphs/day_course.h              yes"
+  "sim         graphs/scale.h                   no"
+  "game        graphs/day_course.h              no"
+  "graphs      sim/simulation_run.h             no"
+  "graphs      core/game_state.h                no")
 
 file(MAKE_DIRECTORY ${WORK})
 set(failures 0)
