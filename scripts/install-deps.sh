@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libfreetype-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome
+  libopenmpi-dev openmpi-bin
 )
 
 missing=()

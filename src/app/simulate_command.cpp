@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/command_line.h"
+#include "app/simulate_parts.h"
 #include "sim/cell_summary.h"
 #include "sim/simulated_machine.h"
 #include "sim/simulation_run.h"
@@ -21,6 +22,8 @@ namespace velmo {
 namespace {
 
 constexpr long long kMostMachines = sim::kSecondsPerDay;  // one switch-on time each
+// A manual player's machines differ in the player's timing too, so there may be more.
+constexpr long long kMostManualMachines = 100'000'000;
 constexpr int kMostThreads = 1024;
 
 std::optional<long long> wholeNumber(const std::string& text, long long low, long long high) {
@@ -70,12 +73,46 @@ ValueSetter numberOption(const std::string& name, Field SimulateOptions::*field,
     };
 }
 
+// --machines, --player and --shard: the population, the player and a part of the run.
+ValueSetter machinesOption() {
+    return [](SimulateOptions& o, const std::string& v) {
+        o.everyDistinctMachine = v == "all";
+        if (o.everyDistinctMachine) return std::string();
+        const auto value = wholeNumber(v, 1, kMostManualMachines);
+        if (!value) {
+            return bad("--machines",
+                       "all or a whole number from 1 to 86400 (one switch-on second each)", v);
+        }
+        o.machines = *value;
+        return std::string();
+    };
+}
+
+ValueSetter playerOption() {
+    return [](SimulateOptions& o, const std::string& v) {
+        const auto player = sim::playerNamed(v);
+        if (!player) return bad("--player", "demo or manual", v);
+        o.player = *player;
+        return std::string();
+    };
+}
+
+ValueSetter shardOption() {
+    return [](SimulateOptions& o, const std::string& v) {
+        const auto part = parsePartNumber(v);
+        if (!part) return bad("--shard", "K/N, part K of N, 1 <= K <= N <= 100000", v);
+        o.shard = *part;
+        return std::string();
+    };
+}
+
 const std::map<std::string, ValueSetter>& valueOptions() {
     static const std::map<std::string, ValueSetter> options = {
         {"--machine-type", choiceOption("--machine-type", &SimulateOptions::machineTypes, 3)},
         {"--setting", choiceOption("--setting", &SimulateOptions::settings, 6)},
-        {"--machines", numberOption("--machines", &SimulateOptions::machines, 1, kMostMachines,
-                                    "a whole number from 1 to 86400 (one switch-on second each)")},
+        {"--machines", machinesOption()},
+        {"--player", playerOption()},
+        {"--shard", shardOption()},
         {"--games", numberOption("--games", &SimulateOptions::games, 1, 1'000'000'000'000LL,
                                  "a whole number above 0")},
         {"--seed", numberOption("--seed", &SimulateOptions::seed, 0, sim::kSecondsPerDay - 1,
@@ -93,6 +130,17 @@ const std::map<std::string, ValueSetter>& valueOptions() {
 }
 
 std::string checkCombination(const SimulateOptions& o) {
+    if (o.player == sim::Player::demo && !o.everyDistinctMachine && o.machines > kMostMachines) {
+        return "--machines wants a whole number from 1 to 86400 (one switch-on second each), not "
+               "'" +
+               std::to_string(o.machines) + "'; only --player manual has more machines";
+    }
+    if (o.everyDistinctMachine && o.player == sim::Player::manual) {
+        return "--machines all needs --player demo: a manual player's machines have no end";
+    }
+    if (!o.trace.empty() && (o.shard || o.everyDistinctMachine)) {
+        return "--trace plays one machine: it takes neither --shard nor --machines all";
+    }
     const bool oneCell = o.machineTypes.size() == 1 && o.settings.size() == 1;
     if (!o.trace.empty() && (!oneCell || o.machines != 1)) {
         return "--trace needs one cell and one machine: --machine-type T --setting S --machines 1";
@@ -114,6 +162,7 @@ sim::SimulationPlan planOf(const SimulateOptions& o) {
     plan.firstSecond = o.seed;
     plan.threads = threadCount(o);
     plan.checkInvariants = o.checkInvariants;
+    addPopulation(plan, o);
     return plan;
 }
 
@@ -135,9 +184,11 @@ int traceOneMachine(const SimulateOptions& o, std::ostream& err) {
         err << "velmorantix: cannot write the trace " << o.trace << "\n";
         return 2;
     }
-    const sim::DayPlan day{o.games, o.checkInvariants, &file};
-    const sim::MachineStats stats =
-        sim::simulateMachine({o.machineTypes.front(), o.settings.front(), o.seed}, day);
+    const sim::DayPlan day{o.games, o.checkInvariants, &file, o.player, nullptr};
+    const int type = o.machineTypes.front();
+    const int setting = o.settings.front();
+    const sim::MachineStats stats = sim::simulateMachine({type, setting, o.seed}, day,
+                                                         sim::playerSeed(type, setting, o.seed, 0));
     file.flush();
     if (!file) {
         err << "velmorantix: cannot write the trace " << o.trace << "\n";
@@ -151,37 +202,51 @@ int traceOneMachine(const SimulateOptions& o, std::ostream& err) {
     return 0;
 }
 
-int runTable(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
-    const sim::SimulationPlan plan = planOf(o);
-    const sim::ProgressReport progress = progressBar(err);
-    const auto began = std::chrono::steady_clock::now();
-    const sim::SimulationResult result = sim::runSimulation(plan, progress);
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    if (progress) err << "\r" << std::string(100, ' ') << "\r";
+}  // namespace
+
+int writeSimulationResult(const SimulateOptions& o, const sim::SimulationResult& result,
+                          std::ostream& out, std::ostream& err) {
     if (!result.breaches.empty()) {
         for (const sim::MachineBreach& breach : result.breaches)
             err << describeBreach(breach) << "\n";
         return 1;
     }
     std::vector<sim::CellSummary> cells;
-    long long games = 0;
-    for (const sim::CellResult& cell : result.cells) {
+    for (const sim::CellResult& cell : result.cells)
         cells.push_back(sim::summarizeCell(cell, o.games));
-        games += cell.totals.games;
-    }
     const sim::TableHeading heading{o.machines, o.games, o.seed};
     if (o.json) {
         sim::writeJson(out, heading, cells);
     } else {
         sim::writeTable(out, heading, cells);
     }
+    return 0;
+}
+
+namespace {
+
+int runTable(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
+    RunShare share(o, planOf(o));
+    if (!share.error().empty()) {
+        err << "velmorantix: " << share.error() << "\n";
+        return 2;
+    }
+    const sim::ProgressReport progress = share.showsProgress() ? progressBar(err) : nullptr;
+    const auto began = std::chrono::steady_clock::now();
+    sim::SimulationResult result = sim::runSimulation(share.plan(), progress);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (progress) err << "\r" << std::string(100, ' ') << "\r";
+    const int status = share.finish(result, out, err);
+    if (status != 0 || !share.reportsSpeed()) return status;
+    long long games = 0;
+    for (const sim::CellResult& cell : result.cells) games += cell.totals.games;
     char rate[64];
     std::snprintf(rate, sizeof rate, "%.2f s, %.2f million games a second", seconds,
                   seconds > 0 ? static_cast<double>(games) / seconds / 1e6 : 0.0);
-    err << "velmorantix: " << cells.size() << " cells, " << games << " games on " << plan.threads
-        << " threads in " << rate << (o.checkInvariants ? "; every game's fields in range" : "")
-        << "\n";
+    err << "velmorantix: " << result.cells.size() << " cells, " << games << " games on "
+        << share.plan().threads << " threads" << share.ranksText() << " in " << rate
+        << (o.checkInvariants ? "; every game's fields in range" : "") << "\n";
     return 0;
 }
 
@@ -255,6 +320,8 @@ Exit status: 0 done; 1 a field out of range under --check-invariants; 2 bad argu
 
 int runSimulateCommand(const std::vector<std::string>& arguments, std::ostream& out,
                        std::ostream& err) {
+    if (!arguments.empty() && arguments.front() == "merge")
+        return runMergeCommand({arguments.begin() + 1, arguments.end()}, out, err);
     const ParsedSimulate parsed = parseSimulateArguments(arguments);
     if (!parsed.error.empty()) {
         err << "velmorantix: " << parsed.error << "\nTry 'velmorantix simulate --help'.\n";
@@ -265,6 +332,7 @@ int runSimulateCommand(const std::vector<std::string>& arguments, std::ostream& 
         return 0;
     }
     if (!parsed.options.trace.empty()) return traceOneMachine(parsed.options, err);
+    warnOfRepeatedMachines(parsed.options, err);
     return runTable(parsed.options, out, err);
 }
 

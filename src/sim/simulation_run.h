@@ -7,6 +7,7 @@
 
 #include "sim/cell_totals.h"
 #include "sim/invariants.h"
+#include "sim/player.h"
 
 namespace velmo::sim {
 
@@ -22,6 +23,20 @@ struct SimulationPlan {
     int firstSecond = 0;        // machine i of every cell is switched on at this + i seconds
     int threads = 1;
     bool checkInvariants = false;
+
+    // Each cell's own machines by their switch-on seconds, in the order of `cells`, in place of
+    // `machines` from `firstSecond` on: every distinct machine of each cell once.
+    std::vector<std::vector<int>> cellSeconds;
+    Player player = Player::demo;
+    // The part of the run played here, by the machines' places counted over all cells in order:
+    // [firstMachine, endMachine); endMachine -1 for the end. A shard or an MPI rank plays one part.
+    long long firstMachine = 0;
+    long long endMachine = -1;
+
+    long long machinesOf(std::size_t cell) const {
+        return cellSeconds.empty() ? machines : static_cast<long long>(cellSeconds[cell].size());
+    }
+    long long machinesPlanned() const;
 };
 
 struct MachineBreach {
@@ -34,7 +49,8 @@ struct MachineBreach {
 struct CellResult {
     Cell cell;
     CellTotals totals;
-    std::vector<long long> paidByMachine;  // in machine order: the spread of the ratio
+    // In machine order: the spread of the ratio. A part of a run fills only its own machines.
+    std::vector<long long> paidByMachine;
 };
 
 struct SimulationResult {
