@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/estimate_command.h"
 #include "app/headless_run.h"
 #include "app/simulate_command.h"
 #include "app/window_run.h"
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (!arguments.empty() && arguments.front() == "simulate") {
         return velmo::runSimulateCommand({arguments.begin() + 1, arguments.end()}, std::cout,
+                                         std::cerr);
+    }
+    if (!arguments.empty() && arguments.front() == "estimate") {
+        return velmo::runEstimateCommand({arguments.begin() + 1, arguments.end()}, std::cout,
                                          std::cerr);
     }
     const velmo::ParsedCommandLine parsed = velmo::parseCommandLine(arguments);

@@ -1,0 +1,166 @@
+// Making the table from simulated days, and its text form.
+#include "analysis/likelihood_table.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace velmo::analysis {
+namespace {
+
+constexpr const char* kHeader = "velmorantix likelihoods 1";
+
+// The small wins' rate and spread of a cell from its days' counts at every kStepGames games.
+void measureSmallWins(const std::vector<ObservedDay>& days, CellDays& cell) {
+    long long games = 0;
+    std::array<long long, kGroups> counts{};
+    for (const ObservedDay& day : days) {
+        games += day.games;
+        for (int k = 0; k < kGroups; ++k) counts[k] += day.smallWinsBy.back()[k];
+    }
+    for (int k = 0; k < kGroups; ++k)
+        cell.smallWinRate[k] = games > 0 ? static_cast<double>(counts[k]) / games : 0.0;
+    for (std::size_t l = 0; l < kSpreadLengths.size(); ++l) {
+        const long long steps = kSpreadLengths[l] / kStepGames;
+        for (int k = 0; k < kGroups; ++k) {
+            double sum = 0, squares = 0;
+            long long windows = 0;
+            for (const ObservedDay& day : days) {
+                const auto& by = day.smallWinsBy;
+                // Windows half a window apart: overlapping, so more of them, each unbiased.
+                const long long stride = std::max(1LL, steps / 2);
+                for (long long i = 0; i + steps < static_cast<long long>(by.size()); i += stride) {
+                    const double x = by[static_cast<std::size_t>(i + steps)][k] -
+                                     by[static_cast<std::size_t>(i)][k];
+                    sum += x;
+                    squares += x * x;
+                    ++windows;
+                }
+            }
+            if (windows < 2 || sum <= 0) continue;
+            const double mean = sum / windows;
+            const double variance = (squares - sum * mean) / (windows - 1);
+            cell.smallWinSpread[l][k] = variance / mean;
+        }
+    }
+}
+
+void writeGames(std::ostream& out, const char* name, const std::vector<std::int32_t>& games) {
+    out << name << " " << games.size();
+    for (std::int32_t g : games) out << " " << g;
+    out << "\n";
+}
+
+bool readGames(std::istream& in, const char* name, std::vector<std::int32_t>& games,
+               long long dayGames) {
+    std::string word;
+    std::size_t count = 0;
+    if (!(in >> word >> count) || word != name || count > static_cast<std::size_t>(dayGames))
+        return false;
+    games.resize(count);
+    std::int32_t last = 0;
+    for (std::int32_t& g : games) {
+        if (!(in >> g) || g <= last || g > dayGames) return false;
+        last = g;
+    }
+    return true;
+}
+
+}  // namespace
+
+LikelihoodTable makeLikelihoodTable(const TableSize& size, int threads) {
+    DaysPlan plan;
+    for (int type = 1; type <= 3; ++type)
+        for (int setting = 1; setting <= 6; ++setting) plan.cells.push_back({type, setting});
+    plan.machines = size.machines;
+    plan.games = size.games;
+    plan.firstSecond = kTableFirstSecond;
+    plan.player = size.player;
+    plan.threads = threads;
+    const auto days = playObservedDays(plan);
+    LikelihoodTable table;
+    table.size = size;
+    for (std::size_t c = 0; c < plan.cells.size(); ++c) {
+        CellDays cell;
+        cell.cell = plan.cells[c];
+        for (const ObservedDay& day : days[c]) {
+            cell.bet += day.bet;
+            cell.paid += day.paid;
+            cell.days.push_back({day.games, day.bigGames, day.regularGames});
+        }
+        measureSmallWins(days[c], cell);
+        table.cells.push_back(std::move(cell));
+    }
+    return table;
+}
+
+void writeLikelihoodTable(std::ostream& out, const LikelihoodTable& table) {
+    out.precision(17);
+    out << kHeader << "\nplayer " << sim::playerName(table.size.player) << " machines "
+        << table.size.machines << " games " << table.size.games << "\n";
+    for (const CellDays& cell : table.cells) {
+        out << "cell " << cell.cell.machineType << " " << cell.cell.setting << " " << cell.bet
+            << " " << cell.paid << "\nrates";
+        for (double rate : cell.smallWinRate) out << " " << rate;
+        out << "\n";
+        for (const auto& spread : cell.smallWinSpread) {
+            out << "spread";
+            for (double s : spread) out << " " << s;
+            out << "\n";
+        }
+        for (const BonusDay& day : cell.days) {
+            out << "day " << day.games << "\n";
+            writeGames(out, "big", day.bigGames);
+            writeGames(out, "regular", day.regularGames);
+        }
+    }
+    out << "end\n";
+}
+
+std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in) {
+    LikelihoodTable table;
+    std::string line, word, player;
+    if (!std::getline(in, line) || line != kHeader) return std::nullopt;
+    if (!(in >> word >> player >> word >> table.size.machines >> word >> table.size.games))
+        return std::nullopt;
+    const auto named = sim::playerNamed(player);
+    if (!named || table.size.machines < 1 || table.size.games < 1) return std::nullopt;
+    table.size.player = *named;
+    for (int c = 0; c < 18; ++c) {
+        CellDays cell;
+        if (!(in >> word >> cell.cell.machineType >> cell.cell.setting >> cell.bet >> cell.paid) ||
+            word != "cell" || cell.cell.machineType != c / 6 + 1 || cell.cell.setting != c % 6 + 1)
+            return std::nullopt;
+        if (!(in >> word) || word != "rates") return std::nullopt;
+        for (double& rate : cell.smallWinRate) in >> rate;
+        for (auto& spread : cell.smallWinSpread) {
+            if (!(in >> word) || word != "spread") return std::nullopt;
+            for (double& s : spread) in >> s;
+        }
+        for (int m = 0; m < table.size.machines; ++m) {
+            BonusDay day;
+            if (!(in >> word >> day.games) || word != "day" || day.games < 1) return std::nullopt;
+            if (!readGames(in, "big", day.bigGames, day.games) ||
+                !readGames(in, "regular", day.regularGames, day.games))
+                return std::nullopt;
+            cell.days.push_back(std::move(day));
+        }
+        table.cells.push_back(std::move(cell));
+    }
+    if (!(in >> word) || word != "end") return std::nullopt;
+    return table;
+}
+
+std::string cachedTablePath(const TableSize& size) {
+    std::string folder;
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/') {
+        folder = cache;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        folder = std::string(home) + "/.cache";
+    } else {
+        folder = "/tmp";
+    }
+    return folder + "/velmorantix/likelihoods-" + sim::playerName(size.player) + "-" +
+           std::to_string(size.machines) + "x" + std::to_string(size.games) + ".txt";
+}
+
+}  // namespace velmo::analysis
