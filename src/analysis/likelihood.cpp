@@ -39,35 +39,56 @@ double kernelLogNorm(double h) {
     return std::log(total);
 }
 
-// log P(count = k) for a count with this mean and variance, as a normal rounded to whole counts.
-double roundedNormalLog(double k, double mean, double variance) {
-    const double sd = std::sqrt(std::max(variance, 0.25));
-    const double upper = std::erfc(-(k + 0.5 - mean) / (sd * M_SQRT2)) / 2;
-    const double lower = std::erfc(-(k - 0.5 - mean) / (sd * M_SQRT2)) / 2;
-    if (upper - lower > 1e-300) return std::log(upper - lower);
-    const double z = (k - mean) / sd;
-    return -0.5 * z * z - std::log(sd * std::sqrt(2 * M_PI));
+// The moments per game at `games` from the measured lengths, in steps of the logarithm of the
+// length; the nearest measured length outside them.
+CountMoments momentsAt(const CellDays& cell, long long games) {
+    std::vector<std::pair<double, const CountMoments*>> known;
+    for (std::size_t l = 0; l < kSpreadLengths.size(); ++l) {
+        if (cell.moments[l].measured)
+            known.push_back({std::log(static_cast<double>(kSpreadLengths[l])), &cell.moments[l]});
+    }
+    if (known.empty()) return {};
+    const double x = std::log(static_cast<double>(std::max(1LL, games)));
+    if (x <= known.front().first) return *known.front().second;
+    if (x >= known.back().first) return *known.back().second;
+    std::size_t i = 1;
+    while (x > known[i].first) ++i;
+    const double t = (x - known[i - 1].first) / (known[i].first - known[i - 1].first);
+    const CountMoments& a = *known[i - 1].second;
+    const CountMoments& b = *known[i].second;
+    CountMoments m;
+    m.measured = true;
+    for (int r = 0; r < kCounts; ++r) {
+        m.mean[r] = a.mean[r] + t * (b.mean[r] - a.mean[r]);
+        for (int c = 0; c < kCounts; ++c)
+            m.covariance[r][c] = a.covariance[r][c] + t * (b.covariance[r][c] - a.covariance[r][c]);
+    }
+    return m;
 }
 
-// The spread at `games` from the measured lengths, in steps of the logarithm of the length.
-double spreadAt(const CellDays& cell, int group, long long games) {
-    std::vector<std::pair<double, double>> known;
-    for (std::size_t l = 0; l < kSpreadLengths.size(); ++l) {
-        if (cell.smallWinSpread[l][group] > 0)
-            known.push_back({std::log(static_cast<double>(kSpreadLengths[l])),
-                             cell.smallWinSpread[l][group]});
-    }
-    if (known.empty()) return 1.0;
-    const double x = std::log(static_cast<double>(std::max(1LL, games)));
-    if (x <= known.front().first) return known.front().second;
-    if (x >= known.back().first) return known.back().second;
-    for (std::size_t i = 1; i < known.size(); ++i) {
-        if (x <= known[i].first) {
-            const double t = (x - known[i - 1].first) / (known[i].first - known[i - 1].first);
-            return known[i - 1].second + t * (known[i].second - known[i - 1].second);
+// log N(x; mean, covariance) of a few counts, by the Cholesky factor; nothing when the
+// covariance is not positive.
+double normalLog(const std::vector<double>& x, const std::vector<double>& mean,
+                 std::vector<std::vector<double>> cov) {
+    const std::size_t n = x.size();
+    for (std::size_t j = 0; j < n; ++j) {
+        for (std::size_t k = 0; k < j; ++k) cov[j][j] -= cov[j][k] * cov[j][k];
+        if (cov[j][j] <= 0) return -INFINITY;
+        cov[j][j] = std::sqrt(cov[j][j]);
+        for (std::size_t i = j + 1; i < n; ++i) {
+            for (std::size_t k = 0; k < j; ++k) cov[i][j] -= cov[i][k] * cov[j][k];
+            cov[i][j] /= cov[j][j];
         }
     }
-    return known.back().second;
+    std::vector<double> z(n);
+    double log = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        double v = x[i] - mean[i];
+        for (std::size_t k = 0; k < i; ++k) v -= cov[i][k] * z[k];
+        z[i] = v / cov[i][i];
+        log += -0.5 * z[i] * z[i] - std::log(cov[i][i]) - 0.5 * std::log(2 * M_PI);
+    }
+    return log;
 }
 
 }  // namespace
@@ -178,14 +199,39 @@ long long longestObservation(const LikelihoodTable& table) {
 }
 
 double smallWinLogLikelihood(const CellDays& cell, const Observation& o) {
-    double sum = 0;
-    for (int k = 0; k < kGroups; ++k) {
-        if (!o.smallWins[k]) continue;
-        const double mean = cell.smallWinRate[k] * static_cast<double>(o.games);
-        const double variance = std::max(spreadAt(cell, k, o.games), 0.05) * mean;
-        sum += roundedNormalLog(*o.smallWins[k], mean, variance);
+    std::vector<int> seen;
+    for (int k = 0; k < kGroups; ++k)
+        if (o.smallWins[k]) seen.push_back(2 + k);
+    if (seen.empty()) return 0;
+    const CountMoments m = momentsAt(cell, o.games);
+    const double n = static_cast<double>(o.games);
+    // The small wins given the bonuses: the normal conditioned on the two bonus counts.
+    const double sbb = m.covariance[0][0] * n, sbr = m.covariance[0][1] * n,
+                 srr = m.covariance[1][1] * n;
+    const double det = sbb * srr - sbr * sbr;
+    const bool conditioned = sbb > 0 && srr > 0 && det > 1e-9 * sbb * srr;
+    const double inv[2][2] = {{conditioned ? srr / det : 0, conditioned ? -sbr / det : 0},
+                              {conditioned ? -sbr / det : 0, conditioned ? sbb / det : 0}};
+    const double db = o.big - m.mean[0] * n, dr = o.regular - m.mean[1] * n;
+    std::vector<double> x, mean;
+    std::vector<std::vector<double>> cov(seen.size(), std::vector<double>(seen.size()));
+    for (std::size_t a = 0; a < seen.size(); ++a) {
+        const int i = seen[a];
+        const double ci[2] = {m.covariance[i][0] * n, m.covariance[i][1] * n};
+        x.push_back(*o.smallWins[static_cast<std::size_t>(i - 2)]);
+        mean.push_back(m.mean[i] * n + (ci[0] * inv[0][0] + ci[1] * inv[1][0]) * db +
+                       (ci[0] * inv[0][1] + ci[1] * inv[1][1]) * dr);
+        for (std::size_t b = 0; b < seen.size(); ++b) {
+            const int j = seen[b];
+            const double cj[2] = {m.covariance[j][0] * n, m.covariance[j][1] * n};
+            double c = m.covariance[i][j] * n;
+            for (int p = 0; p < 2; ++p)
+                for (int q = 0; q < 2; ++q) c -= ci[p] * inv[p][q] * cj[q];
+            // A count is a whole number: its rounding adds a twelfth to the variance.
+            cov[a][b] = c + (a == b ? 1.0 / 12.0 : 0.0);
+        }
     }
-    return sum;
+    return normalLog(x, mean, cov);
 }
 
 LikelihoodModel::LikelihoodModel(const LikelihoodTable& table, long long games) : table_(table) {

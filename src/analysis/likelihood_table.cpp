@@ -7,40 +7,48 @@
 namespace velmo::analysis {
 namespace {
 
-constexpr const char* kHeader = "velmorantix likelihoods 1";
+constexpr const char* kHeader = "velmorantix likelihoods 2";
 
-// The small wins' rate and spread of a cell from its days' counts at every kStepGames games.
-void measureSmallWins(const std::vector<ObservedDay>& days, CellDays& cell) {
-    long long games = 0;
-    std::array<long long, kGroups> counts{};
-    for (const ObservedDay& day : days) {
-        games += day.games;
-        for (int k = 0; k < kGroups; ++k) counts[k] += day.smallWinsBy.back()[k];
-    }
-    for (int k = 0; k < kGroups; ++k)
-        cell.smallWinRate[k] = games > 0 ? static_cast<double>(counts[k]) / games : 0.0;
+// The counts of the window of `steps` steps of kStepGames games from step `first`.
+std::array<double, kCounts> windowCounts(const ObservedDay& day, long long first, long long steps) {
+    std::array<double, kCounts> x{};
+    x[0] = day.bigIn(first * kStepGames, steps * kStepGames);
+    x[1] = day.regularIn(first * kStepGames, steps * kStepGames);
+    const auto& from = day.smallWinsBy[static_cast<std::size_t>(first)];
+    const auto& to = day.smallWinsBy[static_cast<std::size_t>(first + steps)];
+    for (int k = 0; k < kGroups; ++k) x[2 + k] = to[k] - from[k];
+    return x;
+}
+
+// The counts' means and covariances of a cell over windows of each measured length.
+void measureMoments(const std::vector<ObservedDay>& days, CellDays& cell) {
     for (std::size_t l = 0; l < kSpreadLengths.size(); ++l) {
         const long long steps = kSpreadLengths[l] / kStepGames;
-        for (int k = 0; k < kGroups; ++k) {
-            double sum = 0, squares = 0;
-            long long windows = 0;
-            for (const ObservedDay& day : days) {
-                const auto& by = day.smallWinsBy;
-                // Windows half a window apart: overlapping, so more of them, each unbiased.
-                const long long stride = std::max(1LL, steps / 2);
-                for (long long i = 0; i + steps < static_cast<long long>(by.size()); i += stride) {
-                    const double x = by[static_cast<std::size_t>(i + steps)][k] -
-                                     by[static_cast<std::size_t>(i)][k];
-                    sum += x;
-                    squares += x * x;
-                    ++windows;
+        // Windows half a window apart: overlapping, so more of them, each unbiased.
+        const long long stride = std::max(1LL, steps / 2);
+        std::array<double, kCounts> sum{};
+        std::array<std::array<double, kCounts>, kCounts> products{};
+        long long windows = 0;
+        for (const ObservedDay& day : days) {
+            const auto last = static_cast<long long>(day.smallWinsBy.size()) - 1;
+            for (long long first = 0; first + steps <= last; first += stride) {
+                const auto x = windowCounts(day, first, steps);
+                for (int i = 0; i < kCounts; ++i) {
+                    sum[i] += x[i];
+                    for (int j = 0; j < kCounts; ++j) products[i][j] += x[i] * x[j];
                 }
+                ++windows;
             }
-            if (windows < 2 || sum <= 0) continue;
-            const double mean = sum / windows;
-            const double variance = (squares - sum * mean) / (windows - 1);
-            cell.smallWinSpread[l][k] = variance / mean;
         }
+        if (windows < 2) continue;
+        CountMoments& m = cell.moments[l];
+        m.measured = true;
+        const double games = static_cast<double>(kSpreadLengths[l]);
+        for (int i = 0; i < kCounts; ++i) m.mean[i] = sum[i] / windows / games;
+        for (int i = 0; i < kCounts; ++i)
+            for (int j = 0; j < kCounts; ++j)
+                m.covariance[i][j] =
+                    (products[i][j] - sum[i] * sum[j] / windows) / (windows - 1) / games;
     }
 }
 
@@ -87,7 +95,7 @@ LikelihoodTable makeLikelihoodTable(const TableSize& size, int threads) {
             cell.paid += day.paid;
             cell.days.push_back({day.games, day.bigGames, day.regularGames});
         }
-        measureSmallWins(days[c], cell);
+        measureMoments(days[c], cell);
         table.cells.push_back(std::move(cell));
     }
     return table;
@@ -99,12 +107,12 @@ void writeLikelihoodTable(std::ostream& out, const LikelihoodTable& table) {
         << table.size.machines << " games " << table.size.games << "\n";
     for (const CellDays& cell : table.cells) {
         out << "cell " << cell.cell.machineType << " " << cell.cell.setting << " " << cell.bet
-            << " " << cell.paid << "\nrates";
-        for (double rate : cell.smallWinRate) out << " " << rate;
-        out << "\n";
-        for (const auto& spread : cell.smallWinSpread) {
-            out << "spread";
-            for (double s : spread) out << " " << s;
+            << " " << cell.paid << "\n";
+        for (const CountMoments& m : cell.moments) {
+            out << "moments " << (m.measured ? 1 : 0);
+            for (double x : m.mean) out << " " << x;
+            for (const auto& row : m.covariance)
+                for (double x : row) out << " " << x;
             out << "\n";
         }
         for (const BonusDay& day : cell.days) {
@@ -130,11 +138,13 @@ std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in) {
         if (!(in >> word >> cell.cell.machineType >> cell.cell.setting >> cell.bet >> cell.paid) ||
             word != "cell" || cell.cell.machineType != c / 6 + 1 || cell.cell.setting != c % 6 + 1)
             return std::nullopt;
-        if (!(in >> word) || word != "rates") return std::nullopt;
-        for (double& rate : cell.smallWinRate) in >> rate;
-        for (auto& spread : cell.smallWinSpread) {
-            if (!(in >> word) || word != "spread") return std::nullopt;
-            for (double& s : spread) in >> s;
+        for (CountMoments& m : cell.moments) {
+            int measured = 0;
+            if (!(in >> word >> measured) || word != "moments") return std::nullopt;
+            m.measured = measured == 1;
+            for (double& x : m.mean) in >> x;
+            for (auto& row : m.covariance)
+                for (double& x : row) in >> x;
         }
         for (int m = 0; m < table.size.machines; ++m) {
             BonusDay day;

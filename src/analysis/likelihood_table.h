@@ -15,8 +15,18 @@
 
 namespace velmo::analysis {
 
-// The window lengths at which the spread of the small-win counts is measured.
+// The window lengths at which the counts' means and covariances are measured.
 inline constexpr std::array<long long, 6> kSpreadLengths = {500, 1000, 2000, 4000, 8000, 16000};
+
+// The counts of a window: big and regular bonuses, then the games with each small-win group.
+inline constexpr int kCounts = 2 + kGroups;
+
+// Means and covariances of a window's counts, per game of the window.
+struct CountMoments {
+    bool measured = false;  // false where the days were too short for two windows
+    std::array<double, kCounts> mean{};
+    std::array<std::array<double, kCounts>, kCounts> covariance{};
+};
 
 struct BonusDay {
     long long games = 0;
@@ -29,11 +39,9 @@ struct CellDays {
     long long bet = 0;  // over all its days
     long long paid = 0;
     std::vector<BonusDay> days;
-    // Games with each group's small win, per game played.
-    std::array<double, kGroups> smallWinRate{};
-    // Variance over mean of each group's count in windows of kSpreadLengths games (1 for a
-    // binomial count that is rare); 0 where the days were too short to measure it.
-    std::array<std::array<double, kGroups>, kSpreadLengths.size()> smallWinSpread{};
+    // Measured on windows of each of kSpreadLengths games. The small wins go with the bonuses:
+    // a game that pays a bonus pays no small win.
+    std::array<CountMoments, kSpreadLengths.size()> moments{};
 
     double ratio() const { return bet > 0 ? static_cast<double>(paid) / static_cast<double>(bet) : 0.0; }
 };
