@@ -118,8 +118,7 @@ Calibration calibrate(const LikelihoodTable& table, const CalibrationPlan& plan)
         if (n > longest) break;
         const LikelihoodModel model(table, n);
         for (TellApart& pair : pairs)
-            if (pair.games == 0 && toldRight(model, table, heldOut, pair, n) >= 0.9)
-                pair.games = n;
+            if (pair.games == 0 && toldRight(model, table, heldOut, pair, n) >= 0.9) pair.games = n;
     }
     c.apart = pairs;
     return c;
@@ -139,7 +138,8 @@ void writeCalibration(std::ostream& out, const LikelihoodTable& table, const Cal
     for (int b = 0; b < kBins + 2; ++b) out << " --- |";
     out << "\n";
     for (const ReliabilityRow& row : c.rows) {
-        out << "| " << (row.machineType == 0 ? std::string("unknown") : std::to_string(row.machineType))
+        out << "| "
+            << (row.machineType == 0 ? std::string("unknown") : std::to_string(row.machineType))
             << " | " << row.games << " | " << (row.smallWins ? "bonuses, small wins" : "bonuses")
             << " |";
         for (const ReliabilityBin& bin : row.bins) {
@@ -151,7 +151,8 @@ void writeCalibration(std::ostream& out, const LikelihoodTable& table, const Cal
         }
         out << " " << percent(row.calibrationError) << " | " << percent(row.rightShare) << " |\n";
     }
-    out << "\n| type | settings | counted | games for 90% told right |\n| --- | --- | --- | --- |\n";
+    out << "\n| type | settings | counted | games for 90% told right |\n| --- | --- | --- | --- "
+           "|\n";
     for (const TellApart& pair : c.apart) {
         out << "| " << pair.machineType << " | " << pair.lower << " or " << pair.upper << " | "
             << (pair.smallWins ? "bonuses, small wins" : "bonuses") << " | "

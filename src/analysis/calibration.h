@@ -32,10 +32,10 @@ struct ReliabilityBin {
 struct ReliabilityRow {
     int machineType = 0;  // 0: the type not known
     long long games = 0;
-    bool smallWins = false;  // the small wins counted besides the bonuses
+    bool smallWins = false;            // the small wins counted besides the bonuses
     std::vector<ReliabilityBin> bins;  // 0-10%, 10-20%, ... 90-100%
-    double calibrationError = 0;  // the statements' mean distance of stated from true
-    double rightShare = 0;        // machines whose most likely setting was theirs
+    double calibrationError = 0;       // the statements' mean distance of stated from true
+    double rightShare = 0;             // machines whose most likely setting was theirs
 };
 
 struct TellApart {

@@ -131,7 +131,8 @@ BonusCounts::BonusCounts(const CellDays& cell, long long games) {
     bigSpan_ = most[0] + static_cast<int>(std::ceil(6 * width_[0])) + 2;
     regularSpan_ = most[1] + static_cast<int>(std::ceil(6 * width_[1])) + 2;
     counts_.assign(static_cast<std::size_t>(bigSpan_) * regularSpan_, 0.0);
-    for (const auto& w : windows) counts_[static_cast<std::size_t>(w[0]) * regularSpan_ + w[1]] += 1;
+    for (const auto& w : windows)
+        counts_[static_cast<std::size_t>(w[0]) * regularSpan_ + w[1]] += 1;
     for (int b = 0; b < bigSpan_; ++b)
         for (int r = 0; r < regularSpan_; ++r) {
             const double n = counts_[static_cast<std::size_t>(b) * regularSpan_ + r];
@@ -175,8 +176,8 @@ double BonusCounts::directLog(int big, int regular) const {
     std::vector<double> terms;
     terms.reserve(seen_.size());
     for (const auto& s : seen_) {
-        terms.push_back(std::log(static_cast<double>(s[2]) / windows_) +
-                        logKernel(big - s[0], 0) + logKernel(regular - s[1], 1));
+        terms.push_back(std::log(static_cast<double>(s[2]) / windows_) + logKernel(big - s[0], 0) +
+                        logKernel(regular - s[1], 1));
     }
     return logSumExp(terms);
 }

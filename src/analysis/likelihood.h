@@ -41,10 +41,10 @@ private:
 
     long long windows_ = 0;
     std::array<double, 2> width_{};
-    std::array<double, 2> logNorm_{};  // the log of each kernel's sum over every offset
-    int bigSpan_ = 0, regularSpan_ = 0;  // the grid's size
-    std::vector<double> counts_;         // windows with each (big, regular)
-    std::vector<double> grid_;           // the smoothed probabilities
+    std::array<double, 2> logNorm_{};       // the log of each kernel's sum over every offset
+    int bigSpan_ = 0, regularSpan_ = 0;     // the grid's size
+    std::vector<double> counts_;            // windows with each (big, regular)
+    std::vector<double> grid_;              // the smoothed probabilities
     std::vector<std::array<int, 3>> seen_;  // (big, regular, windows) of every pair seen
 };
 

@@ -43,12 +43,14 @@ struct CellDays {
     // a game that pays a bonus pays no small win.
     std::array<CountMoments, kSpreadLengths.size()> moments{};
 
-    double ratio() const { return bet > 0 ? static_cast<double>(paid) / static_cast<double>(bet) : 0.0; }
+    double ratio() const {
+        return bet > 0 ? static_cast<double>(paid) / static_cast<double>(bet) : 0.0;
+    }
 };
 
 struct TableSize {
     sim::Player player = sim::Player::demo;
-    int machines = 200;     // per cell
+    int machines = 200;       // per cell
     long long games = 20000;  // per day
 };
 

@@ -38,9 +38,9 @@ struct ObservedDay {
 
 struct DaysPlan {
     std::vector<sim::Cell> cells;
-    int machines = 1;           // per cell
-    long long games = 8000;     // per machine
-    int firstSecond = 0;        // machine i of a cell is switched on at this + i seconds
+    int machines = 1;        // per cell
+    long long games = 8000;  // per machine
+    int firstSecond = 0;     // machine i of a cell is switched on at this + i seconds
     sim::Player player = sim::Player::demo;
     int threads = 1;
 };

@@ -17,8 +17,8 @@ std::string checkObservation(const Observation& o, long long longest) {
     if (o.games < 1) return "the games played must be 1 or more, not " + std::to_string(o.games);
     if (o.games > longest) {
         return "the likelihood table's days are " + std::to_string(longest) +
-               " games long, so it judges at most " + std::to_string(longest) +
-               " games, not " + std::to_string(o.games);
+               " games long, so it judges at most " + std::to_string(longest) + " games, not " +
+               std::to_string(o.games);
     }
     if (o.big < 0 || o.regular < 0) return "a bonus count cannot be negative";
     const long long bonuses = static_cast<long long>(o.big) + o.regular;

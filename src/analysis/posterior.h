@@ -12,7 +12,7 @@ namespace velmo::analysis {
 
 struct EstimateQuestion {
     Observation observed;
-    std::vector<int> machineTypes;           // one, or all three when the type is unknown
+    std::vector<int> machineTypes;  // one, or all three when the type is unknown
     std::array<double, 6> settingWeights{1, 1, 1, 1, 1, 1};  // the prior, not normalised
 };
 
@@ -25,8 +25,8 @@ struct CandidateSetting {
 
 struct SettingEstimate {
     std::vector<CandidateSetting> candidates;  // by type, then setting
-    double expectedRatio = 0;   // the ratios weighed by the posterior
-    double chanceAhead = 0;     // the posterior of the settings paying more than 100%
+    double expectedRatio = 0;                  // the ratios weighed by the posterior
+    double chanceAhead = 0;            // the posterior of the settings paying more than 100%
     std::vector<sim::Cell> likelySet;  // the fewest cells that together hold 90% or more
     double likelySetPosterior = 0;
     // True when no table day came near the counts: the posterior then rests on the kernel's

@@ -2,6 +2,7 @@
 // posterior, and the making and calibration of the table.
 #include "app/estimate_command.h"
 
+#include <unistd.h>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -11,7 +12,6 @@
 #include <map>
 #include <sstream>
 #include <thread>
-#include <unistd.h>
 
 #include "analysis/calibration.h"
 #include "app/command_line.h"
@@ -164,8 +164,7 @@ std::string cellName(const sim::Cell& cell, bool typeKnown) {
                            std::to_string(cell.setting);
 }
 
-bool saveTable(const analysis::LikelihoodTable& table, const std::string& path,
-               std::ostream& err) {
+bool saveTable(const analysis::LikelihoodTable& table, const std::string& path, std::ostream& err) {
     std::error_code ec;
     const std::filesystem::path target(path);
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
@@ -217,7 +216,8 @@ std::optional<analysis::LikelihoodTable> loadTable(const EstimateOptions& o, std
             err << "velmorantix: " << path << " is not a likelihood table\n";
             return std::nullopt;
         }
-        err << "velmorantix: the cached likelihood table " << path << " is damaged; making it again\n";
+        err << "velmorantix: the cached likelihood table " << path
+            << " is damaged; making it again\n";
     } else if (!o.tableFile.empty()) {
         err << "velmorantix: cannot read the likelihood table " << path << "\n";
         return std::nullopt;
@@ -255,7 +255,8 @@ int runEstimate(const EstimateOptions& o, std::ostream& out, std::ostream& err) 
     }
     const auto table = loadTable(o, err);
     if (!table) return 2;
-    if (const std::string error = analysis::checkObservation(obs, analysis::longestObservation(*table));
+    if (const std::string error =
+            analysis::checkObservation(obs, analysis::longestObservation(*table));
         !error.empty()) {
         err << "velmorantix: " << error << "\n";
         return 2;
@@ -276,8 +277,7 @@ int runEstimate(const EstimateOptions& o, std::ostream& out, std::ostream& err) 
     if (o.json) {
         writeEstimateJson(out, shown, estimate);
     } else {
-        writeEstimate(out, shown, estimate,
-                      model.bonusCounts(o.machineTypes.front(), 1).windows());
+        writeEstimate(out, shown, estimate, model.bonusCounts(o.machineTypes.front(), 1).windows());
     }
     return 0;
 }
@@ -375,8 +375,8 @@ Exit status: 0 done; 2 bad arguments or counts, or a table that cannot be read o
 )";
 }
 
-void writeEstimate(std::ostream& out, const EstimateOptions& o,
-                   const analysis::SettingEstimate& e, long long windows) {
+void writeEstimate(std::ostream& out, const EstimateOptions& o, const analysis::SettingEstimate& e,
+                   long long windows) {
     const bool typeKnown = o.machineTypes.size() == 1;
     out << "Observed " << *o.games << " games: " << *o.big << " big, " << *o.regular << " regular";
     for (int k = 0; k < kGroups; ++k)
@@ -386,28 +386,30 @@ void writeEstimate(std::ostream& out, const EstimateOptions& o,
     out << (typeKnown ? "; machine type " + std::to_string(o.machineTypes.front())
                       : std::string("; machine type unknown"))
         << "; " << sim::playerName(o.table.player) << " player.\n\n";
-    out << "| type | setting | prior | posterior | payout ratio |\n| --- | --- | --- | --- | --- |\n";
+    out << "| type | setting | prior | posterior | payout ratio |\n| --- | --- | --- | --- | --- "
+           "|\n";
     for (const analysis::CandidateSetting& c : e.candidates) {
         out << "| " << c.cell.machineType << " | " << c.cell.setting << " | " << percent(c.prior)
             << " | " << percent(c.posterior) << " | " << percent(c.ratio) << " |\n";
     }
-    const auto best = std::max_element(e.candidates.begin(), e.candidates.end(),
-                                       [](const auto& a, const auto& b) {
-                                           return a.posterior < b.posterior;
-                                       });
+    const auto best =
+        std::max_element(e.candidates.begin(), e.candidates.end(),
+                         [](const auto& a, const auto& b) { return a.posterior < b.posterior; });
     out << "\nMost likely " << cellName(best->cell, typeKnown) << " (" << percent(best->posterior)
         << "). 90% sure: ";
     for (std::size_t i = 0; i < e.likelySet.size(); ++i) {
-        out << (i == 0 ? "" : i + 1 == e.likelySet.size() ? " or " : ", ")
-            << (i == 0 ? cellName(e.likelySet[i], typeKnown)
-                       : typeKnown ? std::to_string(e.likelySet[i].setting)
-                                   : cellName(e.likelySet[i], false));
+        out << (i == 0                        ? ""
+                : i + 1 == e.likelySet.size() ? " or "
+                                              : ", ")
+            << (i == 0      ? cellName(e.likelySet[i], typeKnown)
+                : typeKnown ? std::to_string(e.likelySet[i].setting)
+                            : cellName(e.likelySet[i], false));
     }
     out << " (" << percent(e.likelySetPosterior) << "). Expected payout ratio "
         << percent(e.expectedRatio) << "; chance the machine pays out more than it takes in "
         << percent(e.chanceAhead) << ".\nLikelihoods from " << windows << " windows of " << *o.games
-        << " games a setting, on " << o.table.machines << " simulated days of "
-        << o.table.games << " games.\n";
+        << " games a setting, on " << o.table.machines << " simulated days of " << o.table.games
+        << " games.\n";
 }
 
 void writeEstimateJson(std::ostream& out, const EstimateOptions& o,
@@ -438,8 +440,8 @@ void writeEstimateJson(std::ostream& out, const EstimateOptions& o,
             << "}";
     }
     out << "],\"expected_payout_ratio\":" << fixed(e.expectedRatio)
-        << ",\"chance_ahead\":" << fixed(e.chanceAhead) << ",\"likely_90\":{\"posterior\":"
-        << fixed(e.likelySetPosterior) << ",\"cells\":[";
+        << ",\"chance_ahead\":" << fixed(e.chanceAhead)
+        << ",\"likely_90\":{\"posterior\":" << fixed(e.likelySetPosterior) << ",\"cells\":[";
     for (std::size_t i = 0; i < e.likelySet.size(); ++i) {
         out << (i == 0 ? "" : ",") << "{\"type\":" << e.likelySet[i].machineType
             << ",\"setting\":" << e.likelySet[i].setting << "}";
@@ -462,12 +464,13 @@ int runEstimateCommand(const std::vector<std::string>& arguments, std::ostream& 
             if (rest[i] != "--held-out") continue;
             const auto value = wholeNumber(rest[i + 1], 1, 100000);
             if (!value) {
-                err << "velmorantix: " << bad("--held-out", "a whole number from 1 to 100000", rest[i + 1])
-                    << "\n";
+                err << "velmorantix: "
+                    << bad("--held-out", "a whole number from 1 to 100000", rest[i + 1]) << "\n";
                 return 2;
             }
             heldOut = static_cast<int>(*value);
-            rest.erase(rest.begin() + static_cast<long>(i), rest.begin() + static_cast<long>(i) + 2);
+            rest.erase(rest.begin() + static_cast<long>(i),
+                       rest.begin() + static_cast<long>(i) + 2);
             break;
         }
     }

@@ -57,14 +57,14 @@ TEST_P(ManualPlayerKeyTest, PressesTheKeyTheMachineAnswersTo) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, ManualPlayerKeyTest,
-    ::testing::Values(KeyCase{{1, 1, 1}, 1, '0'},  // paid: the lever
-                      KeyCase{{1, 1, 1}, 0, 0},    // the pay still due
-                      KeyCase{{1, 1, 3}, 0, 0},    // the right reel sliding to its stop
-                      KeyCase{{0, 0, 0}, 0, '1'},  // all spinning: the left stop
-                      KeyCase{{4, 0, 0}, 0, 0},    // the left reel sliding: wait
-                      KeyCase{{1, 0, 0}, 0, '2'},  // then the centre
-                      KeyCase{{1, 2, 0}, 0, 0},    // the centre sliding
-                      KeyCase{{1, 1, 0}, 0, '3'}), // then the right
+    ::testing::Values(KeyCase{{1, 1, 1}, 1, '0'},   // paid: the lever
+                      KeyCase{{1, 1, 1}, 0, 0},     // the pay still due
+                      KeyCase{{1, 1, 3}, 0, 0},     // the right reel sliding to its stop
+                      KeyCase{{0, 0, 0}, 0, '1'},   // all spinning: the left stop
+                      KeyCase{{4, 0, 0}, 0, 0},     // the left reel sliding: wait
+                      KeyCase{{1, 0, 0}, 0, '2'},   // then the centre
+                      KeyCase{{1, 2, 0}, 0, 0},     // the centre sliding
+                      KeyCase{{1, 1, 0}, 0, '3'}),  // then the right
     [](const auto& test) { return "State" + std::to_string(test.index); });
 
 TEST(ManualPlayerTest, WaitsAreSpreadOverTheWholeRangeAndRepeatWithTheSeed) {
