@@ -3,6 +3,7 @@
 #include "app/estimate_command.h"
 
 #include <unistd.h>
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -397,13 +398,15 @@ void writeEstimate(std::ostream& out, const EstimateOptions& o, const analysis::
                          [](const auto& a, const auto& b) { return a.posterior < b.posterior; });
     out << "\nMost likely " << cellName(best->cell, typeKnown) << " (" << percent(best->posterior)
         << "). 90% sure: ";
-    for (std::size_t i = 0; i < e.likelySet.size(); ++i) {
-        out << (i == 0                        ? ""
-                : i + 1 == e.likelySet.size() ? " or "
-                                              : ", ")
-            << (i == 0      ? cellName(e.likelySet[i], typeKnown)
-                : typeKnown ? std::to_string(e.likelySet[i].setting)
-                            : cellName(e.likelySet[i], false));
+    // The likely cells in the table's order, which reads better than by posterior.
+    std::vector<sim::Cell> likely = e.likelySet;
+    std::sort(likely.begin(), likely.end(), [](const sim::Cell& a, const sim::Cell& b) {
+        return a.machineType * 10 + a.setting < b.machineType * 10 + b.setting;
+    });
+    out << (typeKnown ? (likely.size() == 1 ? "setting " : "settings ") : "");
+    for (std::size_t i = 0; i < likely.size(); ++i) {
+        out << (i == 0 ? "" : i + 1 == likely.size() ? " or " : ", ")
+            << (typeKnown ? std::to_string(likely[i].setting) : cellName(likely[i], false));
     }
     out << " (" << percent(e.likelySetPosterior) << "). Expected payout ratio "
         << percent(e.expectedRatio) << "; chance the machine pays out more than it takes in "

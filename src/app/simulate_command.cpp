@@ -296,6 +296,9 @@ std::string simulateUsageText() {
     return R"(Usage: velmorantix simulate [--machine-type 1|2|3|all] [--setting 1..6|all]
                             [--machines M] [--games N] [--seed S] [--threads T]
                             [--json] [--trace FILE] [--check-invariants]
+                            [--machines all] [--player demo|manual] [--shard K/N]
+       velmorantix simulate merge [--json] FILES...
+       mpirun -n P velmorantix simulate ...
 
 The payout ratio of every machine type and setting, played by the game's own code: each cell
 runs M machines of N games of the automatic demonstration, with no screen, sound or files.
@@ -312,6 +315,17 @@ Options:
   --json             the same figures as JSON
   --trace FILE       with one cell and one machine: the headless trace, without t_ms
   --check-invariants check every field's range after every game; exit 1 at a breach
+
+The population, the player and parts of a run:
+  --machines all     every distinct machine of each cell once: 1000 for types 1 and 3, 16855
+                     for type 2 (beyond those, machines repeat and the interval narrows falsely)
+  --player P         demo: the automatic demonstration (default); manual: a player who does
+                     not aim, pressing each key at a random pass from the simulator's own
+                     generator (up to 100000000 machines, since the player makes each differ)
+  --shard K/N        play part K of N of the machines and write the part's figures for
+                     'velmorantix simulate merge', which makes the same table from all N parts
+  Under mpirun (built with MPI) the ranks share the machines and rank 0 writes the table:
+  the same bytes as one process.
   --help             show this text
 
 Exit status: 0 done; 1 a field out of range under --check-invariants; 2 bad arguments.
