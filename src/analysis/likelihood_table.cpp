@@ -131,7 +131,10 @@ std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in) {
     if (!(in >> word >> player >> word >> table.size.machines >> word >> table.size.games))
         return std::nullopt;
     const auto named = sim::playerNamed(player);
-    if (!named || table.size.machines < 1 || table.size.games < 1) return std::nullopt;
+    // The sizes make-table accepts, so a damaged file cannot ask for any amount of memory.
+    if (!named || table.size.machines < 2 || table.size.machines > 1000 ||
+        table.size.games < 1000 || table.size.games > 200000)
+        return std::nullopt;
     table.size.player = *named;
     for (int c = 0; c < 18; ++c) {
         CellDays cell;
@@ -148,7 +151,9 @@ std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in) {
         }
         for (int m = 0; m < table.size.machines; ++m) {
             BonusDay day;
-            if (!(in >> word >> day.games) || word != "day" || day.games < 1) return std::nullopt;
+            if (!(in >> word >> day.games) || word != "day" || day.games < 1 ||
+                day.games > table.size.games)
+                return std::nullopt;
             if (!readGames(in, "big", day.bigGames, day.games) ||
                 !readGames(in, "regular", day.regularGames, day.games))
                 return std::nullopt;

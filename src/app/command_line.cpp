@@ -322,7 +322,9 @@ std::string usageText() {
     out << "Usage: velmorantix [options]\n"
            "       velmorantix --headless --script FILE [options]\n"
            "       velmorantix simulate [options]   (the payout-ratio table; see simulate "
-           "--help)\n\n"
+           "--help)\n"
+           "       velmorantix estimate [options]   (the setting from observed play; see "
+           "estimate --help)\n\n"
         << "VELMORANTIX, " << kSummary << ".\n\n";
     helpParagraph(out, kDescription);
     helpRows(out, "Options", optionRows(Front::both));
@@ -342,7 +344,9 @@ std::string manPageText() {
         << ".SH SYNOPSIS\n.B velmorantix\n[\\fIoptions\\fR]\n.br\n"
         << ".B velmorantix \\-\\-headless \\-\\-script\n\\fIFILE\\fR [\\fIoptions\\fR]\n.br\n"
         << ".B velmorantix simulate\n[\\fIoptions\\fR] (the payout-ratio table: velmorantix "
-           "simulate \\-\\-help)\n"
+           "simulate \\-\\-help)\n.br\n"
+        << ".B velmorantix estimate\n[\\fIoptions\\fR] (the setting from observed play: "
+           "velmorantix estimate \\-\\-help)\n"
         << ".SH DESCRIPTION\n"
         << troff(kDescription) << '\n'
         << ".SH OPTIONS\n";

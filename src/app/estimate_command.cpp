@@ -405,7 +405,9 @@ void writeEstimate(std::ostream& out, const EstimateOptions& o, const analysis::
     });
     out << (typeKnown ? (likely.size() == 1 ? "setting " : "settings ") : "");
     for (std::size_t i = 0; i < likely.size(); ++i) {
-        out << (i == 0 ? "" : i + 1 == likely.size() ? " or " : ", ")
+        out << (i == 0                   ? ""
+                : i + 1 == likely.size() ? " or "
+                                         : ", ")
             << (typeKnown ? std::to_string(likely[i].setting) : cellName(likely[i], false));
     }
     out << " (" << percent(e.likelySetPosterior) << "). Expected payout ratio "

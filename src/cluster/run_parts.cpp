@@ -12,6 +12,10 @@ namespace velmo::cluster {
 namespace {
 
 constexpr const char* kHeader = "velmorantix simulate part 1";
+// A run's machines over all its cells, as many as simulate plays: the file is refused beyond.
+constexpr long long kMostRunMachines = 100'000'000;
+// 10^13, far above any real figure; 100,000 parts of it still add up within a long long.
+constexpr long long kMostFigure = 10'000'000'000'000LL;
 
 std::string planLine(const sim::SimulationPlan& plan) {
     std::ostringstream line;
@@ -35,12 +39,25 @@ void writeTotals(std::ostream& out, const sim::CellTotals& t) {
     for (long long paid : t.bestStretchPaid) out << " " << paid;
 }
 
+// Any figure of a part, so that the sums of many parts cannot overflow.
+bool plausible(long long value) {
+    return value >= -1 && value <= kMostFigure;
+}
+
 bool readTotals(std::istream& in, sim::CellTotals& t) {
     in >> t.machines >> t.games >> t.bet >> t.paid >> t.bigBonuses >> t.regularBonuses;
     for (long long& count : t.smallWins) in >> count;
     in >> t.bonusGaps >> t.bonusGapGames >> t.longestWithoutBonus >> t.machinesAhead;
     for (long long& paid : t.bestStretchPaid) in >> paid;
-    return static_cast<bool>(in);
+    if (!in) return false;
+    for (long long value : {t.machines, t.games, t.bet, t.paid, t.bigBonuses, t.regularBonuses,
+                            t.bonusGaps, t.bonusGapGames, t.longestWithoutBonus, t.machinesAhead})
+        if (!plausible(value)) return false;
+    for (long long value : t.smallWins)
+        if (!plausible(value)) return false;
+    for (long long value : t.bestStretchPaid)
+        if (!plausible(value)) return false;
+    return true;
 }
 
 // The first machine of each cell, counted over all cells.
@@ -61,7 +78,7 @@ bool parsePlan(std::istringstream& line, sim::SimulationPlan& plan) {
     line >> word >> plan.games >> word >> plan.firstSecond >> word >> player >> word >> check >>
         word >> machines >> word >> cells;
     const auto named = sim::playerNamed(player);
-    if (!line || !named || cells == 0 || cells > 18 || plan.firstSecond < 0 ||
+    if (!line || !named || cells == 0 || cells > 18 || plan.games < 1 || plan.firstSecond < 0 ||
         plan.firstSecond >= sim::kSecondsPerDay)
         return false;
     plan.player = *named;
@@ -69,7 +86,8 @@ bool parsePlan(std::istringstream& line, sim::SimulationPlan& plan) {
     const bool all = machines == "all";
     if (!all) {
         std::istringstream count(machines);
-        if (!(count >> plan.machines) || plan.machines < 1) return false;
+        if (!(count >> plan.machines) || plan.machines < 1 || plan.machines > kMostRunMachines)
+            return false;
     }
     for (std::size_t c = 0; c < cells; ++c) {
         sim::Cell cell;
@@ -85,7 +103,7 @@ bool parsePlan(std::istringstream& line, sim::SimulationPlan& plan) {
                 sim::distinctSwitchOnSeconds(cell.machineType, plan.firstSecond));
         if (count != plan.machinesOf(c)) return false;
     }
-    return true;
+    return plan.machinesPlanned() <= kMostRunMachines;
 }
 
 class PartReader {
@@ -148,9 +166,11 @@ private:
             line >> first >> count;
             const auto size = static_cast<long long>(cell.paidByMachine.size());
             if (!line || first < 0 || count < 0 || first + count > size) return false;
-            for (long long m = first; m < first + count; ++m)
-                line >> cell.paidByMachine[static_cast<std::size_t>(m)];
-            return static_cast<bool>(line);
+            for (long long m = first; m < first + count; ++m) {
+                long long& paid = cell.paidByMachine[static_cast<std::size_t>(m)];
+                if (!(line >> paid) || !plausible(paid)) return false;
+            }
+            return true;
         }
         if (kind == "breach") {
             sim::MachineBreach breach;
