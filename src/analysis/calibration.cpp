@@ -26,9 +26,9 @@ Observation observe(const ObservedDay& day, long long games, bool smallWins) {
 
 using HeldOut = std::vector<std::vector<ObservedDay>>;  // by cell (type, setting), machine
 
-ReliabilityRow reliability(const LikelihoodModel& model, const LikelihoodTable& table,
+ReliabilityRow reliability(const CountsLikelihood& model, const LikelihoodTable& table,
                            const HeldOut& days, int type, long long games, bool smallWins) {
-    ReliabilityRow row{type, games, smallWins, std::vector<ReliabilityBin>(kBins), 0, 0};
+    ReliabilityRow row{type, games, smallWins, false, std::vector<ReliabilityBin>(kBins), 0, 0};
     EstimateQuestion q;
     q.machineTypes = type == 0 ? std::vector<int>{1, 2, 3} : std::vector<int>{type};
     long long machines = 0, right = 0, statements = 0;
@@ -110,6 +110,14 @@ Calibration calibrate(const LikelihoodTable& table, const CalibrationPlan& plan)
             for (int type : {1, 2, 3, 0})
                 c.rows.push_back(reliability(model, table, heldOut, type, n, small));
     }
+    // The textbook estimator on the same machines, at the longest of the lengths.
+    const BinomialLikelihood binomial(table);
+    for (int type : {1, 2, 3}) {
+        const long long n = std::min(longest, plan.lengths.back());
+        ReliabilityRow row = reliability(binomial, table, heldOut, type, n, false);
+        row.binomial = true;
+        c.rows.push_back(row);
+    }
     std::vector<TellApart> pairs;
     for (bool small : {false, true})
         for (int type = 1; type <= 3; ++type)
@@ -140,7 +148,10 @@ void writeCalibration(std::ostream& out, const LikelihoodTable& table, const Cal
     for (const ReliabilityRow& row : c.rows) {
         out << "| "
             << (row.machineType == 0 ? std::string("unknown") : std::to_string(row.machineType))
-            << " | " << row.games << " | " << (row.smallWins ? "bonuses, small wins" : "bonuses")
+            << " | " << row.games << " | "
+            << (row.binomial    ? "bonuses, binomial"
+                : row.smallWins ? "bonuses, small wins"
+                                : "bonuses")
             << " |";
         for (const ReliabilityBin& bin : row.bins) {
             if (bin.statements == 0) {

@@ -33,6 +33,7 @@ struct ReliabilityRow {
     int machineType = 0;  // 0: the type not known
     long long games = 0;
     bool smallWins = false;            // the small wins counted besides the bonuses
+    bool binomial = false;             // the textbook binomial likelihood in place of the table's
     std::vector<ReliabilityBin> bins;  // 0-10%, 10-20%, ... 90-100%
     double calibrationError = 0;       // the statements' mean distance of stated from true
     double rightShare = 0;             // machines whose most likely setting was theirs

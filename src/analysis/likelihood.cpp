@@ -244,4 +244,28 @@ double LikelihoodModel::logLikelihood(int machineType, int setting, const Observ
            smallWinLogLikelihood(table_.cell(machineType, setting), o);
 }
 
+namespace {
+
+double binomialLog(long long n, long long k, double p) {
+    if (k < 0 || k > n) return -INFINITY;
+    p = std::clamp(p, 1e-12, 1 - 1e-12);
+    return std::lgamma(n + 1.0) - std::lgamma(k + 1.0) - std::lgamma(n - k + 1.0) +
+           k * std::log(p) + (n - k) * std::log1p(-p);
+}
+
+}  // namespace
+
+double BinomialLikelihood::logLikelihood(int machineType, int setting, const Observation& o) const {
+    const CellDays& cell = table_.cell(machineType, setting);
+    long long games = 0, big = 0, regular = 0;
+    for (const BonusDay& day : cell.days) {
+        games += day.games;
+        big += static_cast<long long>(day.bigGames.size());
+        regular += static_cast<long long>(day.regularGames.size());
+    }
+    if (games == 0) return -INFINITY;
+    return binomialLog(o.games, o.big, static_cast<double>(big) / games) +
+           binomialLog(o.games, o.regular, static_cast<double>(regular) / games);
+}
+
 }  // namespace velmo::analysis

@@ -54,12 +54,19 @@ long long longestObservation(const LikelihoodTable& table);
 // The log-likelihood of the observed small wins at one cell.
 double smallWinLogLikelihood(const CellDays& cell, const Observation& o);
 
+// A likelihood of the observed counts at each cell.
+class CountsLikelihood {
+public:
+    virtual ~CountsLikelihood() = default;
+    virtual double logLikelihood(int machineType, int setting, const Observation& o) const = 0;
+};
+
 // Every cell's likelihood model for observations of one length.
-class LikelihoodModel {
+class LikelihoodModel : public CountsLikelihood {
 public:
     LikelihoodModel(const LikelihoodTable& table, long long games);
 
-    double logLikelihood(int machineType, int setting, const Observation& o) const;
+    double logLikelihood(int machineType, int setting, const Observation& o) const override;
     const BonusCounts& bonusCounts(int machineType, int setting) const {
         return bonuses_[static_cast<std::size_t>((machineType - 1) * 6 + setting - 1)];
     }
@@ -67,6 +74,17 @@ public:
 private:
     const LikelihoodTable& table_;
     std::vector<BonusCounts> bonuses_;
+};
+
+// The textbook likelihood, for comparison only: each bonus count binomial with the cell's rate
+// over all the table's games, as if bonuses came one game independently of the next.
+class BinomialLikelihood : public CountsLikelihood {
+public:
+    explicit BinomialLikelihood(const LikelihoodTable& table) : table_(table) {}
+    double logLikelihood(int machineType, int setting, const Observation& o) const override;
+
+private:
+    const LikelihoodTable& table_;
 };
 
 }  // namespace velmo::analysis

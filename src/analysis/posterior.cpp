@@ -40,7 +40,7 @@ std::string checkObservation(const Observation& o, long long longest) {
     return "";
 }
 
-SettingEstimate estimateSetting(const LikelihoodModel& model, const LikelihoodTable& table,
+SettingEstimate estimateSetting(const CountsLikelihood& model, const LikelihoodTable& table,
                                 const EstimateQuestion& question) {
     SettingEstimate estimate;
     const double weights =

@@ -38,7 +38,7 @@ struct SettingEstimate {
 // longest observation the table can judge.
 std::string checkObservation(const Observation& o, long long longest);
 
-SettingEstimate estimateSetting(const LikelihoodModel& model, const LikelihoodTable& table,
+SettingEstimate estimateSetting(const CountsLikelihood& model, const LikelihoodTable& table,
                                 const EstimateQuestion& question);
 
 }  // namespace velmo::analysis

@@ -13,6 +13,8 @@ if [ "$mode" = mpi ]; then
   fi
   # Open MPI refuses root unless told twice; the CI container runs as root.
   export OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1
+  # Open MPI keeps some of its own memory to the end; a sanitized build is not to blame for it.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 fi
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
