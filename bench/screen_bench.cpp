@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/compositor.h"
+#include "host_output/compositor.h"
 #include "platform/program_clock.h"
 #include "platform/screen_services.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "platform/headless_music.h"
+#include "host_output/headless_music.h"
 #include "platform/music_macro.h"
 #include "platform/music_player.h"
 #include "platform/program_clock.h"

@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/game_state.h"
 #include "fuzz_check.h"
-#include "game/game_state.h"
-#include "game/saved_record.h"
 #include "platform/file_services.h"
+#include "record/saved_record.h"
 
 namespace velmo {
 namespace {

@@ -15,20 +15,20 @@
 #include <vector>
 
 #include "app/script.h"
+#include "core/game_events.h"
+#include "core/game_state.h"
 #include "display/glyph_artwork.h"
-#include "game/game_events.h"
-#include "game/game_state.h"
 #include "game/main_loop.h"
 #include "game/start_up.h"
-#include "platform/compositor.h"
+#include "host_output/compositor.h"
+#include "host_output/headless_music.h"
+#include "host_output/png_writer.h"
+#include "host_output/system_font.h"
 #include "platform/day_clock.h"
 #include "platform/fault.h"
 #include "platform/file_services.h"
-#include "platform/headless_music.h"
 #include "platform/keyboard.h"
-#include "platform/png_writer.h"
 #include "platform/screen_services.h"
-#include "platform/system_font.h"
 
 namespace velmo {
 namespace {

@@ -2,6 +2,10 @@
 // and exit statuses are kept as tables, so that --help and the man page say the same.
 #include "app/command_line.h"
 
+#include "app/estimate_command.h"
+#include "app/option_table.h"
+#include "app/simulate_command.h"
+
 #include <charconv>
 #include <functional>
 #include <sstream>
@@ -25,19 +29,7 @@ bool parseInRange(const std::string& text, int low, int high, int& out) {
     return true;
 }
 
-// Which front end an option is for.
-enum class Front { both, window, headless };
-
-// A value option stores its value and gives an error message or ""; a switch gets "".
 using Setter = std::function<std::string(Options&, const std::string&)>;
-
-struct OptionEntry {
-    const char* name;
-    const char* value;  // nullptr for a switch
-    Front front;
-    const char* text;
-    Setter set;
-};
 
 Setter storedIn(std::string Options::*field) {
     return [field](Options& o, const std::string& v) {
@@ -53,8 +45,8 @@ Setter switchedOn(bool Options::*field) {
     };
 }
 
-const std::vector<OptionEntry>& optionTable() {
-    static const std::vector<OptionEntry> table = {
+const OptionTable<Options>& optionTable() {
+    static const OptionTable<Options> table = {
         {"--headless", nullptr, Front::both,
          "run without a window or audio device, on a virtual program clock: as fast as the CPU "
          "allows, the same inputs giving the same bytes",
@@ -125,16 +117,9 @@ const std::vector<OptionEntry>& optionTable() {
     return table;
 }
 
-const OptionEntry* findOption(const std::string& name) {
-    for (const OptionEntry& entry : optionTable()) {
-        if (name == entry.name) return &entry;
-    }
-    return nullptr;
-}
-
 // The first option given that does not belong to the front end chosen, as an error.
-std::string frontEndMismatch(const std::vector<const OptionEntry*>& given, bool headless) {
-    for (const OptionEntry* entry : given) {
+std::string frontEndMismatch(const std::vector<const OptionEntry<Options>*>& given, bool headless) {
+    for (const OptionEntry<Options>* entry : given) {
         if (entry->front == Front::window && headless) {
             return std::string(entry->name) + " is for the window, not for --headless";
         }
@@ -144,11 +129,6 @@ std::string frontEndMismatch(const std::vector<const OptionEntry*>& given, bool 
     }
     return "";
 }
-
-struct Row {
-    std::string term;
-    std::string text;
-};
 
 const char* kSummary = "a three-reel medal slot machine of the PC-9801 days";
 
@@ -161,8 +141,8 @@ const char* kDescription =
     "saving. When the game ends the window keeps its last "
     "screen until a key is pressed or the window is closed.";
 
-const std::vector<Row>& gameKeys() {
-    static const std::vector<Row> rows = {
+const std::vector<HelpRow>& gameKeys() {
+    static const std::vector<HelpRow> rows = {
         {"0", "lever: bet three medals and start a game"},
         {"1 2 3", "stop the left, centre and right reels, in that order"},
         {"/", "save and quit"},
@@ -173,8 +153,8 @@ const std::vector<Row>& gameKeys() {
     return rows;
 }
 
-const std::vector<Row>& windowKeys() {
-    static const std::vector<Row> rows = {
+const std::vector<HelpRow>& windowKeys() {
+    static const std::vector<HelpRow> rows = {
         {"F11, Alt+Enter", "fullscreen on or off"},
         {"F12", "screenshot: a PNG of the screen in the data folder"},
         {"F10", "sound off or on (the timing stays)"},
@@ -182,8 +162,8 @@ const std::vector<Row>& windowKeys() {
     return rows;
 }
 
-const std::vector<Row>& exitStatuses() {
-    static const std::vector<Row> rows = {
+const std::vector<HelpRow>& exitStatuses() {
+    static const std::vector<HelpRow> rows = {
         {"0", "after the quit key, the coin-out ending, --max-passes or the window closed"},
         {"1", "after a fault report"},
         {"2", "for a bad command line or script, or a window or font that cannot be opened"},
@@ -195,119 +175,14 @@ const char* kKeysNote =
     "Keys are the characters typed, whatever the keyboard layout; the numeric keypad's digits "
     "work too.";
 
-std::string optionTerm(const OptionEntry& entry) {
-    return entry.value ? std::string(entry.name) + " " + entry.value : std::string(entry.name);
-}
-
-std::vector<Row> optionRows(Front front) {
-    std::vector<Row> rows;
-    for (const OptionEntry& entry : optionTable()) {
-        if (entry.front == front) rows.push_back({optionTerm(entry), entry.text});
-    }
-    return rows;
-}
-
-// Words of `text` filled into lines of at most `width` characters.
-std::vector<std::string> wrap(const std::string& text, std::size_t width) {
-    std::vector<std::string> lines;
-    std::istringstream words(text);
-    std::string line;
-    for (std::string word; words >> word;) {
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
-            lines.push_back(line);
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
-constexpr std::size_t kHelpWidth = 96;
-constexpr std::size_t kTermWidth = 25;
-
-void helpParagraph(std::ostream& out, const std::string& text) {
-    for (const std::string& line : wrap(text, kHelpWidth)) out << line << '\n';
-}
-
-void helpRows(std::ostream& out, const char* title, const std::vector<Row>& rows) {
-    out << '\n' << title << ":\n";
-    for (const Row& row : rows) {
-        std::string lead = "  " + row.term;
-        lead += lead.size() + 1 < kTermWidth ? std::string(kTermWidth - lead.size(), ' ') : "\n";
-        const auto lines = wrap(row.text, kHelpWidth - kTermWidth);
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            out << (i == 0 ? lead : std::string(kTermWidth, ' ')) << lines[i] << '\n';
-        }
-        if (lead.back() == '\n' && lines.empty()) out << '\n';
-    }
-}
-
-// Text as troff reads it: backslashes and minus signs escaped, no line starting with a dot.
-std::string troff(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\\') {
-            out += "\\e";
-        } else if (c == '-') {
-            out += "\\-";
-        } else {
-            out += c;
-        }
-    }
-    if (!out.empty() && (out.front() == '.' || out.front() == '\'')) out.insert(0, "\\&");
-    return out;
-}
-
-void manRows(std::ostream& out, const char* section, const std::vector<Row>& rows) {
-    out << ".SH " << section << '\n';
-    for (const Row& row : rows)
-        out << ".TP\n.B " << troff(row.term) << '\n' << troff(row.text) << '\n';
-}
-
-void manOptions(std::ostream& out, const char* heading, Front front) {
-    if (heading) out << ".SS " << heading << '\n';
-    for (const OptionEntry& entry : optionTable()) {
-        if (entry.front != front) continue;
-        out << ".TP\n\\fB" << troff(entry.name) << "\\fR";
-        if (entry.value) out << " \\fI" << troff(entry.value) << "\\fR";
-        out << '\n' << troff(entry.text) << '\n';
-    }
-}
-
 }  // namespace
-
-std::optional<std::string> splitInlineValue(std::string& argument) {
-    const auto equals = argument.find('=');
-    if (!argument.starts_with("--") || equals == std::string::npos) return std::nullopt;
-    std::string value = argument.substr(equals + 1);
-    argument.resize(equals);
-    return value;
-}
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     ParsedCommandLine parsed;
     Options& o = parsed.options;
-    std::vector<const OptionEntry*> given;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string name = arguments[i];
-        std::optional<std::string> value = splitInlineValue(name);
-        const OptionEntry* option = findOption(name == "-h" ? "--help" : name);
-        if (!option || (option->value == nullptr && value)) {
-            parsed.error = "unknown option '" + arguments[i] + "'";
-            return parsed;
-        }
-        if (option->value && !value) {
-            if (i + 1 >= arguments.size()) {
-                parsed.error = name + " needs a value";
-                return parsed;
-            }
-            value = arguments[++i];
-        }
-        parsed.error = option->set(o, value.value_or(""));
-        if (!parsed.error.empty()) return parsed;
-        given.push_back(option);
-    }
+    std::vector<const OptionEntry<Options>*> given;
+    parsed.error = parseOptions(optionTable(), arguments, o, given);
+    if (!parsed.error.empty()) return parsed;
     if (o.help || o.manPage) return parsed;
     if (o.headless && o.script.empty()) {
         parsed.error = "--headless needs --script FILE";
@@ -327,9 +202,9 @@ std::string usageText() {
            "estimate --help)\n\n"
         << "VELMORANTIX, " << kSummary << ".\n\n";
     helpParagraph(out, kDescription);
-    helpRows(out, "Options", optionRows(Front::both));
-    helpRows(out, "Window options", optionRows(Front::window));
-    helpRows(out, "Headless options", optionRows(Front::headless));
+    helpRows(out, "Options", optionRows(optionTable(), Front::both));
+    helpRows(out, "Window options", optionRows(optionTable(), Front::window));
+    helpRows(out, "Headless options", optionRows(optionTable(), Front::headless));
     helpRows(out, "Keys while playing", gameKeys());
     out << kKeysNote << '\n';
     helpRows(out, "Window keys", windowKeys());
@@ -350,9 +225,11 @@ std::string manPageText() {
         << ".SH DESCRIPTION\n"
         << troff(kDescription) << '\n'
         << ".SH OPTIONS\n";
-    manOptions(out, nullptr, Front::both);
-    manOptions(out, "Window options", Front::window);
-    manOptions(out, "Headless options", Front::headless);
+    manOptions(out, nullptr, optionTable(), Front::both);
+    manOptions(out, "Window options", optionTable(), Front::window);
+    manOptions(out, "Headless options", optionTable(), Front::headless);
+    out << simulateManSection();
+    out << estimateManSection();
     manRows(out, "KEYS", gameKeys());
     out << ".PP\n" << troff(kKeysNote) << '\n';
     manRows(out, "WINDOW KEYS", windowKeys());

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host_output/system_font.h"
 #include "platform/day_clock.h"
-#include "platform/system_font.h"
 
 namespace velmo {
 
@@ -38,10 +38,6 @@ struct ParsedCommandLine {
     Options options;
     std::string error;  // empty when the command line is good
 };
-
-// An argument "--name=value" split into its name (left in `argument`) and its value; nothing for
-// an argument without one.
-std::optional<std::string> splitInlineValue(std::string& argument);
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
 

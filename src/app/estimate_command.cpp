@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "analysis/calibration.h"
-#include "app/command_line.h"
+#include "app/option_table.h"
 
 namespace velmo {
 namespace {
@@ -77,22 +77,46 @@ Setter smallWin(const std::string& name, int group) {
     };
 }
 
-const std::map<std::string, Setter>& setters() {
-    static const std::map<std::string, Setter> table = {
-        {"--games",
+template <typename Field>
+Setter number(const std::string& name, Field EstimateOptions::*field, long long low, long long high,
+              const std::string& wanted) {
+    return [=](EstimateOptions& o, const std::string& v) {
+        const auto value = wholeNumber(v, low, high);
+        if (!value) return bad(name, wanted, v);
+        o.*field = static_cast<Field>(*value);
+        return std::string();
+    };
+}
+
+Setter switchedOn(bool EstimateOptions::*field) {
+    return [field](EstimateOptions& o, const std::string&) {
+        o.*field = true;
+        return std::string();
+    };
+}
+
+const OptionTable<EstimateOptions>& optionTable() {
+    static const OptionTable<EstimateOptions> table = {
+        {"--games", "N", Front::both, "games played (at most the table's day, 20000)",
          [](EstimateOptions& o, const std::string& v) {
              const auto value = wholeNumber(v, 1, kMostCount);
              if (!value) return bad("--games", "the games played, 1 or more", v);
              o.games = *value;
              return std::string();
          }},
-        {"--big", count("--big", &EstimateOptions::big)},
-        {"--regular", count("--regular", &EstimateOptions::regular)},
-        {"--threes", smallWin("--threes", analysis::kThreesGroup)},
-        {"--fours", smallWin("--fours", analysis::kFoursGroup)},
-        {"--fives", smallWin("--fives", analysis::kFivesGroup)},
-        {"--cherries", smallWin("--cherries", analysis::kCherriesGroup)},
-        {"--machine-type",
+        {"--big", "B", Front::both, "big bonuses seen (365 medals)",
+         count("--big", &EstimateOptions::big)},
+        {"--regular", "R", Front::both, "regular bonuses seen (90 medals)",
+         count("--regular", &EstimateOptions::regular)},
+        {"--threes", "K", Front::both, "games that paid 3-3-3 (this and the next three optional)",
+         smallWin("--threes", analysis::kThreesGroup)},
+        {"--fours", "K", Front::both, "games that paid 4-4-4",
+         smallWin("--fours", analysis::kFoursGroup)},
+        {"--fives", "K", Front::both, "games that paid 5-5-5 or 6-6-6",
+         smallWin("--fives", analysis::kFivesGroup)},
+        {"--cherries", "K", Front::both, "games that paid one cherry or two",
+         smallWin("--cherries", analysis::kCherriesGroup)},
+        {"--machine-type", "T", Front::both, "1, 2, 3 or unknown (default unknown)",
          [](EstimateOptions& o, const std::string& v) {
              if (v == "unknown") {
                  o.machineTypes = {1, 2, 3};
@@ -103,49 +127,61 @@ const std::map<std::string, Setter>& setters() {
              o.machineTypes = {static_cast<int>(*value)};
              return std::string();
          }},
-        {"--prior",
+        {"--prior", "W1,...,W6", Front::both,
+         "the settings' weights before looking, e.g. a hall's mix (default equal)",
          [](EstimateOptions& o, const std::string& v) {
              const auto w = weights(v);
              if (!w) return bad("--prior", "six weights 0 or more, not all 0, like 1,1,1,1,1,1", v);
              o.prior = *w;
              return std::string();
          }},
-        {"--player",
+        {"--player", "P", Front::both,
+         "demo: the automatic demonstration (default); manual: a player who does not aim, "
+         "pressing each key at a random pass",
          [](EstimateOptions& o, const std::string& v) {
              const auto player = sim::playerNamed(v);
              if (!player) return bad("--player", "demo or manual", v);
              o.table.player = *player;
              return std::string();
          }},
-        {"--table-machines",
-         [](EstimateOptions& o, const std::string& v) {
-             const auto value = wholeNumber(v, 2, 1000);
-             if (!value) return bad("--table-machines", "a whole number from 2 to 1000", v);
-             o.table.machines = static_cast<int>(*value);
-             return std::string();
-         }},
-        {"--table-games",
-         [](EstimateOptions& o, const std::string& v) {
-             const auto value = wholeNumber(v, 1000, 200000);
-             if (!value) return bad("--table-games", "a whole number from 1000 to 200000", v);
-             o.table.games = *value;
-             return std::string();
-         }},
-        {"--table",
+        {"--json", nullptr, Front::both, "the same as JSON", switchedOn(&EstimateOptions::json)},
+        {"--table", "FILE", Front::both,
+         "this table in place of the cached one (make-table: where to write it)",
          [](EstimateOptions& o, const std::string& v) {
              if (v.empty()) return std::string("--table wants a file name");
              o.tableFile = v;
              return std::string();
          }},
-        {"--threads",
-         [](EstimateOptions& o, const std::string& v) {
-             const auto value = wholeNumber(v, 1, 1024);
-             if (!value) return bad("--threads", "a whole number from 1 to 1024", v);
-             o.threads = static_cast<int>(*value);
-             return std::string();
-         }},
+        {"--table-machines", "M", Front::both, "the table's days a cell (default 200)",
+         number("--table-machines", &EstimateOptions::tableMachines, 2, 1000,
+                "a whole number from 2 to 1000")},
+        {"--table-games", "D", Front::both, "the games of each of the table's days (default 20000)",
+         number("--table-games", &EstimateOptions::tableGames, 1000, 200000,
+                "a whole number from 1000 to 200000")},
+        {"--threads", "T", Front::both, "threads for making the table (default: one per core)",
+         number("--threads", &EstimateOptions::threads, 1, 1024, "a whole number from 1 to 1024")},
+        {"--held-out", "J", Front::both, "calibrate: held-out machines a cell (default 200)",
+         number("--held-out", &EstimateOptions::heldOut, 1, 100000,
+                "a whole number from 1 to 100000")},
+        {"--help", nullptr, Front::both, "show this text", switchedOn(&EstimateOptions::help)},
     };
     return table;
+}
+
+const char* kDescription =
+    "The setting a machine is on, from what was seen at it: the posterior of each setting (and "
+    "machine type, when it is not known), the payout ratio each gives, the ratio to expect and "
+    "the settings that hold 90% of the posterior. The likelihoods come from simulated days of "
+    "the game's own program, kept as a table in $XDG_CACHE_HOME/velmorantix "
+    "(~/.cache/velmorantix), made on first use (72 million games) or by make-table; calibrate "
+    "measures on held-out machines how often what it states comes true.";
+
+const std::vector<HelpRow>& exitStatuses() {
+    static const std::vector<HelpRow> rows = {
+        {"0", "done"},
+        {"2", "bad arguments or counts, or a table that cannot be read or written"},
+    };
+    return rows;
 }
 
 int threadCount(const EstimateOptions& o) {
@@ -291,11 +327,11 @@ int runMakeTable(const EstimateOptions& o, std::ostream& err) {
     return 0;
 }
 
-int runCalibrate(const EstimateOptions& o, int heldOut, std::ostream& out, std::ostream& err) {
+int runCalibrate(const EstimateOptions& o, std::ostream& out, std::ostream& err) {
     const auto table = loadTable(o, err);
     if (!table) return 2;
     analysis::CalibrationPlan plan;
-    plan.machines = heldOut;
+    plan.machines = o.heldOut;
     plan.threads = threadCount(o);
     const auto began = std::chrono::steady_clock::now();
     const analysis::Calibration c = analysis::calibrate(*table, plan);
@@ -312,68 +348,36 @@ int runCalibrate(const EstimateOptions& o, int heldOut, std::ostream& out, std::
 
 ParsedEstimate parseEstimateArguments(const std::vector<std::string>& arguments) {
     ParsedEstimate parsed;
-    EstimateOptions& o = parsed.options;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string name = arguments[i];
-        std::optional<std::string> value = splitInlineValue(name);
-        if ((name == "--help" || name == "-h" || name == "--json") && !value) {
-            (name == "--json" ? o.json : o.help) = true;
-            continue;
-        }
-        const auto setter = setters().find(name);
-        if (setter == setters().end()) {
-            parsed.error = "estimate: unknown option '" + arguments[i] + "'";
-            return parsed;
-        }
-        if (!value) {
-            if (i + 1 >= arguments.size()) {
-                parsed.error = name + " needs a value";
-                return parsed;
-            }
-            value = arguments[++i];
-        }
-        parsed.error = setter->second(o, *value);
-        if (!parsed.error.empty()) return parsed;
-    }
+    std::vector<const OptionEntry<EstimateOptions>*> given;
+    parsed.error = parseOptions(optionTable(), arguments, parsed.options, given, "estimate: ");
+    parsed.options.table.machines = parsed.options.tableMachines;
+    parsed.options.table.games = parsed.options.tableGames;
     return parsed;
 }
 
 std::string estimateUsageText() {
-    return R"(Usage: velmorantix estimate --games N --big B --regular R
-                            [--threes K] [--fours K] [--fives K] [--cherries K]
-                            [--machine-type 1|2|3|unknown] [--prior W1,W2,W3,W4,W5,W6]
-                            [--player demo|manual] [--json]
-       velmorantix estimate make-table [--player demo|manual] [--table FILE]
-       velmorantix estimate calibrate [--player demo|manual] [--held-out J]
+    std::ostringstream out;
+    out << "Usage: velmorantix estimate --games N --big B --regular R [options]\n"
+           "       velmorantix estimate make-table [--player P] [--table FILE]\n"
+           "       velmorantix estimate calibrate [--player P] [--held-out J]\n\n";
+    helpParagraph(out, kDescription);
+    helpRows(out, "Options", optionRows(optionTable(), Front::both));
+    helpRows(out, "Exit status", exitStatuses());
+    return out.str();
+}
 
-The setting a machine is on, from what was seen at it: the posterior of each setting (and
-machine type, when it is not known), the payout ratio each gives, the ratio to expect and the
-settings that hold 90% of the posterior. The likelihoods come from simulated days of the game's
-own program, kept as a table in $XDG_CACHE_HOME/velmorantix (~/.cache/velmorantix), made on first
-use (72 million games) or by make-table.
-
-Options:
-  --games N          games played (at most the table's day, 20000)
-  --big B            big bonuses seen (365 medals)
-  --regular R        regular bonuses seen (90 medals)
-  --threes K         games that paid 3-3-3 (optional, as the next three)
-  --fours K          games that paid 4-4-4
-  --fives K          games that paid 5-5-5 or 6-6-6
-  --cherries K       games that paid one cherry or two
-  --machine-type T   1, 2, 3 or unknown (default unknown)
-  --prior W,...      the settings' weights before looking, e.g. a hall's mix (default equal)
-  --player P         demo: the automatic demonstration (default); manual: a player who does
-                     not aim, pressing each key at a random pass
-  --json             the same as JSON
-  --table FILE       this table in place of the cached one (make-table: where to write it)
-  --table-machines M, --table-games D
-                     the table's size: M days of D games a cell (default 200 and 20000)
-  --threads T        threads for making the table (default: one per core)
-  --held-out J       calibrate: held-out machines a cell (default 200)
-  --help             show this text
-
-Exit status: 0 done; 2 bad arguments or counts, or a table that cannot be read or written.
-)";
+std::string estimateManSection() {
+    std::ostringstream out;
+    out << ".SH ESTIMATE\n.B velmorantix estimate\n\\-\\-games \\fIN\\fR \\-\\-big "
+           "\\fIB\\fR \\-\\-regular \\fIR\\fR [\\fIoptions\\fR]\n.br\n"
+           ".B velmorantix estimate make-table\n[\\fIoptions\\fR]\n.br\n"
+           ".B velmorantix estimate calibrate\n[\\fIoptions\\fR]\n.PP\n"
+        << troff(kDescription) << '\n';
+    manOptions(out, "Options of estimate", optionTable(), Front::both);
+    out << ".SS Exit status of estimate\n";
+    for (const HelpRow& row : exitStatuses())
+        out << ".TP\n.B " << troff(row.term) << '\n' << troff(row.text) << '\n';
+    return out.str();
 }
 
 void writeEstimate(std::ostream& out, const EstimateOptions& o, const analysis::SettingEstimate& e,
@@ -462,23 +466,6 @@ int runEstimateCommand(const std::vector<std::string>& arguments, std::ostream& 
         action = rest.front();
         rest.erase(rest.begin());
     }
-    // --held-out belongs to calibrate alone.
-    int heldOut = 200;
-    if (action == "calibrate") {
-        for (std::size_t i = 0; i + 1 < rest.size(); ++i) {
-            if (rest[i] != "--held-out") continue;
-            const auto value = wholeNumber(rest[i + 1], 1, 100000);
-            if (!value) {
-                err << "velmorantix: "
-                    << bad("--held-out", "a whole number from 1 to 100000", rest[i + 1]) << "\n";
-                return 2;
-            }
-            heldOut = static_cast<int>(*value);
-            rest.erase(rest.begin() + static_cast<long>(i),
-                       rest.begin() + static_cast<long>(i) + 2);
-            break;
-        }
-    }
     const ParsedEstimate parsed = parseEstimateArguments(rest);
     if (!parsed.error.empty()) {
         err << "velmorantix: " << parsed.error << "\nTry 'velmorantix estimate --help'.\n";
@@ -489,7 +476,7 @@ int runEstimateCommand(const std::vector<std::string>& arguments, std::ostream& 
         return 0;
     }
     if (action == "make-table") return runMakeTable(parsed.options, err);
-    if (action == "calibrate") return runCalibrate(parsed.options, heldOut, out, err);
+    if (action == "calibrate") return runCalibrate(parsed.options, out, err);
     return runEstimate(parsed.options, out, err);
 }
 

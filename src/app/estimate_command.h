@@ -25,6 +25,9 @@ struct EstimateOptions {
     std::string tableFile;  // a table made before, in place of the cached one
     int threads = 0;        // 0: one per core
     bool json = false;
+    int tableMachines = 200;  // as given; copied into `table`
+    long long tableGames = 20000;
+    int heldOut = 200;  // calibrate's held-out machines a cell
 };
 
 struct ParsedEstimate {
@@ -35,7 +38,9 @@ struct ParsedEstimate {
 // The arguments after "estimate".
 ParsedEstimate parseEstimateArguments(const std::vector<std::string>& arguments);
 
+// The text estimate --help prints, and the man page's section on estimate, from one table.
 std::string estimateUsageText();
+std::string estimateManSection();
 
 // The posterior as a short Markdown table and a line of what it means, or as JSON.
 void writeEstimate(std::ostream& out, const EstimateOptions& o,

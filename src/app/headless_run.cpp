@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "app/machine_session.h"
-#include "platform/beeper_recording.h"
-#include "platform/compositor.h"
-#include "platform/headless_music.h"
-#include "platform/png_writer.h"
+#include "host_output/beeper_recording.h"
+#include "host_output/compositor.h"
+#include "host_output/headless_music.h"
+#include "host_output/png_writer.h"
+#include "host_output/system_font.h"
+#include "host_output/wav_writer.h"
 #include "platform/screen_services.h"
-#include "platform/system_font.h"
-#include "platform/wav_writer.h"
 
 namespace velmo {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "app/data_folder.h"
 #include "app/trace_writer.h"
-#include "game/game_events.h"
+#include "core/game_events.h"
 #include "game/main_loop.h"
 #include "game/start_up.h"
 #include "platform/day_clock.h"

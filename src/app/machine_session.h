@@ -14,8 +14,8 @@
 
 #include "app/command_line.h"
 #include "app/script.h"
+#include "host_output/system_font.h"
 #include "platform/program_clock.h"
-#include "platform/system_font.h"
 #include "platform/user_glyphs.h"
 
 namespace velmo {

@@ -9,8 +9,8 @@
 #include "app/estimate_command.h"
 #include "app/headless_run.h"
 #include "app/simulate_command.h"
-#include "app/window_run.h"
 #include "display/glyph_artwork.h"
+#include "window/window_run.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <optional>
+#include <sstream>
 #include <thread>
 
-#include "app/command_line.h"
+#include "app/option_table.h"
 #include "app/simulate_parts.h"
 #include "sim/cell_summary.h"
 #include "sim/simulated_machine.h"
@@ -73,6 +73,13 @@ ValueSetter numberOption(const std::string& name, Field SimulateOptions::*field,
     };
 }
 
+ValueSetter switchedOn(bool SimulateOptions::*field) {
+    return [field](SimulateOptions& o, const std::string&) {
+        o.*field = true;
+        return std::string();
+    };
+}
+
 // --machines, --player and --shard: the population, the player and a part of the run.
 ValueSetter machinesOption() {
     return [](SimulateOptions& o, const std::string& v) {
@@ -106,27 +113,72 @@ ValueSetter shardOption() {
     };
 }
 
-const std::map<std::string, ValueSetter>& valueOptions() {
-    static const std::map<std::string, ValueSetter> options = {
-        {"--machine-type", choiceOption("--machine-type", &SimulateOptions::machineTypes, 3)},
-        {"--setting", choiceOption("--setting", &SimulateOptions::settings, 6)},
-        {"--machines", machinesOption()},
-        {"--player", playerOption()},
-        {"--shard", shardOption()},
-        {"--games", numberOption("--games", &SimulateOptions::games, 1, 1'000'000'000'000LL,
-                                 "a whole number above 0")},
-        {"--seed", numberOption("--seed", &SimulateOptions::seed, 0, sim::kSecondsPerDay - 1,
-                                "a second of the day, 0 to 86399")},
-        {"--threads", numberOption("--threads", &SimulateOptions::threads, 1, kMostThreads,
-                                   "a whole number from 1 to 1024")},
-        {"--trace",
+const OptionTable<SimulateOptions>& optionTable() {
+    static const OptionTable<SimulateOptions> table = {
+        {"--machine-type", "T", Front::both, "1, 2, 3 or all (default all)",
+         choiceOption("--machine-type", &SimulateOptions::machineTypes, 3)},
+        {"--setting", "S", Front::both, "1 to 6 or all (default all)",
+         choiceOption("--setting", &SimulateOptions::settings, 6)},
+        {"--machines", "M", Front::both,
+         "machines per cell, 1 to 86400 (default 1000), or all: every distinct machine of each "
+         "cell once (1000 for types 1 and 3, 16855 for type 2); more than the distinct ones "
+         "repeat machines and are warned of",
+         machinesOption()},
+        {"--games", "N", Front::both, "games per machine (default 8000, a day on a hall floor)",
+         numberOption("--games", &SimulateOptions::games, 1, 1'000'000'000'000LL,
+                      "a whole number above 0")},
+        {"--seed", "S", Front::both, "the first machine's switch-on second, 0 to 86399 (default 0)",
+         numberOption("--seed", &SimulateOptions::seed, 0, sim::kSecondsPerDay - 1,
+                      "a second of the day, 0 to 86399")},
+        {"--threads", "T", Front::both,
+         "worker threads (default: one per core); the results do not depend on it",
+         numberOption("--threads", &SimulateOptions::threads, 1, kMostThreads,
+                      "a whole number from 1 to 1024")},
+        {"--json", nullptr, Front::both, "the same figures as JSON",
+         switchedOn(&SimulateOptions::json)},
+        {"--trace", "FILE", Front::both,
+         "with one cell and one machine: the headless trace, without t_ms",
          [](SimulateOptions& o, const std::string& v) {
              if (v.empty()) return std::string("--trace wants a file name");
              o.trace = v;
              return std::string();
          }},
+        {"--check-invariants", nullptr, Front::both,
+         "check every field's range after every game; exit 1 at a breach",
+         switchedOn(&SimulateOptions::checkInvariants)},
+        // The player and the parts of a run.
+        {"--player", "P", Front::both,
+         "demo: the automatic demonstration (default); manual: a player who does not aim, "
+         "pressing each key 1 to 28 passes after the machine answers to it, from the simulator's "
+         "own generator (then up to 100000000 machines)",
+         playerOption()},
+        {"--shard", "K/N", Front::both,
+         "play part K of N of the machines and write its figures for 'simulate merge'",
+         shardOption()},
+        {"--help", nullptr, Front::both, "show this text", switchedOn(&SimulateOptions::help)},
     };
-    return options;
+    return table;
+}
+
+const char* kDescription =
+    "The payout ratio of every machine type and setting, played by the game's own code: each "
+    "cell runs M machines of N games of the automatic demonstration, with no screen, sound or "
+    "files. Machine i of a cell is switched on at S + i seconds after midnight; its setting drawn "
+    "at start-up is replaced by the cell's. Medals never run out: bet and paid are counted.";
+
+const char* kPartsDescription =
+    "A run in parts: 'velmorantix simulate merge [--json] FILES...' makes the table from the "
+    "files of all N parts of a run made with --shard K/N, and under 'mpirun -n P' (when built "
+    "with MPI) the ranks share the machines and rank 0 writes the table; both give the same "
+    "bytes as the run in one process.";
+
+const std::vector<HelpRow>& exitStatuses() {
+    static const std::vector<HelpRow> rows = {
+        {"0", "done"},
+        {"1", "a field out of range under --check-invariants"},
+        {"2", "bad arguments, or a trace that cannot be written"},
+    };
+    return rows;
 }
 
 std::string checkCombination(const SimulateOptions& o) {
@@ -202,29 +254,6 @@ int traceOneMachine(const SimulateOptions& o, std::ostream& err) {
     return 0;
 }
 
-}  // namespace
-
-int writeSimulationResult(const SimulateOptions& o, const sim::SimulationResult& result,
-                          std::ostream& out, std::ostream& err) {
-    if (!result.breaches.empty()) {
-        for (const sim::MachineBreach& breach : result.breaches)
-            err << describeBreach(breach) << "\n";
-        return 1;
-    }
-    std::vector<sim::CellSummary> cells;
-    for (const sim::CellResult& cell : result.cells)
-        cells.push_back(sim::summarizeCell(cell, o.games));
-    const sim::TableHeading heading{o.machines, o.games, o.seed};
-    if (o.json) {
-        sim::writeJson(out, heading, cells);
-    } else {
-        sim::writeTable(out, heading, cells);
-    }
-    return 0;
-}
-
-namespace {
-
 int runTable(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
     RunShare share(o, planOf(o));
     if (!share.error().empty()) {
@@ -252,36 +281,30 @@ int runTable(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
+int writeSimulationResult(const SimulateOptions& o, const sim::SimulationResult& result,
+                          std::ostream& out, std::ostream& err) {
+    if (!result.breaches.empty()) {
+        for (const sim::MachineBreach& breach : result.breaches)
+            err << describeBreach(breach) << "\n";
+        return 1;
+    }
+    std::vector<sim::CellSummary> cells;
+    for (const sim::CellResult& cell : result.cells)
+        cells.push_back(sim::summarizeCell(cell, o.games));
+    const sim::TableHeading heading{o.machines, o.games, o.seed};
+    if (o.json) {
+        sim::writeJson(out, heading, cells);
+    } else {
+        sim::writeTable(out, heading, cells);
+    }
+    return 0;
+}
+
 ParsedSimulate parseSimulateArguments(const std::vector<std::string>& arguments) {
     ParsedSimulate parsed;
-    SimulateOptions& o = parsed.options;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string name = arguments[i];
-        std::optional<std::string> value = splitInlineValue(name);
-        if ((name == "--help" || name == "-h") && !value) {
-            o.help = true;
-            continue;
-        }
-        if ((name == "--json" || name == "--check-invariants") && !value) {
-            (name == "--json" ? o.json : o.checkInvariants) = true;
-            continue;
-        }
-        const auto option = valueOptions().find(name);
-        if (option == valueOptions().end()) {
-            parsed.error = "simulate: unknown option '" + arguments[i] + "'";
-            return parsed;
-        }
-        if (!value) {
-            if (i + 1 >= arguments.size()) {
-                parsed.error = name + " needs a value";
-                return parsed;
-            }
-            value = arguments[++i];
-        }
-        parsed.error = option->second(o, *value);
-        if (!parsed.error.empty()) return parsed;
-    }
-    parsed.error = checkCombination(o);
+    std::vector<const OptionEntry<SimulateOptions>*> given;
+    parsed.error = parseOptions(optionTable(), arguments, parsed.options, given, "simulate: ");
+    if (parsed.error.empty()) parsed.error = checkCombination(parsed.options);
     return parsed;
 }
 
@@ -293,43 +316,27 @@ std::string describeBreach(const sim::MachineBreach& b) {
 }
 
 std::string simulateUsageText() {
-    return R"(Usage: velmorantix simulate [--machine-type 1|2|3|all] [--setting 1..6|all]
-                            [--machines M] [--games N] [--seed S] [--threads T]
-                            [--json] [--trace FILE] [--check-invariants]
-                            [--machines all] [--player demo|manual] [--shard K/N]
-       velmorantix simulate merge [--json] FILES...
-       mpirun -n P velmorantix simulate ...
+    std::ostringstream out;
+    out << "Usage: velmorantix simulate [options]\n"
+           "       velmorantix simulate merge [--json] FILES...\n"
+           "       mpirun -n P velmorantix simulate [options]\n\n";
+    helpParagraph(out, kDescription);
+    helpRows(out, "Options", optionRows(optionTable(), Front::both));
+    helpParagraph(out, kPartsDescription);
+    helpRows(out, "Exit status", exitStatuses());
+    return out.str();
+}
 
-The payout ratio of every machine type and setting, played by the game's own code: each cell
-runs M machines of N games of the automatic demonstration, with no screen, sound or files.
-Machine i of a cell is switched on at S + i seconds after midnight; its setting drawn at
-start-up is replaced by the cell's. Medals never run out: bet and paid are counted.
-
-Options:
-  --machine-type T   1, 2, 3 or all (default all)
-  --setting S        1 to 6 or all (default all)
-  --machines M       machines per cell, 1 to 86400 (default 1000)
-  --games N          games per machine (default 8000, a day on a hall floor)
-  --seed S           the first machine's switch-on second, 0 to 86399 (default 0)
-  --threads T        worker threads (default: one per core); the results do not depend on it
-  --json             the same figures as JSON
-  --trace FILE       with one cell and one machine: the headless trace, without t_ms
-  --check-invariants check every field's range after every game; exit 1 at a breach
-
-The population, the player and parts of a run:
-  --machines all     every distinct machine of each cell once: 1000 for types 1 and 3, 16855
-                     for type 2 (beyond those, machines repeat and the interval narrows falsely)
-  --player P         demo: the automatic demonstration (default); manual: a player who does
-                     not aim, pressing each key at a random pass from the simulator's own
-                     generator (up to 100000000 machines, since the player makes each differ)
-  --shard K/N        play part K of N of the machines and write the part's figures for
-                     'velmorantix simulate merge', which makes the same table from all N parts
-  Under mpirun (built with MPI) the ranks share the machines and rank 0 writes the table:
-  the same bytes as one process.
-  --help             show this text
-
-Exit status: 0 done; 1 a field out of range under --check-invariants; 2 bad arguments.
-)";
+std::string simulateManSection() {
+    std::ostringstream out;
+    out << ".SH SIMULATE\n.B velmorantix simulate\n[\\fIoptions\\fR]\n.PP\n"
+        << troff(kDescription) << '\n';
+    manOptions(out, "Options of simulate", optionTable(), Front::both);
+    out << ".PP\n" << troff(kPartsDescription) << '\n';
+    out << ".SS Exit status of simulate\n";
+    for (const HelpRow& row : exitStatuses())
+        out << ".TP\n.B " << troff(row.term) << '\n' << troff(row.text) << '\n';
+    return out.str();
 }
 
 int runSimulateCommand(const std::vector<std::string>& arguments, std::ostream& out,

@@ -38,7 +38,10 @@ struct ParsedSimulate {
 // The arguments after "simulate".
 ParsedSimulate parseSimulateArguments(const std::vector<std::string>& arguments);
 
+// The text simulate --help prints, and the man page's section on simulate; both are made from
+// the option table the arguments are parsed with.
 std::string simulateUsageText();
+std::string simulateManSection();
 
 // The line a soak run prints for a field out of range: the machine, its cell, the game and the
 // field with its value.

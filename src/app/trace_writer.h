@@ -4,8 +4,8 @@
 #include <functional>
 #include <ostream>
 
-#include "game/game_events.h"
-#include "game/game_state.h"
+#include "core/game_events.h"
+#include "core/game_state.h"
 #include "game/game_trace.h"
 
 namespace velmo {

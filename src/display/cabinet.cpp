@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "core/game_texts.h"
+#include "core/screen_calls.h"
 #include "display/lamps.h"
 #include "display/pay_table_panel.h"
-#include "display/screen_calls.h"
-#include "game/game_texts.h"
 
 namespace velmo {
 namespace {

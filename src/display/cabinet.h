@@ -2,7 +2,7 @@
 // drawn once at start-up with the live displays in their starting state.
 #pragma once
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 
 namespace velmo {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "display/screen_calls.h"
-#include "game/constant_tables.h"
+#include "core/constant_tables.h"
+#include "core/screen_calls.h"
 
 namespace velmo {
 namespace {

@@ -1,7 +1,7 @@
 // The live displays around the reel window: payline lamps, bonus lamp, paid and medal counters.
 #pragma once
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 
 namespace velmo {
 

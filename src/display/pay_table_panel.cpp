@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "display/screen_calls.h"
-#include "game/constant_tables.h"
-#include "game/game_texts.h"
+#include "core/constant_tables.h"
+#include "core/game_texts.h"
+#include "core/screen_calls.h"
 
 namespace velmo {
 namespace {

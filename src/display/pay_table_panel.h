@@ -1,7 +1,7 @@
 // The pay-table panel on the left of the cabinet: every winning combination and its pay.
 #pragma once
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 
 namespace velmo {
 

@@ -1,7 +1,7 @@
 // The reel window, eight text rows from WindowRow - 1, reels six columns wide and eight apart.
 #include "display/reel_window.h"
 
-#include "display/screen_calls.h"
+#include "core/screen_calls.h"
 #include "reels/reel_model.h"
 
 namespace velmo {

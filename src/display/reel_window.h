@@ -2,7 +2,7 @@
 // symbols roll down one text row per frame; a stopped reel costs the reel-weight wait instead.
 #pragma once
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 
 namespace velmo {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <ostream>
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 #include "payout/paylines.h"
 
 namespace velmo {

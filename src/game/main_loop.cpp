@@ -1,18 +1,18 @@
 // The main loop, step by step in the machine's order: the random sequence depends on it.
 #include "game/main_loop.h"
 
+#include "core/game_events.h"
+#include "core/game_texts.h"
+#include "core/screen_calls.h"
 #include "display/lamps.h"
 #include "display/reel_window.h"
-#include "display/screen_calls.h"
-#include "game/game_events.h"
-#include "game/game_texts.h"
-#include "game/saved_record.h"
 #include "lottery/flag_lottery.h"
 #include "lottery/random_counters.h"
 #include "payout/payout_delivery.h"
 #include "platform/file_services.h"
 #include "platform/keyboard.h"
 #include "platform/text_format.h"
+#include "record/saved_record.h"
 #include "reels/bonus_alignment.h"
 #include "reels/centre_stop.h"
 #include "reels/left_stop.h"
@@ -54,10 +54,8 @@ void startGame(GameState& g, long long pass) {
 
 void nextReelWeight(GameState& g) {
     g.ReelWeight = static_cast<int16>((g.ReelWeight + 1) % 50);
-    if (!g.host.screen) return;
-    g.host.screen->locate(1, 1);
-    g.host.screen->printText(texts::reelWeight(), PrintEnd::noEnd);
-    g.host.screen->printNumber(g.ReelWeight, PrintEnd::lineEnd);
+    printAt(g, 1, 1, texts::reelWeight());
+    printNumber(g, g.ReelWeight, PrintEnd::lineEnd);
 }
 
 void switchDemonstration(GameState& g) {
@@ -66,7 +64,7 @@ void switchDemonstration(GameState& g) {
 }
 
 void quit(GameState& g) {
-    g.host.files->closeAll();
+    closeRecordFiles(g);
     writeSavedRecord(g);
 }
 

@@ -3,16 +3,16 @@
 
 #include <cmath>
 
+#include "core/constant_tables.h"
+#include "core/game_events.h"
+#include "core/game_texts.h"
 #include "display/cabinet.h"
-#include "game/constant_tables.h"
-#include "game/game_events.h"
-#include "game/game_texts.h"
-#include "game/saved_record.h"
 #include "lottery/machine_setting.h"
 #include "platform/day_clock.h"
 #include "platform/line_input.h"
 #include "platform/numbers.h"
 #include "platform/screen_services.h"
+#include "record/saved_record.h"
 
 namespace velmo {
 namespace {

@@ -2,7 +2,7 @@
 // the bonus log and the cabinet, in the machine's order.
 #pragma once
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 #include "platform/day_clock.h"
 
 namespace velmo {

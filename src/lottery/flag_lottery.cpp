@@ -1,7 +1,7 @@
 // The flag lottery: thresholds per setting, small-win bands by payout balance, and streaks.
 #include "lottery/flag_lottery.h"
 
-#include "display/screen_calls.h"
+#include "core/screen_calls.h"
 #include "lottery/random_counters.h"
 #include "platform/fault.h"
 

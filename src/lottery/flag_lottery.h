@@ -2,7 +2,7 @@
 // streaks of machine types 1 and 2.
 #pragma once
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 
 namespace velmo {
 

@@ -1,7 +1,7 @@
 // The machine program chosen at start-up and the hidden setting drawn for it.
 #pragma once
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 
 namespace velmo {
 

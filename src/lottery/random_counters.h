@@ -1,7 +1,7 @@
 // The three free-running random counters the lottery reads its numbers from.
 #pragma once
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 
 namespace velmo {
 

@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 #include "reels/reel_model.h"
 
 namespace velmo {

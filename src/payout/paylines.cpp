@@ -1,8 +1,8 @@
 // Payline evaluation over the reels' resting window.
 #include "payout/paylines.h"
 
-#include "game/saved_record.h"
 #include "payout/pay_table.h"
+#include "record/saved_record.h"
 #include "reels/reel_model.h"
 
 namespace velmo {

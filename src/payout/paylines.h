@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 
 namespace velmo {
 

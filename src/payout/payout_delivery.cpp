@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
+#include "core/constant_tables.h"
+#include "core/game_events.h"
+#include "core/game_texts.h"
+#include "core/screen_calls.h"
 #include "display/lamps.h"
-#include "display/screen_calls.h"
-#include "game/constant_tables.h"
-#include "game/game_events.h"
-#include "game/game_texts.h"
-#include "game/saved_record.h"
+#include "record/saved_record.h"
 #include "sound/sound_cues.h"
 
 namespace velmo {

@@ -2,7 +2,7 @@
 // coin-out ending.
 #pragma once
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 #include "payout/paylines.h"
 
 namespace velmo {

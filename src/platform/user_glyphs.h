@@ -5,9 +5,10 @@
 #include <bitset>
 #include <cstdint>
 
-#include "platform/glyph_source.h"
-
 namespace velmo {
+
+// Sixteen rows of pixels, most significant bit leftmost. Half-width glyphs use bits 15..8.
+using GlyphRows = std::array<std::uint16_t, 16>;
 
 class UserGlyphTable {
 public:

@@ -2,7 +2,7 @@
 // show a pair of 1s on a payline.
 #pragma once
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 #include "reels/reel_model.h"
 
 namespace velmo {

@@ -2,7 +2,7 @@
 // stopped left reel on a payline, or whether the stop is refused.
 #pragma once
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 #include "reels/reel_model.h"
 
 namespace velmo {

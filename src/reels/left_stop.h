@@ -1,7 +1,7 @@
 // The left reel's stop control: how far the left reel slides once its stop is accepted.
 #pragma once
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 
 namespace velmo {
 

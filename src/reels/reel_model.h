@@ -2,7 +2,7 @@
 // three reels, the rows in view and the seven-symbol window the stop controls choose from.
 #pragma once
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 
 namespace velmo {
 

@@ -1,7 +1,7 @@
 // The right reel's stop: complete what a flag calls for, otherwise avoid every combination.
 #include "reels/right_stop.h"
 
-#include "display/screen_calls.h"
+#include "core/screen_calls.h"
 #include "reels/reel_model.h"
 
 namespace velmo {

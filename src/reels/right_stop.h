@@ -2,7 +2,7 @@
 // the pairs the left and centre reels show, and the slide chosen from them.
 #pragma once
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 
 namespace velmo {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 
 namespace velmo::sim {
 

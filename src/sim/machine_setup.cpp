@@ -1,7 +1,7 @@
 // Start-up without the menu, the screen and the files.
 #include "sim/machine_setup.h"
 
-#include "game/constant_tables.h"
+#include "core/constant_tables.h"
 #include "game/start_up.h"
 #include "lottery/machine_setting.h"
 #include "platform/day_clock.h"

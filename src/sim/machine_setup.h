@@ -2,7 +2,7 @@
 // no screen, keyboard, files or beeper and the demonstration playing.
 #pragma once
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 
 namespace velmo::sim {
 

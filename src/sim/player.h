@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 
 namespace velmo::sim {
 

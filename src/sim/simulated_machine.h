@@ -5,7 +5,7 @@
 #include <memory>
 #include <ostream>
 
-#include "game/game_events.h"
+#include "core/game_events.h"
 #include "game/game_trace.h"
 #include "platform/keyboard.h"
 #include "sim/machine_setup.h"

@@ -1,7 +1,7 @@
 // The game's sounds: a handful of fixed music texts and when each one plays.
 #pragma once
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 
 namespace velmo {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/compositor.h"
+#include "host_output/compositor.h"
 
 namespace velmo {
 

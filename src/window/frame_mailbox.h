@@ -7,7 +7,7 @@
 #include <functional>
 #include <mutex>
 
-#include "platform/glyph_source.h"
+#include "host_output/glyph_source.h"
 #include "platform/graphics_screen.h"
 #include "platform/screen_services.h"
 #include "platform/text_screen.h"

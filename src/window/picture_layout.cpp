@@ -1,7 +1,7 @@
 // Fitting the picture into the window.
 #include "window/picture_layout.h"
 
-#include "platform/compositor.h"
+#include "host_output/compositor.h"
 
 namespace velmo {
 namespace {

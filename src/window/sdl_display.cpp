@@ -1,7 +1,7 @@
 // Opening the window and putting the picture on it.
 #include "window/sdl_display.h"
 
-#include "platform/compositor.h"
+#include "host_output/compositor.h"
 
 namespace velmo {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <ostream>
 
-#include "platform/headless_music.h"
+#include "host_output/headless_music.h"
 #include "platform/music_player.h"
 #include "platform/program_clock.h"
 #include "window/real_playback_wait.h"

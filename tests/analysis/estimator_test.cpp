@@ -12,10 +12,15 @@
 
 #include "analysis/likelihood.h"
 #include "analysis/posterior.h"
+#include "app/command_line.h"
 #include "app/estimate_command.h"
 
 namespace velmo::analysis {
 namespace {
+
+using velmo::estimateUsageText;
+using velmo::manPageText;
+using velmo::parseEstimateArguments;
 
 struct BadCounts {
     Observation observed;
@@ -174,6 +179,37 @@ TEST(LikelihoodTableTest, IsCachedUnderTheCacheFolder) {
     ::setenv("HOME", "/home/h", 1);
     EXPECT_EQ(cachedTablePath({sim::Player::manual, 5, 1000}),
               "/home/h/.cache/velmorantix/likelihoods-manual-5x1000.txt");
+}
+
+// --help and the man page list what the parser takes.
+TEST(EstimateArgumentsTest, HelpManPageAndParserAgree) {
+    const std::string help = estimateUsageText();
+    const std::string man = manPageText();
+    const std::string section = man.substr(man.find(".SH ESTIMATE"));
+    std::istringstream lines(help);
+    int listed = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("  --")) continue;
+        std::istringstream words(line);
+        std::string name, value;
+        words >> name >> value;
+        const bool takesValue =
+            !value.empty() && std::isupper(static_cast<unsigned char>(value[0]));
+        const std::string sample = value == "FILE"        ? "t.txt"
+                                   : value == "P"         ? "manual"
+                                   : value == "W1,...,W6" ? "1,2,3,4,5,6"
+                                   : value == "M"         ? "10"
+                                   : value == "D"         ? "5000"
+                                                          : "1";
+        std::vector<std::string> arguments{name};
+        if (takesValue) arguments.push_back(sample);
+        EXPECT_EQ(parseEstimateArguments(arguments).error, "") << line;
+        std::string escaped;
+        for (char c : name) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(section.find("\\fB" + escaped + "\\fR"), std::string::npos) << name;
+        ++listed;
+    }
+    EXPECT_EQ(listed, 17);
 }
 
 // The program itself, with a small table of its own.

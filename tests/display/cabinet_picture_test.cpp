@@ -11,8 +11,8 @@
 #include "display/cabinet.h"
 #include "display/glyph_artwork.h"
 #include "display_machine.h"
-#include "platform/compositor.h"
-#include "platform/system_font.h"
+#include "host_output/compositor.h"
+#include "host_output/system_font.h"
 
 namespace velmo {
 namespace {

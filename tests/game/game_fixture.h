@@ -1,8 +1,8 @@
 // A machine as start-up leaves it, without any platform services, for tests of the game logic.
 #pragma once
 
-#include "game/constant_tables.h"
-#include "game/game_state.h"
+#include "core/constant_tables.h"
+#include "core/game_state.h"
 
 namespace velmo::testing {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/game_events.h"
+#include "core/game_events.h"
 #include "game/game_fixture.h"
 #include "platform/keyboard.h"
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "game/constant_tables.h"
-#include "game/game_state.h"
+#include "core/constant_tables.h"
+#include "core/game_state.h"
 #include "platform/random.h"
 
 namespace velmo::lotterytest {

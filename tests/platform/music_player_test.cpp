@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/beeper_recording.h"
+#include "host_output/beeper_recording.h"
+#include "host_output/headless_music.h"
 #include "platform/fault.h"
-#include "platform/headless_music.h"
 #include "platform/time_costs.h"
 
 namespace velmo {

@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "game/constant_tables.h"
-#include "game/game_state.h"
+#include "core/constant_tables.h"
+#include "core/game_state.h"
 #include "platform/random.h"
 #include "reels/reel_model.h"
 

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "app/command_line.h"
 #include "sim/simulated_machine.h"
 
 namespace velmo {
@@ -79,6 +81,42 @@ TEST(SimulateArgumentsTest, EveryOptionIsStored) {
     EXPECT_EQ(o.threads, 3);
     EXPECT_TRUE(o.json);
     EXPECT_TRUE(o.checkInvariants);
+}
+
+// --help and the man page list what the parser takes: each option of the help is accepted, and
+// the man page's simulate section holds the same options.
+TEST(SimulateArgumentsTest, HelpManPageAndParserAgree) {
+    const std::string help = simulateUsageText();
+    const std::string man = manPageText();
+    const std::string section = man.substr(man.find(".SH SIMULATE"));
+    std::istringstream lines(help);
+    int listed = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("  --")) continue;
+        std::istringstream words(line);
+        std::string name, value;
+        words >> name >> value;
+        const bool takesValue =
+            !value.empty() && std::isupper(static_cast<unsigned char>(value[0]));
+        const std::string sample = value == "FILE"  ? "t.jsonl"
+                                   : value == "P"   ? "manual"
+                                   : value == "K/N" ? "1/2"
+                                                    : "1";
+        std::vector<std::string> arguments{name};
+        if (takesValue) arguments.push_back(sample);
+        // --trace wants one cell and one machine beside it.
+        if (name == "--trace")
+            arguments.insert(arguments.end(),
+                             {"--machine-type", "1", "--setting", "1", "--machines", "1"});
+        EXPECT_EQ(parseSimulateArguments(arguments).error, "") << line;
+        std::string escaped;
+        for (char c : name) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(section.find("\\fB" + escaped + "\\fR"), std::string::npos) << name;
+        ++listed;
+    }
+    EXPECT_EQ(listed, 12);
+    EXPECT_NE(parseSimulateArguments({"--frobnicate"}).error.find("unknown option"),
+              std::string::npos);
 }
 
 TEST(SimulateBreachTest, NamesTheMachineItsCellTheGameAndTheField) {

@@ -6,7 +6,7 @@
 #include <regex>
 #include <sstream>
 
-#include "game/constant_tables.h"
+#include "core/constant_tables.h"
 
 namespace velmo::sim {
 namespace {

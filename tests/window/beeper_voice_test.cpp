@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/headless_music.h"
+#include "host_output/headless_music.h"
 #include "platform/time_costs.h"
 
 namespace velmo {

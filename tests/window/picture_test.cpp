@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/compositor.h"
+#include "host_output/compositor.h"
 #include "window/picture_layout.h"
 #include "window/picture_scaler.h"
 

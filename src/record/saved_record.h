@@ -1,8 +1,8 @@
 // The saved record VELCOIN.DAT (13 numbers: medals, bonus counts, reel weight, demonstration
-// switch and spare slots) and the bonus log VELMO1.DAT.
+// switch and spare slots) and the bonus log VELMO1.DAT. Without files each of these does nothing.
 #pragma once
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 
 namespace velmo {
 
@@ -18,6 +18,8 @@ void loadSavedRecord(GameState& g);
 // every open file, the bonus log too.
 void writeSavedRecord(GameState& g);
 
+// Closes the record's and the bonus log's channels.
+void closeRecordFiles(GameState& g);
 void openBonusLog(GameState& g);
 void logBigBonus(GameState& g);
 void logRegularBonus(GameState& g);

@@ -1,6 +1,6 @@
 // Recording the beeper and rendering it: run lengths, sample counts, the square wave and its
 // phase, silence, and streaming in blocks.
-#include "platform/beeper_recording.h"
+#include "host_output/beeper_recording.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The RIFF WAVE layout: a 44-byte header (RIFF, fmt and data chunks) before the samples, all
 // little-endian.
-#include "platform/wav_writer.h"
+#include "host_output/wav_writer.h"
 
 #include <unistd.h>
 

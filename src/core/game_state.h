@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/host.h"
+#include "core/host.h"
 #include "platform/random.h"
 
 namespace velmo {

@@ -1,6 +1,6 @@
 // Composing a frame: graphics pixels through the palette, then every text cell's glyph over
 // them, plain or reversed, blinking cells by the blink phase.
-#include "platform/compositor.h"
+#include "host_output/compositor.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 // The constant tables, laid out as the machine loads them.
-#include "game/constant_tables.h"
+#include "core/constant_tables.h"
 
 #include <initializer_list>
 

@@ -30,7 +30,7 @@
 // at the menu they end the program before anything is loaded. After the quit key, the
 // coin-out ending or a fault the last screen stays until a key is pressed or the window is
 // closed; a script's keys for passes after the end press that key when their pass would come.
-#include "app/window_run.h"
+#include "window/window_run.h"
 
 #include <SDL.h>
 
@@ -39,14 +39,15 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "app/machine_session.h"
-#include "platform/compositor.h"
+#include "host_output/compositor.h"
+#include "host_output/png_writer.h"
+#include "host_output/system_font.h"
 #include "platform/music_player.h"
-#include "platform/png_writer.h"
 #include "platform/screen_services.h"
-#include "platform/system_font.h"
 #include "platform/time_costs.h"
 #include "window/frame_mailbox.h"
 #include "window/frame_offers.h"
@@ -69,6 +70,17 @@ constexpr Nanoseconds kBlinkHalfCycle = 450'000'000;
 constexpr int kSignalCheckMs = 100;
 // A pass of the main loop with all reels turning, the pace of a script's keys after the end.
 constexpr Nanoseconds kPassTime = 1'000'000'000 / 28;
+
+// The run's life, as the window thread sees it: the game playing; a close asked for while the
+// game finishes its pass (a payout under way is completed and saved); the game over and its last
+// screen kept until a key, the window's close, or the time of a script's key after the end; done.
+struct Playing {};
+struct Closing {};
+struct Holding {
+    std::optional<Nanoseconds> until;
+};
+struct Done {};
+using Life = std::variant<Playing, Closing, Holding, Done>;
 
 class WindowRun {
 public:
@@ -103,7 +115,7 @@ public:
         display_.show(frame_.data());
         SDL_StartTextInput();
         game_ = std::thread([this] { playGame(); });
-        while (!done_) {
+        while (!std::holds_alternative<Done>(life_)) {
             SDL_Event event;
             if (SDL_WaitEventTimeout(&event, waitMs())) {
                 handle(event);
@@ -116,8 +128,8 @@ public:
                 dirty_ = true;
             }
             if (blinking_ && blinkVisible() != shownBlink_) dirty_ = true;
-            if (holdUntil_ && realTime_.now() >= *holdUntil_) done_ = true;
-            if (dirty_ && !done_) draw();
+            if (holdIsOver()) life_ = Done{};
+            if (dirty_ && !std::holds_alternative<Done>(life_)) draw();
         }
         if (game_.joinable()) game_.join();
         return end_ == SessionEnd::fault ? 1 : 0;
@@ -165,7 +177,7 @@ private:
             keyDown(event.key.keysym);
         } else if (event.type == SDL_TEXTINPUT) {
             if (holding()) {
-                done_ = true;
+                life_ = Done{};
                 return;
             }
             for (std::string& key : typedKeys(event.text.text)) keys_.push(std::move(key));
@@ -211,7 +223,7 @@ private:
                 break;
         }
         if (holding()) {
-            if (!key.modifier) done_ = true;
+            if (!key.modifier) life_ = Done{};
         } else if (!key.gameKey.empty()) {
             keys_.push(key.gameKey);
         }
@@ -224,26 +236,34 @@ private:
     }
 
     void requestClose() {
-        closeRequested_ = true;
         stop_.store(true);
         keys_.close();
-        if (gameOver_) done_ = true;
+        if (std::holds_alternative<Playing>(life_)) life_ = Closing{};
+        if (holding()) life_ = Done{};
     }
 
     // The game thread has finished: leave at once, or keep the last screen for the player.
     void gameEnded() {
         game_.join();
-        gameOver_ = true;
-        if (closeRequested_ || end_ == SessionEnd::noAnswer || end_ == SessionEnd::passLimit) {
-            done_ = true;
+        if (std::holds_alternative<Closing>(life_) || end_ == SessionEnd::noAnswer ||
+            end_ == SessionEnd::passLimit) {
+            life_ = Done{};
             return;
         }
+        Holding hold;
         if (const auto pass = session_.nextScriptedPass()) {
-            holdUntil_ = realTime_.now() + (*pass - session_.lastPass()) * kPassTime;
+            hold.until = realTime_.now() + (*pass - session_.lastPass()) * kPassTime;
         }
+        life_ = hold;
     }
 
-    bool holding() const { return gameOver_ && !done_; }
+    bool holding() const { return std::holds_alternative<Holding>(life_); }
+
+    // The hold's time, set by a script's key for a pass after the end, has come.
+    bool holdIsOver() const {
+        const auto* hold = std::get_if<Holding>(&life_);
+        return hold && hold->until && realTime_.now() >= *hold->until;
+    }
 
     bool blinkVisible() const { return (realTime_.now() - started_) / kBlinkHalfCycle % 2 == 0; }
 
@@ -254,7 +274,9 @@ private:
         if (blinking_) {
             wait = std::min(wait, kBlinkHalfCycle - (now - started_) % kBlinkHalfCycle);
         }
-        if (holdUntil_) wait = std::min(wait, *holdUntil_ - now);
+        if (const auto* hold = std::get_if<Holding>(&life_); hold && hold->until) {
+            wait = std::min(wait, *hold->until - now);
+        }
         return static_cast<int>(std::max<Nanoseconds>(wait / 1'000'000 + 1, 1));
     }
 
@@ -311,10 +333,7 @@ private:
     bool blinking_ = false;
     bool shownBlink_ = true;
     bool dirty_ = false;
-    bool closeRequested_ = false;
-    bool gameOver_ = false;
-    bool done_ = false;
-    std::optional<Nanoseconds> holdUntil_;
+    Life life_ = Playing{};
 };
 
 // SDL's video and events, started for the run's length.

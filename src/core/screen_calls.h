@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "game/game_state.h"
+#include "core/game_state.h"
 #include "platform/program_clock.h"
 #include "platform/screen_services.h"
 #include "platform/time_costs.h"
@@ -28,6 +28,10 @@ inline void printAt(GameState& g, int row, int column, std::string_view text,
     if (!g.host.screen) return;
     g.host.screen->locate(row, column);
     g.host.screen->printText(text, end);
+}
+
+inline void printNumber(GameState& g, int number, PrintEnd end = PrintEnd::noEnd) {
+    if (g.host.screen) g.host.screen->printNumber(number, end);
 }
 
 // An empty counting loop from 1 to `counts`; no time at all for 0 or less.

@@ -1,5 +1,5 @@
 // Recording the beeper tick by tick and rendering it as a square wave.
-#include "platform/beeper_recording.h"
+#include "host_output/beeper_recording.h"
 
 #include <stdexcept>
 

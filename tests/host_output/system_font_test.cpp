@@ -1,6 +1,6 @@
 // The system font: shapes of the characters the game prints, their placement in the cell, the
 // user-defined area and the failures when a font file is missing or broken.
-#include "platform/system_font.h"
+#include "host_output/system_font.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Loading the Shinonome bitmap fonts into glyph tables, and looking glyphs up by code.
-#include "platform/system_font.h"
+#include "host_output/system_font.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,5 +1,5 @@
 // PNG pictures: written pixels read back through libpng, and failures that leave no file.
-#include "platform/png_writer.h"
+#include "host_output/png_writer.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

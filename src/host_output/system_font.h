@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/glyph_source.h"
+#include "host_output/glyph_source.h"
 #include "platform/user_glyphs.h"
 
 namespace velmo {

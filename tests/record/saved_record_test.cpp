@@ -1,5 +1,5 @@
 // The saved record and the bonus log, byte for byte, with the first installation and the faults.
-#include "game/saved_record.h"
+#include "record/saved_record.h"
 
 #include <gtest/gtest.h>
 

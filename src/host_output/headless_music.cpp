@@ -1,5 +1,5 @@
 // Ticking the music player as the program clock passes music ticks.
-#include "platform/headless_music.h"
+#include "host_output/headless_music.h"
 
 #include "platform/time_costs.h"
 

@@ -1,5 +1,5 @@
 // WAV files: the exact header and sample bytes, streaming in parts, and failures.
-#include "platform/wav_writer.h"
+#include "host_output/wav_writer.h"
 
 #include <gtest/gtest.h>
 

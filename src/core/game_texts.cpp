@@ -1,5 +1,5 @@
 // The game's texts, written here in UTF-8 and converted once to Shift-JIS.
-#include "game/game_texts.h"
+#include "core/game_texts.h"
 
 #include "platform/shift_jis.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/glyph_source.h"
+#include "host_output/glyph_source.h"
 #include "platform/graphics_screen.h"
 #include "platform/screen_services.h"
 #include "platform/text_screen.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/beeper_recording.h"
+#include "host_output/beeper_recording.h"
 #include "platform/music_player.h"
 #include "platform/program_clock.h"
 

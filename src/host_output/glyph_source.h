@@ -1,13 +1,11 @@
 // Where the compositor takes character shapes from: 8x16 half-width and 16x16 full-width glyphs.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
-namespace velmo {
+#include "platform/user_glyphs.h"
 
-// Sixteen rows of pixels, most significant bit leftmost. Half-width glyphs use bits 15..8.
-using GlyphRows = std::array<std::uint16_t, 16>;
+namespace velmo {
 
 class GlyphSource {
 public:

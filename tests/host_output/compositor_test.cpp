@@ -1,6 +1,6 @@
 // Composing frames: graphics through the palette, plain, reversed and blinking text over them,
 // full-width characters in two cells, and the colours of the eight-colour monitor.
-#include "platform/compositor.h"
+#include "host_output/compositor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Saved record and bonus log on the file services.
-#include "game/saved_record.h"
+#include "record/saved_record.h"
 
 #include <array>
 #include <string>
@@ -38,6 +38,7 @@ void writeLogLine(GameState& g, const std::string& line) {
 }  // namespace
 
 void loadSavedRecord(GameState& g) {
+    if (!g.host.files) return;
     FileServices& files = *g.host.files;
     if (!files.exists(kSavedRecordFile)) writeFirstRecord(files);
     files.openFile(kSavedRecordFile, kRecordChannel, FileMode::read);
@@ -46,10 +47,15 @@ void loadSavedRecord(GameState& g) {
 }
 
 void writeSavedRecord(GameState& g) {
+    if (!g.host.files) return;
     FileServices& files = *g.host.files;
     files.openFile(kSavedRecordFile, kRecordChannel, FileMode::replace);
     for (int16* field : recordFields(g)) files.writeNumber(kRecordChannel, *field);
     files.closeAll();
+}
+
+void closeRecordFiles(GameState& g) {
+    if (g.host.files) g.host.files->closeAll();
 }
 
 void openBonusLog(GameState& g) {

@@ -1,0 +1,76 @@
+// The help's and the man page's layout of rows and paragraphs, and the split of --name=value.
+#include "app/option_table.h"
+
+#include <sstream>
+
+namespace velmo {
+namespace {
+
+constexpr std::size_t kHelpWidth = 96;
+constexpr std::size_t kTermWidth = 25;
+
+// Words of `text` filled into lines of at most `width` characters.
+std::vector<std::string> wrap(const std::string& text, std::size_t width) {
+    std::vector<std::string> lines;
+    std::istringstream words(text);
+    std::string line;
+    for (std::string word; words >> word;) {
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+std::optional<std::string> splitInlineValue(std::string& argument) {
+    const auto equals = argument.find('=');
+    if (!argument.starts_with("--") || equals == std::string::npos) return std::nullopt;
+    std::string value = argument.substr(equals + 1);
+    argument.resize(equals);
+    return value;
+}
+
+void helpParagraph(std::ostream& out, const std::string& text) {
+    for (const std::string& line : wrap(text, kHelpWidth)) out << line << '\n';
+}
+
+void helpRows(std::ostream& out, const char* title, const std::vector<HelpRow>& rows) {
+    out << '\n' << title << ":\n";
+    for (const HelpRow& row : rows) {
+        std::string lead = "  " + row.term;
+        lead += lead.size() + 1 < kTermWidth ? std::string(kTermWidth - lead.size(), ' ') : "\n";
+        const auto lines = wrap(row.text, kHelpWidth - kTermWidth);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            out << (i == 0 ? lead : std::string(kTermWidth, ' ')) << lines[i] << '\n';
+        }
+        if (lead.back() == '\n' && lines.empty()) out << '\n';
+    }
+}
+
+std::string troff(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\\') {
+            out += "\\e";
+        } else if (c == '-') {
+            out += "\\-";
+        } else {
+            out += c;
+        }
+    }
+    if (!out.empty() && (out.front() == '.' || out.front() == '\'')) out.insert(0, "\\&");
+    return out;
+}
+
+void manRows(std::ostream& out, const char* section, const std::vector<HelpRow>& rows) {
+    out << ".SH " << section << '\n';
+    for (const HelpRow& row : rows)
+        out << ".TP\n.B " << troff(row.term) << '\n' << troff(row.text) << '\n';
+}
+
+}  // namespace velmo

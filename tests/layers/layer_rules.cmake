@@ -1,0 +1,72 @@
+# Preprocesses one include per case against a folder's own include root, as the build does, and checks
+# that the folders below it are found and the folders above it are not.
+# Run with -DCOMPILER=<c++> -DROOTS=<build>/layer_roots -DWORK=<scratch folder> -DSOURCES=<src>.
+set(cases
+  # folder     header                           builds?
+  "platform    core/game_state.h                no"
+  "platform    host_output/compositor.h         no"
+  "core        platform/screen_services.h       yes"
+  "core        display/lamps.h                  no"
+  "core        record/saved_record.h            no"
+  "reels       core/screen_calls.h              yes"
+  "reels       game/main_loop.h                 no"
+  "reels       lottery/flag_lottery.h           no"
+  "lottery     core/game_state.h                yes"
+  "lottery     reels/reel_model.h               no"
+  "sound       payout/payout_delivery.h         no"
+  "record      core/game_state.h                yes"
+  "record      payout/paylines.h                no"
+  "display     reels/reel_model.h               yes"
+  "display     payout/pay_table.h               no"
+  "payout      record/saved_record.h            yes"
+  "payout      sound/sound_cues.h               yes"
+  "payout      game/start_up.h                  no"
+  "game        payout/payout_delivery.h         yes"
+  "game        lottery/flag_lottery.h           yes"
+  "game        app/trace_writer.h               no"
+  "sim         game/main_loop.h                 yes"
+  "sim         host_output/png_writer.h         no"
+  "sim         window/key_map.h                 no"
+  "host_output platform/text_screen.h           yes"
+  "host_output core/game_state.h                no"
+  "window      host_output/compositor.h         yes"
+  "app         window/window_run.h              no"
+  "app         host_output/wav_writer.h         yes"
+  "window      app/machine_session.h            yes"
+  "app         sim/simulation_run.h             yes"
+  "game        host_output/compositor.h         no")
+
+file(MAKE_DIRECTORY ${WORK})
+set(failures 0)
+foreach(case ${cases})
+  string(REGEX MATCHALL "[^ ]+" fields "${case}")
+  list(GET fields 0 folder)
+  list(GET fields 1 header)
+  list(GET fields 2 expected)
+  set(source ${WORK}/probe.cpp)
+  file(WRITE ${source} "#include \"${header}\"\n")
+  execute_process(COMMAND ${COMPILER} -std=c++20 -E -o /dev/null -I${ROOTS}/${folder} ${source}
+    RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+  if(status EQUAL 0)
+    set(built yes)
+  else()
+    set(built no)
+  endif()
+  if(NOT built STREQUAL expected)
+    math(EXPR failures "${failures} + 1")
+    message("${folder} including ${header}: expected builds=${expected}, got ${built}\n${errors}")
+  endif()
+endforeach()
+# An include by a path of its own ("../game/...") would get past the roots: there is none.
+file(GLOB_RECURSE files ${SOURCES}/*.h ${SOURCES}/*.cpp)
+foreach(file ${files})
+  file(STRINGS ${file} climbing REGEX "^#include \"\\.\\./")
+  if(climbing)
+    math(EXPR failures "${failures} + 1")
+    message("${file} includes by a path of its own: ${climbing}")
+  endif()
+endforeach()
+
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} include rule(s) broken")
+endif()
