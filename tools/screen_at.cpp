@@ -3,89 +3,77 @@
 //
 //   screen_at --script FILE --data-dir DIR --clock HH:MM:SS.hh --at-ms T --screenshot OUT.png
 //
+// Its options are velmorantix's headless ones (--trace and --font-dir too), read by the same
+// parser, with --at-ms added; the machine is the same session with the same script feeder.
 // It only watches: the screen charges its own clock, which hands every charge on to the game's
 // program clock unchanged, so the game runs exactly as it does in a headless run. After the
 // picture is taken the game is told to stop, as on Ctrl-C, and ends by its quit path.
 #include <atomic>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/script.h"
-#include "core/game_events.h"
-#include "core/game_state.h"
+#include "app/command_line.h"
+#include "app/machine_session.h"
+#include "app/option_table.h"
 #include "display/glyph_artwork.h"
-#include "game/main_loop.h"
-#include "game/start_up.h"
 #include "host_output/compositor.h"
 #include "host_output/headless_music.h"
 #include "host_output/png_writer.h"
-#include "host_output/system_font.h"
-#include "platform/day_clock.h"
-#include "platform/fault.h"
-#include "platform/file_services.h"
-#include "platform/keyboard.h"
 #include "platform/screen_services.h"
 
 namespace velmo {
 namespace {
 
+constexpr const char* kUsage =
+    "usage: screen_at --script FILE --data-dir DIR --clock HH:MM:SS.hh --at-ms T "
+    "--screenshot OUT.png [--trace FILE] [--font-dir DIR]";
+
 struct Arguments {
-    std::string script, dataDir, screenshot;
-    std::optional<TimeOfDay> clock;
+    Options options;
     long long atMs = -1;
 };
 
-std::optional<Arguments> parseArguments(int argc, char** argv) {
-    Arguments a;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string name = argv[i], value = argv[i + 1];
-        if (name == "--script")
-            a.script = value;
-        else if (name == "--data-dir")
-            a.dataDir = value;
-        else if (name == "--screenshot")
-            a.screenshot = value;
-        else if (name == "--clock")
-            a.clock = parseTimeOfDay(value);
-        else if (name == "--at-ms")
-            a.atMs = std::stoll(value);
-        else
-            return std::nullopt;
+// --at-ms taken out, the rest read as a headless run's command line; the message for a command
+// line that will not do, or "".
+std::string parseArguments(const std::vector<std::string>& arguments, Arguments& a) {
+    std::vector<std::string> rest = {"--headless"};
+    std::optional<std::string> atMs;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string name = arguments[i];
+        std::optional<std::string> value = splitInlineValue(name);
+        if (name != "--at-ms") {
+            rest.push_back(arguments[i]);
+            continue;
+        }
+        if (!value && i + 1 < arguments.size()) value = arguments[++i];
+        if (!value) return "--at-ms needs a value";
+        atMs = value;
     }
-    if (argc % 2 == 0 || a.script.empty() || a.dataDir.empty() || a.screenshot.empty() ||
-        !a.clock || a.atMs < 0) {
-        return std::nullopt;
+    const ParsedCommandLine parsed = parseCommandLine(rest);
+    if (!parsed.error.empty()) return parsed.error;
+    a.options = parsed.options;
+    if (!a.options.audioOut.empty())
+        return "--audio-out is for velmorantix: no sound is written here";
+    if (atMs) {
+        std::size_t used = 0;
+        try {
+            a.atMs = std::stoll(*atMs, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used != atMs->size() || a.atMs < 0)
+            return "--at-ms wants milliseconds from 0, not '" + *atMs + "'";
     }
-    return a;
+    return "";
 }
 
-// Puts the script's keys in at their passes and types its lines at the prompts.
-class ScriptKeys : public GameEvents {
-public:
-    ScriptKeys(Script script, KeyboardBuffer& keys) : script_(std::move(script)), keys_(keys) {}
-
-    // The menu answers are plain digits, one key a character.
-    bool typeNextLine() {
-        if (script_.lines.empty()) return false;
-        for (char c : script_.lines.front()) keys_.push(std::string(1, c));
-        keys_.push(kEnterKey);
-        script_.lines.pop_front();
-        return true;
-    }
-    void keyReadDue(long long pass) override {
-        const auto due = script_.keys.find(pass);
-        if (due == script_.keys.end()) return;
-        for (const std::string& key : due->second) keys_.push(key);
-    }
-
-private:
-    Script script_;
-    KeyboardBuffer& keys_;
-};
+// Everything the picture needs is given, and nothing the tool does not make.
+bool complete(const Arguments& a) {
+    return !a.options.help && !a.options.manPage && !a.options.dataDir.empty() &&
+           !a.options.screenshot.empty() && a.options.clock && a.atMs >= 0;
+}
 
 // The screen's clock: passes every charge on to the game's clock and takes the picture once
 // the game's clock has reached the moment asked for.
@@ -119,39 +107,38 @@ private:
 };
 
 int run(const Arguments& a) {
-    std::ifstream in(a.script, std::ios::binary);
-    const ParsedScript parsed = parseScript(std::string(std::istreambuf_iterator<char>(in), {}));
-    if (!in || !parsed.error.empty()) {
-        std::cerr << "screen_at: cannot use the script " << a.script << " " << parsed.error << "\n";
+    const Options& options = a.options;
+    RunInputs inputs;
+    if (const std::string problem = prepareRun(options, gameGlyphs(), true, inputs);
+        !problem.empty()) {
+        std::cerr << "screen_at: " << problem << "\n";
         return 2;
     }
-    const SystemFont font(gameGlyphs());
     ProgramClock clock;
     HeadlessMusic music(clock);
     ProgramClock screenClock;
-    ScreenServices screen(screenClock);
-    Watcher watcher(clock, a.atMs * 1'000'000, screen, font);
+    MachineSession session(
+        options, std::move(inputs.script), inputs.folder, clock, music.player(),
+        options.trace.empty() ? nullptr : &inputs.trace,
+        [&clock] { return clock.now() / 1'000'000; }, &screenClock);
+    Watcher watcher(clock, a.atMs * 1'000'000, session.screen(), *inputs.font);
     screenClock.setListener([&watcher](Nanoseconds now) { watcher.follow(now); });
-    KeyboardBuffer keys;
-    FileServices files(a.dataDir);
-    VirtualDayClock day(*a.clock, clock);
-    ScriptKeys feeder(parsed.script, keys);
-    keys.setStarvedHandler([&feeder] { return feeder.typeNextLine(); });
-
-    GameState g;
-    g.host = Host{&screen, &music.player(), &keys, &files, &day, &clock, &feeder};
-    try {
-        if (startUp(g) == StartUpResult::noAnswer) return 2;
-        runMainLoop(g, LoopLimits{0, &watcher.stop});
-    } catch (const Fault&) {
-        std::cerr << "screen_at: the game stopped on a fault\n";
-        return 1;
+    switch (session.run(&watcher.stop, std::cerr)) {
+        case SessionEnd::noAnswer:
+            std::cerr << "screen_at: " << options.script
+                      << ": the script has no line left for the prompt\n";
+            return 2;
+        case SessionEnd::fault:
+            std::cerr << "screen_at: the game stopped on a fault\n";
+            return 1;
+        default:
+            break;
     }
     if (!watcher.taken()) {
         std::cerr << "screen_at: the game ended before " << a.atMs << " ms\n";
         return 1;
     }
-    writePng(a.screenshot, watcher.picture(), kFrameWidth, kFrameHeight);
+    writePng(options.screenshot, watcher.picture(), kFrameWidth, kFrameHeight);
     return 0;
 }
 
@@ -160,10 +147,12 @@ int run(const Arguments& a) {
 
 int main(int argc, char** argv) {
     try {
-        const auto arguments = velmo::parseArguments(argc, argv);
-        if (arguments) return velmo::run(*arguments);
-        std::cerr << "usage: screen_at --script FILE --data-dir DIR --clock HH:MM:SS.hh "
-                     "--at-ms T --screenshot OUT.png\n";
+        velmo::Arguments arguments;
+        const std::string problem =
+            velmo::parseArguments(std::vector<std::string>(argv + 1, argv + argc), arguments);
+        if (problem.empty() && velmo::complete(arguments)) return velmo::run(arguments);
+        if (!problem.empty()) std::cerr << "screen_at: " << problem << "\n";
+        std::cerr << velmo::kUsage << "\n";
         return 2;
     } catch (const std::exception& error) {
         std::cerr << "screen_at: " << error.what() << "\n";

@@ -146,8 +146,11 @@ std::string prepareRun(const Options& options, const UserGlyphTable& glyphs, boo
 struct MachineSession::Parts {
     Parts(const Options& options, Script script, const std::filesystem::path& dataFolder,
           ProgramClock& clock, MusicPlayer& music, std::ostream* traceOut,
-          std::function<long long()> traceMs)
-        : screen(clock), files(dataFolder), traceStream(traceOut), feeder(std::move(script), keys) {
+          std::function<long long()> traceMs, ProgramClock* screenClock)
+        : screen(screenClock ? *screenClock : clock),
+          files(dataFolder),
+          traceStream(traceOut),
+          feeder(std::move(script), keys) {
         if (traceOut) {
             trace.emplace(*traceOut, std::move(traceMs));
             feeder.setTrace(&*trace);
@@ -178,9 +181,9 @@ struct MachineSession::Parts {
 MachineSession::MachineSession(const Options& options, Script script,
                                const std::filesystem::path& dataFolder, ProgramClock& clock,
                                MusicPlayer& music, std::ostream* trace,
-                               std::function<long long()> traceMs)
+                               std::function<long long()> traceMs, ProgramClock* screenClock)
     : parts_(std::make_unique<Parts>(options, std::move(script), dataFolder, clock, music, trace,
-                                     std::move(traceMs))),
+                                     std::move(traceMs), screenClock)),
       maxPasses_(options.maxPasses) {}
 
 MachineSession::~MachineSession() = default;

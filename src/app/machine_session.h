@@ -48,11 +48,13 @@ enum class SessionEnd {
 
 class MachineSession {
 public:
-    // The machine draws on `screen` and plays on `music`; `clock` is the program clock both
-    // charge. `trace` (may be null) gets the trace lines, stamped by `traceMs`.
+    // The machine draws on its screen and plays on `music`; `clock` is the program clock both
+    // charge. `trace` (may be null) gets the trace lines, stamped by `traceMs`. A watcher of the
+    // screen's work gives the screen a clock of its own (`screenClock`) and passes its charges on
+    // to `clock`.
     MachineSession(const Options& options, Script script, const std::filesystem::path& dataFolder,
                    ProgramClock& clock, MusicPlayer& music, std::ostream* trace,
-                   std::function<long long()> traceMs);
+                   std::function<long long()> traceMs, ProgramClock* screenClock = nullptr);
     ~MachineSession();
     MachineSession(const MachineSession&) = delete;
     MachineSession& operator=(const MachineSession&) = delete;

@@ -11,8 +11,7 @@ void TraceWriter::settingDrawn(const GameState& g) {
 }
 
 void TraceWriter::leverPulled(const GameState& g, long long pass) {
-    traced_.leverPass = pass;
-    for (int i = 1; i <= 6; ++i) traced_.leverFlags[i - 1] = g.BonusFlags[i];
+    noteLever(traced_, g, pass);
 }
 
 void TraceWriter::gamePaid(const GameState& g, const LineEvaluation& lines, int total) {

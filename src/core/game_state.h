@@ -17,6 +17,10 @@ inline constexpr int kReels = 3;
 inline constexpr int kStops = 21;
 inline constexpr int kSymbols = 7;
 
+// The payout balance's middle: where start-up and every bonus put it, and the line the small-win
+// lottery tells a low balance from a high one by.
+inline constexpr int16 kBalanceMiddle = 256;
+
 template <int N>
 using Table1 = std::array<int16, N + 1>;
 template <int Rows, int Columns>

@@ -23,6 +23,11 @@ void writeTraceMachine(std::ostream& out, const GameState& g) {
         << ",\"streak_chance\":" << g.StreakChance << "}\n";
 }
 
+void noteLever(TracedGame& traced, const GameState& g, long long pass) {
+    traced.leverPass = pass;
+    for (int i = 1; i <= 6; ++i) traced.leverFlags[i - 1] = g.BonusFlags[i];
+}
+
 void writeTraceGame(std::ostream& out, const TracedGame& traced, const GameState& g,
                     const LineEvaluation& lines, int total, std::optional<long long> elapsedMs) {
     out << "{\"game\":" << traced.game << ",\"pass\":" << traced.leverPass << ",\"flags\":";

@@ -20,6 +20,9 @@ struct TracedGame {
     long long medals = 0;             // Medals after the payout (a simulation counts its own)
 };
 
+// The lever's pass and the flags the lottery has just drawn, for the game's line.
+void noteLever(TracedGame& traced, const GameState& g, long long pass);
+
 // `elapsedMs`, when given, is the program time of the line (a simulation keeps none).
 void writeTraceGame(std::ostream& out, const TracedGame& traced, const GameState& g,
                     const LineEvaluation& lines, int total,

@@ -2,6 +2,7 @@
 #include "game/start_up.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "core/constant_tables.h"
 #include "core/game_events.h"
@@ -28,6 +29,7 @@ void printMenu(ScreenServices& screen) {
 
 // 0 when no answer will come.
 int askMachineType(GameState& g) {
+    if (!g.host.screen || !g.host.keyboard) return 0;
     ScreenServices& screen = *g.host.screen;
     for (;;) {
         printMenu(screen);
@@ -41,17 +43,7 @@ int askMachineType(GameState& g) {
     }
 }
 
-}  // namespace
-
-double firstSeed(const TimeOfDay& time) {
-    const std::string text = clockText(time);
-    return textToNumber(text.substr(3, 2) + text.substr(6, 2));
-}
-
-double secondSeed(const TimeOfDay& time) {
-    return modInt(toInt32(clockSeconds(time)), 1000);
-}
-
+// Start-up's first values of the reels, flags and anchors, before the saved record is loaded.
 void giveFirstValues(GameState& g) {
     for (int r = 1; r <= kReels; ++r) {
         g.ReelPos[r] = kStops;
@@ -69,35 +61,68 @@ void giveFirstValues(GameState& g) {
     g.AutoDemo = 0;
 }
 
+TimeOfDay timeOfSeed(const GameState& g, const PowerOn& power) {
+    return power.switchedOn ? *power.switchedOn : g.host.dayClock->now();
+}
+
+}  // namespace
+
+double firstSeed(const TimeOfDay& time) {
+    const std::string text = clockText(time);
+    return textToNumber(text.substr(3, 2) + text.substr(6, 2));
+}
+
+double secondSeed(const TimeOfDay& time) {
+    return modInt(toInt32(clockSeconds(time)), 1000);
+}
+
+TimeOfDay timeOfDayAt(int secondsSinceMidnight) {
+    return TimeOfDay{secondsSinceMidnight / 3600, secondsSinceMidnight / 60 % 60,
+                     secondsSinceMidnight % 60, 0};
+}
+
 int machineTypeFromAnswer(const std::string& answer) {
     const double rounded = std::nearbyint(textToNumber(answer));
     // Answers beyond the 16-bit range are no machine type either: the menu appears again.
     return rounded >= 1.0 && rounded <= 3.0 ? static_cast<int>(rounded) : 0;
 }
 
-StartUpResult startUp(GameState& g) {
-    ScreenServices& screen = *g.host.screen;
-    screen.clearScreen();
+StartUpResult startUp(GameState& g, const PowerOn& power) {
+    if (g.host.screen) g.host.screen->clearScreen();
     fillSymbolGlyphs(g);
     loadConstantTables(g);
     g.StreakGamesLeft = 0;
     g.StreakActive = 0;
-    const int machineType = askMachineType(g);
+    const int machineType = power.machineType != 0 ? power.machineType : askMachineType(g);
     if (machineType == 0) return StartUpResult::noAnswer;
-    g.Random.reseed(firstSeed(g.host.dayClock->now()));
+    g.Random.reseed(firstSeed(timeOfSeed(g, power)));
     drawMachineSetting(g, machineType);
+    if (power.setting) g.Setting = static_cast<int16>(*power.setting);
     if (g.host.events) g.host.events->settingDrawn(g);
-    screen.clearScreen();
+    if (g.host.screen) g.host.screen->clearScreen();
     giveFirstValues(g);
-    loadSavedRecord(g);
+    if (g.host.files) {
+        loadSavedRecord(g);
+    } else {
+        putRecord(g, power.record);
+    }
     openBonusLog(g);
     if (g.Medals == 0) g.Medals = 100;
-    g.Random.reseed(secondSeed(g.host.dayClock->now()));
-    g.PayoutBalance = 256;
+    g.Random.reseed(secondSeed(timeOfSeed(g, power)));
+    g.PayoutBalance = kBalanceMiddle;
     drawCabinet(g);
     g.GamesSinceBonus = 0;
     g.SavedSpare7 = 0;
     return StartUpResult::ready;
+}
+
+GameState poweredOnMachine(const Host& host, const PowerOn& power) {
+    GameState g;
+    g.host = host;
+    if (startUp(g, power) == StartUpResult::noAnswer) {
+        throw std::invalid_argument("a machine switched on without its menu needs its type");
+    }
+    return g;
 }
 
 }  // namespace velmo

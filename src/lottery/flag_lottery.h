@@ -12,9 +12,6 @@ inline constexpr int kRegularBonusFlag = 2;
 inline constexpr int kFirstSmallWinFlag = 3;
 inline constexpr int kLastSmallWinFlag = 6;
 
-// The payout balance above which the small-win draw uses its generous bands.
-inline constexpr int kBalanceMiddle = 256;
-
 // Draws the game's flags; the whole lottery, in the game's order.
 void drawFlags(GameState& g);
 
@@ -25,8 +22,8 @@ void clearSmallWinFlags(GameState& g);
 // True while a big- or regular-bonus flag is held.
 bool bonusFlagHeld(const GameState& g);
 // Compares b = RandomHigh * 256 + RandomLow with the setting's thresholds. On a hit sets the big
-// or regular flag, puts PayoutBalance back to 256 and returns true. Takes no random number; the
-// caller skips it while a bonus flag is held.
+// or regular flag, puts PayoutBalance back to kBalanceMiddle and returns true. Takes no random
+// number; the caller skips it while a bonus flag is held.
 bool bonusDraw(GameState& g);
 // The flag 3..6 whose band holds w (0..8191), or 0 when w lies beyond the last band.
 int smallWinBand(int w, bool bonusHeld, bool balanceAboveMiddle);

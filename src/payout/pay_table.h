@@ -1,10 +1,10 @@
-// The pay table of one payline and the five paylines with their lamp bits.
+// The pay table of one payline.
 #pragma once
 
 #include <array>
 
 #include "core/game_state.h"
-#include "reels/reel_model.h"
+#include "reels/payline_rows.h"
 
 namespace velmo {
 
@@ -19,6 +19,10 @@ struct LineWin {
 inline constexpr int kAnySymbol = 0;
 inline constexpr int kNotSeven = -7;
 
+// What a bonus line pays; a game's total tells a bonus game by them.
+inline constexpr int kBigBonusPay = 365;
+inline constexpr int kRegularBonusPay = 90;
+
 struct PayRule {
     int left;
     int centre;
@@ -29,10 +33,10 @@ struct PayRule {
 
 // The rules in the order they are tried; no two of them match the same triple.
 inline constexpr std::array<PayRule, 10> kPayRules = {{
-    {1, 1, 1, 365, PayKind::bigBonus},
-    {2, 2, 1, 365, PayKind::bigBonus},
-    {2, 2, 2, 90, PayKind::regularBonus},
-    {1, 1, 2, 90, PayKind::regularBonus},
+    {1, 1, 1, kBigBonusPay, PayKind::bigBonus},
+    {2, 2, 1, kBigBonusPay, PayKind::bigBonus},
+    {2, 2, 2, kRegularBonusPay, PayKind::regularBonus},
+    {1, 1, 2, kRegularBonusPay, PayKind::regularBonus},
     {3, 3, 3, 15, PayKind::smallWin},
     {4, 4, 4, 5, PayKind::smallWin},
     {5, 5, 5, 8, PayKind::smallWin},
@@ -60,21 +64,5 @@ inline LineWin payTableLookup(int left, int centre, int right) {
     }
     return firstMatchingRule(left, centre, right);
 }
-
-struct Payline {
-    std::array<ReelRow, kReels> rows;  // left, centre, right reel
-    int lampBit;
-};
-
-inline constexpr int kPaylineCount = 5;
-
-// The paylines in the order they are evaluated, each with its bit in the lamp mask.
-inline constexpr std::array<Payline, kPaylineCount> kPaylines = {{
-    {{ReelRow::Bottom, ReelRow::Bottom, ReelRow::Bottom}, 8},  // bottom line
-    {{ReelRow::Bottom, ReelRow::Middle, ReelRow::Top}, 16},    // rising diagonal
-    {{ReelRow::Middle, ReelRow::Middle, ReelRow::Middle}, 4},  // middle line
-    {{ReelRow::Top, ReelRow::Middle, ReelRow::Bottom}, 1},     // falling diagonal
-    {{ReelRow::Top, ReelRow::Top, ReelRow::Top}, 2},           // top line
-}};
 
 }  // namespace velmo

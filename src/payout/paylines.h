@@ -5,12 +5,13 @@
 #include <array>
 
 #include "core/game_state.h"
+#include "reels/payline_rows.h"
 
 namespace velmo {
 
 struct LineEvaluation {
-    // In evaluation order: bottom, rising diagonal, middle, falling diagonal, top.
-    std::array<int, 5> pays{};
+    // In the paylines' order.
+    std::array<int, kPaylineCount> pays{};
     int lampMask = 0;
 };
 

@@ -8,14 +8,12 @@
 #include "core/game_texts.h"
 #include "core/screen_calls.h"
 #include "display/lamps.h"
+#include "payout/pay_table.h"
 #include "record/saved_record.h"
 #include "sound/sound_cues.h"
 
 namespace velmo {
 namespace {
-
-constexpr int kBigBonusPay = 365;
-constexpr int kRegularBonusPay = 90;
 
 // Three sevens, ★☆★, BONUS, ★☆★, spaced by full-width spaces: 18 characters.
 const std::string& marqueeText() {
@@ -35,7 +33,7 @@ void announceBigBonus(GameState& g) {
     }
     playBigBonusFanfare(g);
     g.BonusMusic = 2;
-    g.PayoutBalance = 256;
+    g.PayoutBalance = kBalanceMiddle;
 }
 
 void handOverMedals(GameState& g, int total, int lampMask, bool bonusGame) {
@@ -113,7 +111,7 @@ PayoutEnd payOut(GameState& g) {
     if (total == kRegularBonusPay) {
         ++g.RegularBonusCount;
         g.BonusMusic = 1;
-        g.PayoutBalance = 256;
+        g.PayoutBalance = kBalanceMiddle;
     }
     handOverMedals(g, total, lines.lampMask, bonusGame);
     drawBonusLamp(g, 0);
@@ -125,7 +123,8 @@ PayoutEnd payOut(GameState& g) {
 }
 
 void scrollMarquee(GameState& g, int remaining) {
-    const int k = (366 - remaining) % 17;
+    // The text moves one place with each medal, from the first medal of a big bonus on.
+    const int k = (kBigBonusPay + 1 - remaining) % 17;
     if (k == 0 || !g.host.screen) return;
     static const std::string twice = marqueeText() + marqueeText();
     setTextColour(g, 6);

@@ -11,7 +11,7 @@ namespace velmo {
 namespace {
 
 // The record's fields in file order.
-std::array<int16*, 13> recordFields(GameState& g) {
+std::array<int16*, kRecordNumbers> recordFields(GameState& g) {
     return {&g.Medals,      &g.SavedSpare2,  &g.BigBonusCount, &g.RegularBonusCount,
             &g.SavedSpare5, &g.SavedSpare6,  &g.SavedSpare7,   &g.ReelWeight,
             &g.SavedSpare9, &g.SavedSpare10, &g.BonusMusic,    &g.GamesSinceBonus,
@@ -20,7 +20,7 @@ std::array<int16*, 13> recordFields(GameState& g) {
 
 void writeFirstRecord(FileServices& files) {
     files.openFile(kSavedRecordFile, kRecordChannel, FileMode::replace);
-    for (int line = 1; line <= 13; ++line) files.writeNumber(kRecordChannel, line == 8 ? 6 : 0);
+    for (int16 number : kFirstRecord) files.writeNumber(kRecordChannel, number);
     files.closeAll();
 }
 
@@ -36,6 +36,11 @@ void writeLogLine(GameState& g, const std::string& line) {
 }
 
 }  // namespace
+
+void putRecord(GameState& g, const RecordNumbers& record) {
+    const auto fields = recordFields(g);
+    for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = record[i];
+}
 
 void loadSavedRecord(GameState& g) {
     if (!g.host.files) return;

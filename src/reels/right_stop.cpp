@@ -2,34 +2,27 @@
 #include "reels/right_stop.h"
 
 #include "core/screen_calls.h"
+#include "reels/payline_rows.h"
 #include "reels/reel_model.h"
 
 namespace velmo {
 namespace {
-
-constexpr int kPaylines = 5;
 
 struct LinePair {
     int symbol;     // what left and centre both show on the line, 0 when they differ
     int rowOffset;  // the right row completing it: 0 bottom, 1 middle, 2 top above SW[e]
 };
 
-int pairOf(int left, int centre) {
-    return left == centre ? left : 0;
-}
-
-void formLinePairs(const GameState& g, LinePair (&pairs)[kPaylines]) {
-    const int lb = reelSymbol(g, kLeftReel, ReelRow::Bottom);
-    const int lm = reelSymbol(g, kLeftReel, ReelRow::Middle);
-    const int lt = reelSymbol(g, kLeftReel, ReelRow::Top);
-    const int cb = reelSymbol(g, kCentreReel, ReelRow::Bottom);
-    const int cm = reelSymbol(g, kCentreReel, ReelRow::Middle);
-    const int ct = reelSymbol(g, kCentreReel, ReelRow::Top);
-    pairs[0] = {pairOf(lb, cb), 0};  // bottom line
-    pairs[1] = {pairOf(lt, cm), 0};  // falling diagonal
-    pairs[2] = {pairOf(lm, cm), 1};  // middle line
-    pairs[3] = {pairOf(lt, ct), 2};  // top line
-    pairs[4] = {pairOf(lb, cm), 2};  // rising diagonal
+// Which line a pair is on does not matter: each slide is tried against every open line.
+void formLinePairs(const GameState& g, LinePair (&pairs)[kPaylineCount]) {
+    const auto left = reelRows(g, kLeftReel);
+    const auto centre = reelRows(g, kCentreReel);
+    for (int i = 0; i < kPaylineCount; ++i) {
+        const Payline& line = kPaylines[static_cast<std::size_t>(i)];
+        const int l = onLine(left, line, kLeftReel);
+        pairs[i] = {l == onLine(centre, line, kCentreReel) ? l : 0,
+                    static_cast<int>(line.rows[kRightReel - 1]) - 1};
+    }
 }
 
 // The combination a pair and the right symbol on its completing row make, 0 for none. A bonus
@@ -52,11 +45,11 @@ int firstSmallestFree(const RightStopTables& tables) {
 
 RightStopTables buildRightStopTables(const GameState& g) {
     RightStopTables tables;
-    LinePair pairs[kPaylines];
+    LinePair pairs[kPaylineCount];
     formLinePairs(g, pairs);
 
     // Only a line whose left and centre symbols agree can be completed.
-    LinePair open[kPaylines];
+    LinePair open[kPaylineCount];
     int openLines = 0;
     for (const auto& line : pairs) {
         if (line.symbol != 0) open[openLines++] = line;

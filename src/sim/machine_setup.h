@@ -22,10 +22,9 @@ struct MachineStart {
 // `firstSecond`: one second later for each machine, around midnight.
 int switchOnSecond(int firstSecond, long long machine);
 
-// Makes `g` a new machine: both seedings, the setting draw and the first values, in start-up's
-// order. The machine type's
-// own setting draw (and StreakChance for type 2) still takes its random numbers before the
-// setting asked for replaces it.
+// Makes `g` a new machine through start-up, without a host. The machine type's own setting draw
+// (and StreakChance for type 2) still takes its random numbers before the setting asked for
+// replaces it.
 void setUpMachine(GameState& g, const MachineStart& start);
 
 }  // namespace velmo::sim

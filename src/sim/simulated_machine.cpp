@@ -10,9 +10,6 @@
 namespace velmo::sim {
 namespace {
 
-constexpr int kBigBonusPay = 365;
-constexpr int kRegularBonusPay = 90;
-
 // The small win a line's pay stands for; 8 is three 5s or three 6s, told by the left symbol.
 int smallWinOfLine(const GameState& g, int line, int pay) {
     switch (pay) {
@@ -73,8 +70,7 @@ void SimulatedMachine::keyReadDue(long long /*pass*/) {
 
 void SimulatedMachine::leverPulled(const GameState& g, long long pass) {
     if (!plan_.trace) return;
-    traced_.leverPass = pass;
-    for (int i = 1; i <= 6; ++i) traced_.leverFlags[i - 1] = g.BonusFlags[i];
+    noteLever(traced_, g, pass);
 }
 
 void SimulatedMachine::gamePaid(const GameState& g, const LineEvaluation& lines, int total) {

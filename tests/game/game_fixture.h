@@ -1,30 +1,18 @@
 // A machine as start-up leaves it, without any platform services, for tests of the game logic.
 #pragma once
 
-#include "core/constant_tables.h"
 #include "core/game_state.h"
+#include "game/start_up.h"
 
 namespace velmo::testing {
 
+// Switched on at 12:00:00 with a first installation's record: 100 medals, the reel weight 6.
 inline GameState freshMachine(int machineType = 3, int setting = 1) {
-    GameState g;
-    fillSymbolGlyphs(g);
-    loadConstantTables(g);
-    g.MachineType = static_cast<int16>(machineType);
-    g.Setting = static_cast<int16>(setting);
-    for (int r = 1; r <= kReels; ++r) {
-        g.ReelPos[r] = kStops;
-        g.ReelState[r] = 2;
-    }
-    g.PayoutDone = 1;
-    g.WindowCol = 40;
-    g.WindowRow = 9;
-    g.CoinCol = 52;
-    g.CoinRow = 20;
-    g.ReelWeight = 6;
-    g.Medals = 100;
-    g.PayoutBalance = 256;
-    return g;
+    PowerOn power;
+    power.machineType = machineType;
+    power.setting = setting;
+    power.switchedOn = timeOfDayAt(12 * 3600);
+    return poweredOnMachine(Host{}, power);
 }
 
 }  // namespace velmo::testing

@@ -140,5 +140,65 @@ TEST_F(StartUpTest, AnEmptyAnswerRepeatsThePromptAndAWrongOneTheWholeMenu) {
     EXPECT_EQ(g.MachineType, 3);
 }
 
+// The menu's way and the given answer's way are one start-up: switched on at a whole second,
+// the hundredths start-up takes move neither seed, so both make the same machine.
+TEST_F(StartUpTest, AGivenAnswerMakesTheMachineTheMenuMakes) {
+    for (int type = 1; type <= 3; ++type) {
+        const TimeOfDay at{17, 42, 9, 0};
+        const GameState menu = startAt(at, {std::to_string(type)});
+        PowerOn power;
+        power.machineType = type;
+        power.switchedOn = at;
+        const GameState given = poweredOnMachine(Host{}, power);
+        EXPECT_EQ(given.Random.state(), menu.Random.state()) << type;
+        EXPECT_EQ(given.MachineType, menu.MachineType) << type;
+        EXPECT_EQ(given.Setting, menu.Setting) << type;
+        EXPECT_EQ(given.StreakChance, menu.StreakChance) << type;
+        EXPECT_EQ(given.Medals, menu.Medals) << type;
+        EXPECT_EQ(given.ReelWeight, menu.ReelWeight) << type;
+        EXPECT_EQ(given.ReelPos, menu.ReelPos) << type;
+        EXPECT_EQ(given.ReelState, menu.ReelState) << type;
+        EXPECT_EQ(given.PayoutBalance, menu.PayoutBalance) << type;
+        EXPECT_EQ(given.ReelStrip, menu.ReelStrip) << type;
+    }
+}
+
+TEST(PowerOnWithoutFiles, TakesTheRecordGivenAsVelcoinWouldHoldIt) {
+    struct Case {
+        const char* name;
+        RecordNumbers record;
+        int medals, reelWeight, autoDemo, bigBonuses;
+    };
+    const Case cases[] = {
+        {"first installation", kFirstRecord, 100, 6, 0, 0},
+        {"no medals left: 100 again", {0, 0, 4, 0, 0, 0, 0, 12, 0, 0, 0, 0, 1}, 100, 12, 1, 4},
+        {"medals kept", {15000, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 1}, 15000, 6, 1, 0},
+        {"above the counter's 30000",
+         {31000, 0, 0, 0, 0, 0, 0, 49, 0, 0, 0, 0, 0},
+         30000,
+         49,
+         0,
+         0},
+    };
+    for (const Case& c : cases) {
+        PowerOn power;
+        power.machineType = 3;
+        power.switchedOn = TimeOfDay{8, 0, 0, 0};
+        power.record = c.record;
+        const GameState g = poweredOnMachine(Host{}, power);
+        EXPECT_EQ(g.Medals, c.medals) << c.name;
+        EXPECT_EQ(g.ReelWeight, c.reelWeight) << c.name;
+        EXPECT_EQ(g.AutoDemo, c.autoDemo) << c.name;
+        EXPECT_EQ(g.BigBonusCount, c.bigBonuses) << c.name;
+        EXPECT_EQ(g.GamesSinceBonus, 0) << c.name;
+    }
+}
+
+TEST(PowerOnWithoutFiles, TheMenuWithoutAScreenGetsNoAnswer) {
+    GameState g;
+    EXPECT_EQ(startUp(g), StartUpResult::noAnswer);
+    EXPECT_THROW(poweredOnMachine(Host{}, PowerOn{}), std::invalid_argument);
+}
+
 }  // namespace
 }  // namespace velmo

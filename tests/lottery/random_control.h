@@ -6,20 +6,15 @@
 
 #include <cstdint>
 
-#include "core/constant_tables.h"
+#include "game/game_fixture.h"
 #include "core/game_state.h"
 #include "platform/random.h"
 
 namespace velmo::lotterytest {
 
-// A machine with its constant tables loaded and the first values of start-up.
+// A machine as start-up leaves it.
 inline GameState freshMachine(int machineType, int setting) {
-    GameState g;
-    loadConstantTables(g);
-    g.MachineType = static_cast<int16>(machineType);
-    g.Setting = static_cast<int16>(setting);
-    g.PayoutBalance = 256;
-    return g;
+    return testing::freshMachine(machineType, setting);
 }
 
 // How many numbers the generator drew to get from state `before` to state `after`; -1 if more

@@ -1,4 +1,4 @@
-// A machine with its constant tables loaded, and helpers to place the reels, set the flags and
+// A machine as start-up leaves it, and helpers to place the reels, set the flags and
 // read what a reel shows once a slide has run out.
 #pragma once
 
@@ -7,9 +7,10 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/constant_tables.h"
+#include "game/game_fixture.h"
 #include "core/game_state.h"
 #include "platform/random.h"
+#include "reels/payline_rows.h"
 #include "reels/reel_model.h"
 
 namespace velmo::reeltest {
@@ -18,10 +19,7 @@ namespace velmo::reeltest {
 using Rows = std::array<int, 3>;
 
 inline GameState makeGame() {
-    GameState g;
-    fillSymbolGlyphs(g);
-    loadConstantTables(g);
-    return g;
+    return testing::freshMachine();
 }
 
 inline void placeReels(GameState& g, int left, int centre, int right) {
@@ -61,11 +59,14 @@ inline bool shows(const Rows& rows, int symbol) {
 }
 
 // The symbol of each of the five paylines through the left and centre reels: the symbol both
-// show on it, or 0. Order: bottom line, rising diagonal, middle line, falling diagonal, top line.
-inline std::array<int, 5> linePairs(const Rows& left, const Rows& centre) {
-    const auto pair = [](int a, int b) { return a == b ? a : 0; };
-    return {pair(left[0], centre[0]), pair(left[0], centre[1]), pair(left[1], centre[1]),
-            pair(left[2], centre[1]), pair(left[2], centre[2])};
+// show on it, or 0, in the paylines' order.
+inline std::array<int, kPaylineCount> linePairs(const Rows& left, const Rows& centre) {
+    std::array<int, kPaylineCount> pairs{};
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const int l = onLine(left, kPaylines[i], kLeftReel);
+        pairs[i] = l == onLine(centre, kPaylines[i], kCentreReel) ? l : 0;
+    }
+    return pairs;
 }
 
 inline bool pairOnSomeLine(const Rows& left, const Rows& centre, int symbol) {

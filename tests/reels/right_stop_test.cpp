@@ -31,15 +31,10 @@ std::bitset<7> combinationsShown(const GameState& g, int rightStop) {
     const Rows l = rowsAt(g, kLeftReel, g.ReelPos[kLeftReel]);
     const Rows c = rowsAt(g, kCentreReel, g.ReelPos[kCentreReel]);
     const Rows r = rowsAt(g, kRightReel, rightStop);
-    const Rows lines[] = {
-        {l[0], c[0], r[0]},  // bottom line
-        {l[2], c[1], r[0]},  // falling diagonal
-        {l[1], c[1], r[1]},  // middle line
-        {l[2], c[2], r[2]},  // top line
-        {l[0], c[1], r[2]},  // rising diagonal
-    };
     std::bitset<7> shown;
-    for (const auto& line : lines) {
+    for (const Payline& payline : kPaylines) {
+        const Rows line = {onLine(l, payline, kLeftReel), onLine(c, payline, kCentreReel),
+                           onLine(r, payline, kRightReel)};
         const bool bonusPair = line[0] == line[1] && (line[0] == 1 || line[0] == 2);
         if (bonusPair && line[2] == 1) shown.set(1);
         if (bonusPair && line[2] == 2) shown.set(2);

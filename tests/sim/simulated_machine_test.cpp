@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/constant_tables.h"
+#include "reels/payline_rows.h"
 
 namespace velmo::sim {
 namespace {
@@ -29,8 +30,9 @@ int leftSymbol(long long stop, std::size_t line) {
         loadConstantTables(g);
         return g;
     }();
-    constexpr int kRowsBelowTop[5] = {2, 2, 1, 0, 0};
-    const long long p = (stop - 1 - kRowsBelowTop[line] + 21) % 21 + 1;
+    const int rowsBelowTop =
+        static_cast<int>(ReelRow::Top) - static_cast<int>(kPaylines[line].rows[kLeftReel - 1]);
+    const long long p = (stop - 1 - rowsBelowTop + 21) % 21 + 1;
     return tables.ReelStrip[1][static_cast<std::size_t>(p)];
 }
 
