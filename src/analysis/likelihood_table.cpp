@@ -1,6 +1,7 @@
 // Making the table from simulated days, and its text form.
 #include "analysis/likelihood_table.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -163,6 +164,22 @@ std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in) {
     }
     if (!(in >> word) || word != "end") return std::nullopt;
     return table;
+}
+
+bool madeByThisProgram(const LikelihoodTable& table) {
+    if (table.cells.empty() || table.cells.front().days.empty()) return false;
+    const BonusDay& kept = table.cells.front().days.front();
+    DaysPlan plan;
+    plan.cells = {table.cells.front().cell};
+    plan.games = std::min<long long>(2000, kept.games);
+    plan.firstSecond = kTableFirstSecond;
+    plan.player = table.size.player;
+    const ObservedDay day = playObservedDays(plan).front().front();
+    const auto prefix = [&](const std::vector<std::int32_t>& games) {
+        return std::vector<std::int32_t>(games.begin(),
+                                         std::upper_bound(games.begin(), games.end(), plan.games));
+    };
+    return day.bigGames == prefix(kept.bigGames) && day.regularGames == prefix(kept.regularGames);
 }
 
 std::string cachedTablePath(const TableSize& size) {

@@ -74,6 +74,10 @@ LikelihoodTable makeLikelihoodTable(const TableSize& size, int threads);
 void writeLikelihoodTable(std::ostream& out, const LikelihoodTable& table);
 std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in);
 
+// True when this program plays the table's first day as the table has it (its first 2000
+// games): a table made by a program that plays otherwise is out of date.
+bool madeByThisProgram(const LikelihoodTable& table);
+
 // Where the table of that size is kept: $XDG_CACHE_HOME/velmorantix (~/.cache/velmorantix).
 std::string cachedTablePath(const TableSize& size);
 

@@ -246,18 +246,22 @@ analysis::LikelihoodTable makeTable(const EstimateOptions& o, std::ostream& err)
 std::optional<analysis::LikelihoodTable> loadTable(const EstimateOptions& o, std::ostream& err) {
     const std::string path = o.tableFile.empty() ? analysis::cachedTablePath(o.table) : o.tableFile;
     std::ifstream file(path, std::ios::binary);
-    if (file) {
-        auto table = analysis::readLikelihoodTable(file);
-        if (table) return table;
-        if (!o.tableFile.empty()) {
-            err << "velmorantix: " << path << " is not a likelihood table\n";
-            return std::nullopt;
-        }
-        err << "velmorantix: the cached likelihood table " << path
-            << " is damaged; making it again\n";
-    } else if (!o.tableFile.empty()) {
+    if (!file && !o.tableFile.empty()) {
         err << "velmorantix: cannot read the likelihood table " << path << "\n";
         return std::nullopt;
+    }
+    if (file) {
+        auto table = analysis::readLikelihoodTable(file);
+        const bool current = table && analysis::madeByThisProgram(*table);
+        if (current) return table;
+        const std::string why =
+            table ? " was made by a program that plays otherwise" : " is not a likelihood table";
+        // A table named on the command line is the user's: it is reported, not replaced.
+        if (!o.tableFile.empty()) {
+            err << "velmorantix: " << path << why << "\n";
+            return std::nullopt;
+        }
+        err << "velmorantix: the cached likelihood table " << path << why << "; making it again\n";
     }
     analysis::LikelihoodTable table = makeTable(o, err);
     if (saveTable(table, path, err)) err << "velmorantix: kept in " << path << "\n";

@@ -270,6 +270,25 @@ TEST_F(EstimateProgramTest, BadArgumentsAreExitTwoWithTheReasonAndMakeNoTable) {
     EXPECT_FALSE(std::filesystem::exists(*folder_ / "cache")) << "no table made for bad counts";
 }
 
+TEST_F(EstimateProgramTest, ATableThatThisProgramDoesNotPlayIsRefused) {
+    std::ifstream in(table());
+    auto made = readLikelihoodTable(in);
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(madeByThisProgram(*made));
+    // One bonus moved by a game: another program's day.
+    made->cells.front().days.front().bigGames.front() += 1;
+    EXPECT_FALSE(madeByThisProgram(*made));
+    const std::string other = (*folder_ / "other.txt").string();
+    std::ofstream(other) << [&] {
+        std::ostringstream text;
+        writeLikelihoodTable(text, *made);
+        return text.str();
+    }();
+    EXPECT_EQ(run("--games 1000 --big 4 --regular 3 --table " + other), 2);
+    EXPECT_NE(read("err").find("was made by a program that plays otherwise"), std::string::npos)
+        << read("err");
+}
+
 TEST_F(EstimateProgramTest, TheTableAndTheJsonAgree) {
     const std::string question =
         "--games 2000 --big 9 --regular 7 --fours 290 --machine-type 3 "
