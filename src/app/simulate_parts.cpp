@@ -72,6 +72,15 @@ void warnOfRepeatedMachines(const SimulateOptions& o, std::ostream& err) {
 
 RunShare::RunShare(const SimulateOptions& o, const sim::SimulationPlan& whole)
     : options_(tableOptions(o, whole)), whole_(whole), share_(whole) {
+    // Without MPI every process the launcher started would play and write the whole run.
+    if (!cluster::builtWithMpi() && cluster::startedByMpiLauncher() &&
+        cluster::launchedProcesses() > 1) {
+        world_ = std::make_unique<cluster::MpiWorld>();
+        error_ =
+            "this velmorantix was built without MPI, so its processes under mpirun cannot "
+            "share the run: run it once, or cut it with --shard K/N";
+        return;
+    }
     world_ = std::make_unique<cluster::MpiWorld>();
     if (o.shard && world_->size() > 1) {
         error_ = "--shard and mpirun both cut the run into parts: use one of them";

@@ -26,6 +26,16 @@ bool startedByMpiLauncher() {
     return false;
 }
 
+int launchedProcesses() {
+    for (const char* name : {"OMPI_COMM_WORLD_SIZE", "PMIX_SIZE", "PMI_SIZE", "SLURM_NTASKS"}) {
+        if (const char* value = std::getenv(name)) {
+            const int n = std::atoi(value);
+            if (n > 0) return n;
+        }
+    }
+    return 1;
+}
+
 #ifdef VELMO_HAVE_MPI
 
 MpiWorld::MpiWorld() {

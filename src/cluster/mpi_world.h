@@ -13,6 +13,9 @@ bool builtWithMpi();
 // True when an MPI launcher started this process (its rank is in the environment).
 bool startedByMpiLauncher();
 
+// The number of processes the launcher started, from the environment; 1 when none says.
+int launchedProcesses();
+
 class MpiWorld {
 public:
     // Joins the launcher's world when there is one and MPI is built in.
