@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!parsed.error.empty()) return 0;
     const Options& o = parsed.options;
     check(o.maxPasses >= 0, "a pass limit is never below 0");
-    check(o.help || !o.headless || !o.script.empty(), "a headless run has a script");
+    // --help and --man only print their text, so they need no script even with --headless.
+    const bool printsOnly = o.help || o.manPage;
+    check(printsOnly || !o.headless || !o.script.empty(), "a headless run has a script");
     if (o.clock) {
         check(o.clock->hours >= 0 && o.clock->hours <= 23 && o.clock->minutes >= 0 &&
                   o.clock->minutes <= 59 && o.clock->seconds >= 0 && o.clock->seconds <= 59 &&

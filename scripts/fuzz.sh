@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Builds the fuzz programs of fuzz/ with clang, AddressSanitizer and UndefinedBehaviorSanitizer
-# into build-fuzz/ and runs each for a bounded time, starting from its seeds in fuzz/corpus/.
+# into build-fuzz/ and runs each, starting from its seeds in fuzz/corpus/.
 # Usage: scripts/fuzz.sh [SECONDS_PER_PROGRAM [PROGRAM...]]
-#   default 12 seconds each (about a minute for all), or $VELMO_FUZZ_SECONDS; programs are
-#   named as in fuzz/, e.g. read_number for fuzz/read_number_fuzz.cpp.
+#   Without SECONDS (CI): a bounded check, every committed seed and then a fixed number of inputs
+#   ($VELMO_FUZZ_RUNS, default 12000) made from the committed seeds only with a fixed seed, so the
+#   outcome does not turn on what a random search happens to find. With SECONDS (or $VELMO_FUZZ_SECONDS): exploration
+#   for that long, going on from what earlier explorations kept in build-fuzz/corpus/; what it
+#   finds becomes a seed in fuzz/corpus/ and a test. Programs are named as in fuzz/, e.g.
+#   read_number for fuzz/read_number_fuzz.cpp.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-seconds=${1:-${VELMO_FUZZ_SECONDS:-12}}
+seconds=${1:-${VELMO_FUZZ_SECONDS:-}}
 shift || true
+runs=${VELMO_FUZZ_RUNS:-12000}
 build=$root/build-fuzz
 
 if [ $# -gt 0 ]; then
@@ -36,20 +41,41 @@ targets=()
 for name in "${programs[@]}"; do targets+=("${name}_fuzz"); done
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
 
-# New inputs found go to build-fuzz/corpus/, so a longer run goes on from the last one; the seeds
-# in fuzz/corpus/ are only read. A crash, a hang or a broken promise is kept in build-fuzz/crashes/.
+# An exploration keeps new inputs in build-fuzz/corpus/, so a longer run goes on from the last
+# one; the fixed check writes them to a folder it empties first. The seeds in fuzz/corpus/ are
+# only read. A crash, a hang or a broken promise is kept in build-fuzz/crashes/.
+# The fuzzer learns from the values programs compare, and heap and stack addresses are among
+# them. The fixed check does without those hints (-use_cmp=0) and runs with the same addresses
+# every time: no address-space randomisation (setarch -R), an empty environment and paths
+# relative to the checkout, so the stack starts alike on every machine.
+fixed_start=(env -i PATH=/usr/bin:/bin ASAN_OPTIONS=abort_on_error=1)
+if [ -z "$seconds" ] && setarch "$(uname -m)" -R true 2>/dev/null; then
+  fixed_start+=(setarch "$(uname -m)" -R)
+fi
 passed=0
 failed=0
 mkdir -p "$build/crashes" "$build/logs"
 for name in "${programs[@]}"; do
-  mkdir -p "$build/corpus/$name"
   log=$build/logs/$name.log
-  if ASAN_OPTIONS=abort_on_error=1 "$build/fuzz/${name}_fuzz" -max_total_time="$seconds" -timeout=30 \
-    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/crashes/$name-" \
-    "$build/corpus/$name" "$root/fuzz/corpus/$name" >"$log" 2>&1; then
+  if [ -n "$seconds" ]; then
+    found=build-fuzz/corpus/$name
+    start=(env ASAN_OPTIONS=abort_on_error=1)
+    limit=(-max_total_time="$seconds")
+    extent="in ${seconds} s"
+  else
+    found=build-fuzz/check-corpus/$name
+    rm -rf "${root:?}/$found"
+    start=("${fixed_start[@]}")
+    limit=(-seed=1 -runs="$runs" -use_cmp=0)
+    extent="(seed 1)"
+  fi
+  mkdir -p "$root/$found"
+  if (cd "$root" && "${start[@]}" "build-fuzz/fuzz/${name}_fuzz" "${limit[@]}" -timeout=30 \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build-fuzz/crashes/$name-" \
+    "$found" "fuzz/corpus/$name") >"$log" 2>&1; then
     inputs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -1)
-    echo "fuzz $name: $inputs inputs in ${seconds} s ($coverage), no crash"
+    echo "fuzz $name: $inputs inputs $extent ($coverage), no crash"
     passed=$((passed + 1))
   else
     tail -n 40 "$log"

@@ -95,6 +95,18 @@ TEST(CommandLine, HelpNeedsNothingElseAndDescribesEveryOptionAndKey) {
     }
 }
 
+// Found by the command-line fuzz program: a headless run that only prints its help or man page
+// needs no script.
+TEST(CommandLine, HeadlessHelpAndManPageNeedNoScript) {
+    for (const char* info : {"--man", "--help"}) {
+        const auto parsed = parseCommandLine({"--headless", info});
+        EXPECT_EQ(parsed.error, "") << info;
+        EXPECT_TRUE(parsed.options.help || parsed.options.manPage) << info;
+        EXPECT_TRUE(parsed.options.script.empty()) << info;
+    }
+    EXPECT_EQ(parseCommandLine({"--headless"}).error, "--headless needs --script FILE");
+}
+
 // The man page is made from the same tables: every option (minus signs escaped), every key.
 TEST(CommandLine, TheManPageHoldsWhatHelpHolds) {
     const std::string page = manPageText();
