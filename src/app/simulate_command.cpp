@@ -322,6 +322,7 @@ std::string simulateUsageText() {
            "       mpirun -n P velmorantix simulate [options]\n\n";
     helpParagraph(out, kDescription);
     helpRows(out, "Options", optionRows(optionTable(), Front::both));
+    out << '\n';
     helpParagraph(out, kPartsDescription);
     helpRows(out, "Exit status", exitStatuses());
     return out.str();
