@@ -162,6 +162,27 @@ TEST(LikelihoodTableTest, ReadsBackAsWrittenAndKnowsItsSmallWins) {
     EXPECT_TRUE(std::isfinite(smallWinLogLikelihood(read->cell(3, 4), seen(800, 3, 2, 110))));
 }
 
+TEST(ObservedDaysTest, AreTheSameOnOneThreadAndOnFour) {
+    DaysPlan plan;
+    plan.cells = {{1, 6}, {2, 2}, {3, 4}};
+    plan.machines = 4;
+    plan.games = 300;
+    plan.player = sim::Player::manual;
+    plan.threads = 1;
+    const auto one = playObservedDays(plan);
+    plan.threads = 4;
+    const auto four = playObservedDays(plan);
+    ASSERT_EQ(four.size(), 3u);
+    for (std::size_t c = 0; c < one.size(); ++c) {
+        for (std::size_t m = 0; m < one[c].size(); ++m) {
+            EXPECT_EQ(four[c][m].paid, one[c][m].paid);
+            EXPECT_EQ(four[c][m].bigGames, one[c][m].bigGames);
+            EXPECT_EQ(four[c][m].smallWinsBy, one[c][m].smallWinsBy);
+            EXPECT_EQ(one[c][m].smallWinsBy.size(), 4u) << "at 0, 100, 200 and 300 games";
+        }
+    }
+}
+
 TEST(LikelihoodTableTest, DamagedTextIsRefused) {
     for (const std::string text :
          {"", "velmorantix likelihoods 2\nplayer robot machines 2 games 5\n",
