@@ -353,7 +353,14 @@ int runSimulateCommand(const std::vector<std::string>& arguments, std::ostream& 
         out << simulateUsageText();
         return 0;
     }
-    if (!parsed.options.trace.empty()) return traceOneMachine(parsed.options, err);
+    if (!parsed.options.trace.empty()) {
+        // Every process of an MPI run would write the same file at once.
+        if (cluster::startedByMpiLauncher() && cluster::launchedProcesses() > 1) {
+            err << "velmorantix: --trace plays one machine: run it without mpirun\n";
+            return 2;
+        }
+        return traceOneMachine(parsed.options, err);
+    }
     warnOfRepeatedMachines(parsed.options, err);
     return runTable(parsed.options, out, err);
 }
