@@ -310,6 +310,25 @@ TEST_F(EstimateProgramTest, ATableThatThisProgramDoesNotPlayIsRefused) {
         << read("err");
 }
 
+TEST_F(EstimateProgramTest, ADamagedCachedTableIsMadeAgain) {
+    const std::filesystem::path cache = *folder_ / "damaged-cache";
+    const std::filesystem::path kept = cache / "velmorantix" / "likelihoods-demo-3x2000.txt";
+    std::filesystem::create_directories(kept.parent_path());
+    std::ofstream(kept) << "velmorantix likelihoods 2\nplayer demo machines 3 games 2000\ncell 9\n";
+    const std::string command = "XDG_CACHE_HOME=" + cache.string() + " " + VELMO_BINARY +
+                                " estimate --games 1000 --big 4 --regular 3 --table-machines 3 "
+                                "--table-games 2000 --threads 2 >/dev/null 2>" +
+                                (*folder_ / "err").string();
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << read("err");
+    EXPECT_NE(read("err").find("is not a likelihood table; making it again"), std::string::npos)
+        << read("err");
+    std::ifstream in(kept);
+    const auto remade = readLikelihoodTable(in);
+    ASSERT_TRUE(remade);
+    EXPECT_EQ(remade->size.machines, 3);
+}
+
 TEST_F(EstimateProgramTest, TheTableAndTheJsonAgree) {
     const std::string question =
         "--games 2000 --big 9 --regular 7 --fours 290 --machine-type 3 "
