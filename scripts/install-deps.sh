@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libfreetype-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome
+  libx11-dev xvfb
   libopenmpi-dev openmpi-bin
 )
 

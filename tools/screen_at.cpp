@@ -118,8 +118,8 @@ int run(const Arguments& a) {
     HeadlessMusic music(clock);
     ProgramClock screenClock;
     MachineSession session(
-        options, std::move(inputs.script), inputs.folder, clock, music.player(),
-        options.trace.empty() ? nullptr : &inputs.trace,
+        options, std::move(inputs.script), *inputs.files, clock, music.player(),
+        options.trace.empty() ? nullptr : &inputs.trace.stream(),
         [&clock] { return clock.now() / 1'000'000; }, &screenClock);
     Watcher watcher(clock, a.atMs * 1'000'000, session.screen(), *inputs.font);
     screenClock.setListener([&watcher](Nanoseconds now) { watcher.follow(now); });
@@ -139,6 +139,10 @@ int run(const Arguments& a) {
         return 1;
     }
     writePng(options.screenshot, watcher.picture(), kFrameWidth, kFrameHeight);
+    if (const std::string problem = closeTrace(options, inputs.trace); !problem.empty()) {
+        std::cerr << "screen_at: " << problem << "\n";
+        return 2;
+    }
     return 0;
 }
 

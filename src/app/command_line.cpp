@@ -31,8 +31,11 @@ bool parseInRange(const std::string& text, int low, int high, int& out) {
 
 using Setter = std::function<std::string(Options&, const std::string&)>;
 
-Setter storedIn(std::string Options::*field) {
-    return [field](Options& o, const std::string& v) {
+// An empty path would quietly mean the default folder or the current one (--data-dir "$UNSET"
+// playing on the player's own save), so it is refused.
+Setter pathIn(const char* name, std::string Options::*field) {
+    return [name, field](Options& o, const std::string& v) {
+        if (v.empty()) return std::string(name) + " wants a path, not an empty value";
         o.*field = v;
         return std::string();
     };
@@ -53,15 +56,17 @@ const OptionTable<Options>& optionTable() {
          switchedOn(&Options::headless)},
         {"--script", "FILE", Front::both,
          "the keys of the run: \"line TEXT\" is typed at the next line prompt, \"key P K\" puts "
-         "the one-character key K in the buffer just before pass P reads its key; blank lines and "
-         "lines starting with # are skipped. In the window the keyboard answers a prompt the "
+         "the one-character key K in the buffer just before pass P reads its key, keys in the "
+         "order "
+         "of their passes; blank lines and lines starting with # are skipped. In the window the "
+         "keyboard answers a prompt the "
          "script has no line for, and a key scripted for a pass after the program's end leaves "
          "the final screen when that pass would have come",
-         storedIn(&Options::script)},
+         pathIn("--script", &Options::script)},
         {"--data-dir", "DIR", Front::both,
          "the folder with VELCOIN.DAT (saved record), VELMO1.DAT (bonus log) and the window's "
          "screenshots; default $XDG_DATA_HOME/velmorantix or ~/.local/share/velmorantix",
-         storedIn(&Options::dataDir)},
+         pathIn("--data-dir", &Options::dataDir)},
         {"--clock", "HH:MM:SS.hh", Front::both,
          "the time of day at program start (default: the real time of day)",
          [](Options& o, const std::string& v) {
@@ -79,16 +84,17 @@ const OptionTable<Options>& optionTable() {
         {"--trace", "FILE", Front::both,
          "write one JSON line per game (and one for the machine's setting); its t_ms is program "
          "time in a headless run and real time since the start in the window",
-         storedIn(&Options::trace)},
+         pathIn("--trace", &Options::trace)},
         {"--screenshot", "FILE.png", Front::headless,
          "write the screen as the monitor shows it at the end of the run",
-         storedIn(&Options::screenshot)},
+         pathIn("--screenshot", &Options::screenshot)},
         {"--audio-out", "FILE.wav", Front::headless,
-         "write everything the beeper played, in program time", storedIn(&Options::audioOut)},
+         "write everything the beeper played, in program time",
+         pathIn("--audio-out", &Options::audioOut)},
         {"--font-dir", "DIR", Front::headless,
          "the folder with the Shinonome fonts shnm8x16r.pcf.gz and shnmk16.pcf.gz that "
          "screenshots are drawn with (default /usr/share/fonts/X11/misc)",
-         storedIn(&Options::fontDir)},
+         pathIn("--font-dir", &Options::fontDir)},
         {"--scale", "N", Front::window,
          "the window's size: the 640x400 screen times N, 1 to 8 (default 2); the picture keeps "
          "its shape when the window is resized",
@@ -136,7 +142,8 @@ const char* kDescription =
     "Without --headless the game opens a window: it asks for the machine's program on the text "
     "screen (1 forced consecutive bonuses, 2 luck-driven consecutive bonuses, 3 normal), then "
     "plays at the pace of a real machine with the beeper sounding. The window's close button, "
-    "SIGINT and SIGTERM save and quit as the key / does, at the next key read of the main loop "
+    "SIGINT, SIGTERM and SIGHUP save and quit as the key / does, at the next key read of the main "
+    "loop "
     "(a payout under way is finished first); closed at the menu the program ends without "
     "saving. When the game ends the window keeps its last "
     "screen until a key is pressed or the window is closed.";
@@ -164,9 +171,14 @@ const std::vector<HelpRow>& windowKeys() {
 
 const std::vector<HelpRow>& exitStatuses() {
     static const std::vector<HelpRow> rows = {
-        {"0", "after the quit key, the coin-out ending, --max-passes or the window closed"},
+        {"0",
+         "after the quit key, the coin-out ending, --max-passes, the end of a headless "
+         "script or the window closed"},
         {"1", "after a fault report"},
-        {"2", "for a bad command line or script, or a window or font that cannot be opened"},
+        {"2",
+         "for a bad command line or script, a window or font that cannot be opened, a data "
+         "folder that cannot be saved in or is in use by another program, or an output that "
+         "could not be written"},
     };
     return rows;
 }

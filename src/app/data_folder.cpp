@@ -4,12 +4,27 @@
 #include <cstdlib>
 
 namespace velmo {
+namespace {
 
-std::filesystem::path defaultDataFolder() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && *dataHome) return std::filesystem::path(dataHome) / "velmorantix";
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "velmorantix";
+std::filesystem::path absoluteFrom(const char* variable) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) return {};
+    std::filesystem::path path(value);
+    return path.is_absolute() ? path : std::filesystem::path();
+}
+
+}  // namespace
+
+std::filesystem::path defaultDataFolder(std::string& problem) {
+    problem.clear();
+    if (auto dataHome = absoluteFrom("XDG_DATA_HOME"); !dataHome.empty())
+        return dataHome / "velmorantix";
+    if (auto home = absoluteFrom("HOME"); !home.empty())
+        return home / ".local" / "share" / "velmorantix";
+    problem =
+        "HOME is not set to an absolute folder and XDG_DATA_HOME neither, so there is no data "
+        "folder; name one with --data-dir DIR";
+    return {};
 }
 
 std::string prepareDataFolder(const std::filesystem::path& folder) {

@@ -61,8 +61,8 @@ int runHeadless(const Options& options, std::ostream& err, const std::atomic<boo
     HeadlessMusic music(clock);
     BeeperRecording recording;
     if (!options.audioOut.empty()) music.attachRecording(&recording);
-    MachineSession session(options, std::move(inputs.script), inputs.folder, clock, music.player(),
-                           options.trace.empty() ? nullptr : &inputs.trace,
+    MachineSession session(options, std::move(inputs.script), *inputs.files, clock, music.player(),
+                           options.trace.empty() ? nullptr : &inputs.trace.stream(),
                            [&clock] { return clock.now() / 1'000'000; });
 
     int status = 0;
@@ -80,6 +80,10 @@ int runHeadless(const Options& options, std::ostream& err, const std::atomic<boo
     }
     if (inputs.font) writeScreenshot(options, session.screen(), *inputs.font, err, status);
     if (!options.audioOut.empty()) writeAudio(options, recording, err, status);
+    if (const std::string problem = closeTrace(options, inputs.trace); !problem.empty()) {
+        err << "velmorantix: " << problem << "\n";
+        if (status == 0) status = 2;
+    }
     return status;
 }
 

@@ -1,6 +1,9 @@
 // The machine both front ends run: its host, its script feeder and trace, and its end.
 #include "app/machine_session.h"
 
+#include <sys/stat.h>
+
+#include <cstring>
 #include <iterator>
 
 #include "app/data_folder.h"
@@ -14,29 +17,43 @@
 #include "platform/keyboard.h"
 #include "platform/screen_services.h"
 #include "platform/shift_jis.h"
+#include "record/saved_record.h"
 
 namespace velmo {
 namespace {
 
-// Types the script's lines at the prompts and puts its keys in at their passes.
+// Types the script's lines at the prompts, a key each time the prompt wants one, and puts its
+// keys in at their passes. A headless run whose script has run out, with the demonstration off
+// and no pass limit, would wait for keys for ever: it ends there as at a pass limit.
 class ScriptFeeder : public GameEvents {
 public:
-    ScriptFeeder(Script script, KeyboardBuffer& keys) : script_(std::move(script)), keys_(keys) {}
+    ScriptFeeder(ScriptPlayer script, KeyboardBuffer& keys, bool endWhenRunOut)
+        : script_(std::move(script)), keys_(keys), endWhenRunOut_(endWhenRunOut) {}
 
-    // The next line typed, Enter included; false when the script has no line left.
-    bool typeNextLine() {
-        if (script_.lines.empty()) return false;
-        for (const std::string& key : keysOf(script_.lines.front())) keys_.push(key);
-        keys_.push(kEnterKey);
-        script_.lines.pop_front();
+    // The next key of the line being typed, Enter at its end; false when the script has no
+    // line left.
+    bool typeNextKey() {
+        if (!typing_) {
+            const std::optional<std::string> line = script_.nextLine();
+            if (!line) return false;
+            typing_.emplace(keysOf(*line));
+        }
+        if (typing_->empty()) {
+            keys_.push(kEnterKey);
+            typing_.reset();
+        } else {
+            keys_.push(std::move(typing_->front()));
+            typing_->pop_front();
+        }
         return true;
     }
 
     void keyReadDue(long long pass) override {
         lastPass_ = pass;
-        if (const auto due = script_.keys.find(pass); due != script_.keys.end()) {
-            for (const std::string& key : due->second) keys_.push(key);
-            script_.keys.erase(due);
+        script_.keysUpTo(pass, [this](const std::string& key) { keys_.push(key); });
+        if (endWhenRunOut_ && game_ && waitsForAKey(*game_) && keys_.empty() &&
+            !script_.nextKeyPass()) {
+            ranOut_ = true;
         }
         if (watcher_) watcher_(pass);
     }
@@ -51,23 +68,35 @@ public:
     }
 
     void setTrace(GameEvents* trace) { trace_ = trace; }
+    void setGame(const GameState* game) { game_ = game; }
+    // Looked at by the main loop before every pass.
+    const bool* ranOut() const { return &ranOut_; }
     void setWatcher(std::function<void(long long)> watcher) { watcher_ = std::move(watcher); }
     long long lastPass() const { return lastPass_; }
-    std::optional<long long> nextScriptedPass() const {
-        if (script_.keys.empty()) return std::nullopt;
-        return script_.keys.begin()->first;
-    }
+    std::optional<long long> nextScriptedPass() { return script_.nextKeyPass(); }
 
 private:
+    // Nothing more happens without a key: the demonstration is off, and a reel spins waiting
+    // for its stop, or the game has been paid and the machine waits for the lever.
+    static bool waitsForAKey(const GameState& g) {
+        if (g.AutoDemo != 0) return false;
+        bool stopped = g.PayoutDone == 1;
+        for (int r = 1; r <= kReels; ++r) {
+            if (g.ReelState[r] == 0) return true;
+            stopped = stopped && g.ReelState[r] == 1;
+        }
+        return stopped;
+    }
+
     // A typed line arrives as the console's characters: Shift-JIS, one key each.
-    static std::vector<std::string> keysOf(const std::string& utf8) {
+    static std::deque<std::string> keysOf(const std::string& utf8) {
         std::string text;
         try {
             text = shiftJisFromUtf8(utf8);
         } catch (const std::exception&) {
             text = utf8;
         }
-        std::vector<std::string> keys;
+        std::deque<std::string> keys;
         for (std::size_t i = 0; i < text.size(); ++i) {
             const bool pair =
                 isShiftJisLead(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
@@ -77,19 +106,16 @@ private:
         return keys;
     }
 
-    Script script_;
+    ScriptPlayer script_;
     KeyboardBuffer& keys_;
+    bool endWhenRunOut_;
+    std::optional<std::deque<std::string>> typing_;  // the line being typed, keys still to come
+    const GameState* game_ = nullptr;
+    bool ranOut_ = false;
     GameEvents* trace_ = nullptr;
     std::function<void(long long)> watcher_;
     long long lastPass_ = 0;
 };
-
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), {});
-    return !in.bad();
-}
 
 // Everything the program does at its end: files closed, the graphics screen switched off.
 void endProgram(FileServices& files, ScreenServices& screen) {
@@ -101,19 +127,70 @@ void endProgram(FileServices& files, ScreenServices& screen) {
     screen.setGraphicsShown(false);
 }
 
-std::string loadScript(const Options& options, Script& script) {
+std::string loadScript(const Options& options, ScriptPlayer& script) {
     if (options.script.empty()) return "";
-    std::string text;
-    if (!readFile(options.script, text)) return "cannot read the script " + options.script;
-    ParsedScript parsed = parseScript(text);
-    if (!parsed.error.empty()) return options.script + ": " + parsed.error;
-    script = std::move(parsed.script);
+    std::string problem;
+    const auto source = ScriptSource::open(options.script, problem);
+    if (!source) return problem;
+    if (problem = checkScript(source); !problem.empty()) {
+        return problem.starts_with("script line ")
+                   ? options.script + ": " + problem
+                   : "cannot read the script " + options.script + ": " + problem;
+    }
+    script = ScriptPlayer(source);
     return "";
 }
 
-std::string openDataFolder(const Options& options, std::filesystem::path& folder) {
-    folder = options.dataDir.empty() ? defaultDataFolder() : std::filesystem::path(options.dataDir);
-    return prepareDataFolder(folder);
+std::string openDataFolder(const Options& options, RunInputs& inputs) {
+    std::string problem;
+    inputs.folder = options.dataDir.empty() ? defaultDataFolder(problem)
+                                            : std::filesystem::path(options.dataDir);
+    if (problem.empty()) problem = prepareDataFolder(inputs.folder);
+    if (!problem.empty()) return problem;
+    inputs.files = std::make_unique<FileServices>(inputs.folder);
+    bool busy = false;
+    return inputs.files->claimFolder(kSavedRecordFile, kBonusLogFile, busy);
+}
+
+// The same file: the same path once made absolute, or the same device and inode.
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    if (std::filesystem::absolute(a, error).lexically_normal() ==
+        std::filesystem::absolute(b, error).lexically_normal())
+        return true;
+    struct stat first {
+    }, second{};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// An output file must not overwrite what the run reads or keeps.
+std::string checkOutputs(const Options& options, const std::filesystem::path& folder) {
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--trace", &options.trace},
+        {"--screenshot", &options.screenshot},
+        {"--audio-out", &options.audioOut}};
+    std::vector<std::filesystem::path> kept = {folder / kSavedRecordFile, folder / kBonusLogFile,
+                                               folder / FileServices::kLockFile};
+    if (!options.script.empty()) kept.emplace_back(options.script);
+    for (const auto& [name, path] : outputs) {
+        if (path->empty()) continue;
+        for (const std::filesystem::path& input : kept) {
+            if (sameFile(*path, input)) {
+                return std::string(name) + " " + *path + " is " + input.string() +
+                       ", which the run must not overwrite";
+            }
+        }
+    }
+    for (std::size_t i = 0; i < std::size(outputs); ++i) {
+        for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+            if (!outputs[i].second->empty() && !outputs[j].second->empty() &&
+                sameFile(*outputs[i].second, *outputs[j].second))
+                return std::string(outputs[i].first) + " and " + outputs[j].first +
+                       " name the same file " + *outputs[i].second;
+        }
+    }
+    return "";
 }
 
 std::string loadFont(const Options& options, const UserGlyphTable& glyphs,
@@ -126,10 +203,11 @@ std::string loadFont(const Options& options, const UserGlyphTable& glyphs,
     return "";
 }
 
-std::string openTrace(const Options& options, std::ofstream& trace) {
+std::string openTrace(const Options& options, OutputFile& trace) {
     if (options.trace.empty()) return "";
-    trace.open(options.trace, std::ios::binary | std::ios::trunc);
-    return trace ? "" : "cannot write the trace " + options.trace;
+    const int error = trace.open(options.trace);
+    return error == 0 ? ""
+                      : "cannot write the trace " + options.trace + ": " + std::strerror(error);
 }
 
 }  // namespace
@@ -137,26 +215,35 @@ std::string openTrace(const Options& options, std::ofstream& trace) {
 std::string prepareRun(const Options& options, const UserGlyphTable& glyphs, bool drawsScreen,
                        RunInputs& inputs) {
     std::string problem = loadScript(options, inputs.script);
-    if (problem.empty()) problem = openDataFolder(options, inputs.folder);
+    if (problem.empty()) problem = openDataFolder(options, inputs);
+    if (problem.empty()) problem = checkOutputs(options, inputs.folder);
     if (problem.empty() && drawsScreen) problem = loadFont(options, glyphs, inputs.font);
     if (problem.empty()) problem = openTrace(options, inputs.trace);
     return problem;
 }
 
+std::string closeTrace(const Options& options, OutputFile& trace) {
+    if (!trace.isOpen()) return "";
+    const int error = trace.close();
+    return error == 0 ? ""
+                      : "cannot write the trace " + options.trace + ": " + std::strerror(error);
+}
+
 struct MachineSession::Parts {
-    Parts(const Options& options, Script script, const std::filesystem::path& dataFolder,
-          ProgramClock& clock, MusicPlayer& music, std::ostream* traceOut,
-          std::function<long long()> traceMs, ProgramClock* screenClock)
+    Parts(const Options& options, ScriptPlayer script, FileServices& dataFiles, ProgramClock& clock,
+          MusicPlayer& music, std::ostream* traceOut, std::function<long long()> traceMs,
+          ProgramClock* screenClock)
         : screen(screenClock ? *screenClock : clock),
-          files(dataFolder),
+          files(dataFiles),
           traceStream(traceOut),
-          feeder(std::move(script), keys) {
+          feeder(std::move(script), keys, options.headless && options.maxPasses == 0) {
         if (traceOut) {
             trace.emplace(*traceOut, std::move(traceMs));
             feeder.setTrace(&*trace);
         }
         if (options.clock) virtualDay = std::make_unique<VirtualDayClock>(*options.clock, clock);
-        keys.setStarvedHandler([this] { return feeder.typeNextLine() || (keyWait && keyWait()); });
+        keys.setStarvedHandler([this] { return feeder.typeNextKey() || (keyWait && keyWait()); });
+        feeder.setGame(&g);
         g.host = Host{&screen,
                       &music,
                       &keys,
@@ -168,7 +255,7 @@ struct MachineSession::Parts {
 
     ScreenServices screen;
     KeyboardBuffer keys;
-    FileServices files;
+    FileServices& files;
     RealDayClock realDay;
     std::unique_ptr<VirtualDayClock> virtualDay;
     std::optional<TraceWriter> trace;
@@ -178,11 +265,10 @@ struct MachineSession::Parts {
     GameState g;
 };
 
-MachineSession::MachineSession(const Options& options, Script script,
-                               const std::filesystem::path& dataFolder, ProgramClock& clock,
-                               MusicPlayer& music, std::ostream* trace,
+MachineSession::MachineSession(const Options& options, ScriptPlayer script, FileServices& files,
+                               ProgramClock& clock, MusicPlayer& music, std::ostream* trace,
                                std::function<long long()> traceMs, ProgramClock* screenClock)
-    : parts_(std::make_unique<Parts>(options, std::move(script), dataFolder, clock, music, trace,
+    : parts_(std::make_unique<Parts>(options, std::move(script), files, clock, music, trace,
                                      std::move(traceMs), screenClock)),
       maxPasses_(options.maxPasses) {}
 
@@ -207,7 +293,7 @@ long long MachineSession::lastPass() const {
     return parts_->feeder.lastPass();
 }
 
-std::optional<long long> MachineSession::nextScriptedPass() const {
+std::optional<long long> MachineSession::nextScriptedPass() {
     return parts_->feeder.nextScriptedPass();
 }
 
@@ -218,7 +304,7 @@ SessionEnd MachineSession::run(const std::atomic<bool>* stopRequested, std::ostr
         if (startUp(p.g) == StartUpResult::noAnswer) {
             end = SessionEnd::noAnswer;
         } else {
-            switch (runMainLoop(p.g, LoopLimits{maxPasses_, stopRequested})) {
+            switch (runMainLoop(p.g, LoopLimits{maxPasses_, stopRequested, p.feeder.ranOut()})) {
                 case ProgramEnd::quitKey:
                     end = SessionEnd::quitKey;
                     break;

@@ -13,8 +13,10 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/output_file.h"
 #include "app/script.h"
 #include "host_output/system_font.h"
+#include "platform/file_services.h"
 #include "platform/program_clock.h"
 #include "platform/user_glyphs.h"
 
@@ -25,18 +27,24 @@ class KeyboardBuffer;
 class MusicPlayer;
 
 // What a run needs before it starts: the script named by the options (an empty one without
-// --script), the data folder (the default one when none is named, created when missing), the font
-// when the run draws the screen, and the trace file when one is asked for.
+// --script), the data folder (the default one when none is named, created when missing) claimed
+// for this program with its files, the font when the run draws the screen, and the trace file
+// when one is asked for. The folder stays locked for as long as this lives.
 struct RunInputs {
-    Script script;
+    ScriptPlayer script;
     std::filesystem::path folder;
+    std::unique_ptr<FileServices> files;
     std::unique_ptr<SystemFont> font;
-    std::ofstream trace;
+    OutputFile trace;
 };
 
-// Fills `inputs`; the message to print when something is wrong, or "" when all is well.
+// Fills `inputs`; the message to print when something is wrong, or "" when all is well. An
+// output named by the options that is one of the data files or the script is refused.
 std::string prepareRun(const Options& options, const UserGlyphTable& glyphs, bool drawsScreen,
                        RunInputs& inputs);
+
+// Closes the trace when there is one: "" when every line was written, else the message.
+std::string closeTrace(const Options& options, OutputFile& trace);
 
 enum class SessionEnd {
     noAnswer,   // no answer came for the menu: nothing was loaded or saved
@@ -52,7 +60,7 @@ public:
     // charge. `trace` (may be null) gets the trace lines, stamped by `traceMs`. A watcher of the
     // screen's work gives the screen a clock of its own (`screenClock`) and passes its charges on
     // to `clock`.
-    MachineSession(const Options& options, Script script, const std::filesystem::path& dataFolder,
+    MachineSession(const Options& options, ScriptPlayer script, FileServices& files,
                    ProgramClock& clock, MusicPlayer& music, std::ostream* trace,
                    std::function<long long()> traceMs, ProgramClock* screenClock = nullptr);
     ~MachineSession();
@@ -75,7 +83,7 @@ public:
     // The last pass whose key was read, 0 before the main loop.
     long long lastPass() const;
     // The first pass for which the script still holds keys not yet put in.
-    std::optional<long long> nextScriptedPass() const;
+    std::optional<long long> nextScriptedPass();
 
 private:
     struct Parts;

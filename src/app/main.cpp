@@ -1,6 +1,8 @@
 // velmorantix: the program's entry point; picks the front end the command line asks for.
+#include <signal.h>
+
 #include <atomic>
-#include <csignal>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/estimate_command.h"
 #include "app/headless_run.h"
+#include "app/output_file.h"
 #include "app/simulate_command.h"
 #include "display/glyph_artwork.h"
 #include "window/window_run.h"
@@ -20,10 +23,23 @@ extern "C" void requestStop(int) {
     stopRequested.store(true);
 }
 
-}  // namespace
+// SIGINT, SIGTERM and SIGHUP (the terminal closed) ask the game to save and quit. Without
+// SA_RESTART a call blocked in the kernel (opening a FIFO, a read) comes back with EINTR, so the
+// program can see the request instead of waiting on.
+void installStopHandlers() {
+    struct sigaction stop {};
+    stop.sa_handler = requestStop;
+    sigemptyset(&stop.sa_mask);
+    stop.sa_flags = 0;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &stop, nullptr);
+    // A file-size limit is a full disk to the game: the write fails and the save reports ERR=61.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
 
-int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+int run(const std::vector<std::string>& arguments) {
     if (!arguments.empty() && arguments.front() == "simulate") {
         return velmo::runSimulateCommand({arguments.begin() + 1, arguments.end()}, std::cout,
                                          std::cerr);
@@ -45,12 +61,31 @@ int main(int argc, char** argv) {
         std::cout << velmo::manPageText();
         return 0;
     }
-    std::signal(SIGINT, requestStop);
-    std::signal(SIGTERM, requestStop);
-    // A file-size limit is a full disk to the game: the write fails and the save reports ERR=61.
-    std::signal(SIGXFSZ, SIG_IGN);
+    installStopHandlers();
     if (parsed.options.headless) {
         return velmo::runHeadless(parsed.options, std::cerr, &stopRequested, velmo::gameGlyphs());
     }
     return velmo::runWindow(parsed.options, std::cerr, &stopRequested, velmo::gameGlyphs());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int status = 2;
+    try {
+        status = run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& error) {
+        std::cerr << "velmorantix: " << error.what() << "\n";
+        return 2;
+    } catch (...) {
+        std::cerr << "velmorantix: an unexpected error ended the program\n";
+        return 2;
+    }
+    // What went to standard output must have arrived: `simulate > /dev/full` is a failure.
+    if (const std::string problem = velmo::checkWritten(std::cout, "the standard output");
+        !problem.empty()) {
+        std::cerr << "velmorantix: " << problem << "\n";
+        return 2;
+    }
+    return status;
 }

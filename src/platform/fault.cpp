@@ -35,6 +35,12 @@ void raiseFault(FaultCode code, std::source_location where) {
     throw Fault(code, where);
 }
 
+void raiseFileFault(FaultCode code, std::string detail, std::source_location where) {
+    Fault fault(code, where);
+    fault.setDetail(std::move(detail));
+    throw fault;
+}
+
 std::string_view faultMessage(FaultCode code) {
     switch (code) {
         case FaultCode::ArgumentOutOfRange:

@@ -29,14 +29,23 @@ public:
     std::uint32_t address() const { return address_; }
     const char* what() const noexcept override { return description_.c_str(); }
 
+    // For a file fault: "cannot save /path/VELCOIN.DAT: Permission denied", the English line
+    // the report adds on stderr; empty for any other fault.
+    const std::string& detail() const { return detail_; }
+    void setDetail(std::string detail) { detail_ = std::move(detail); }
+
 private:
     FaultCode code_;
     std::uint32_t address_;
     std::string description_;
+    std::string detail_;
 };
 
 [[noreturn]] void raiseFault(FaultCode code,
                              std::source_location where = std::source_location::current());
+// The same with the file and the reason named for stderr.
+[[noreturn]] void raiseFileFault(FaultCode code, std::string detail,
+                                 std::source_location where = std::source_location::current());
 
 // The report's message for a code, as UTF-8 text, e.g. "ファイルが見つかりません(ERR=53)".
 std::string_view faultMessage(FaultCode code);

@@ -17,6 +17,7 @@ void showFaultReport(ScreenServices* screen, const Fault& fault, std::ostream& e
         screen->printText(place, PrintEnd::lineEnd);
     }
     err << message << '\n' << place << '\n';
+    if (!fault.detail().empty()) err << "velmorantix: " << fault.detail() << '\n';
     err.flush();
 }
 

@@ -12,7 +12,8 @@ namespace velmo {
 inline constexpr const char* kModuleName = "VELMO1  ";
 
 // At the cursor: a line end, the message, a line end, "module=VELMO1   at address XXXX:XXXX" and
-// a line end; the same lines go to `err` as UTF-8.
+// a line end; the same lines go to `err` as UTF-8, and for a file fault one English line more,
+// "velmorantix: cannot save /path/VELCOIN.DAT: Permission denied".
 void showFaultReport(ScreenServices* screen, const Fault& fault, std::ostream& err);
 
 }  // namespace velmo

@@ -1,6 +1,9 @@
 // Sequential text files on channels 1 and 2, in the data folder: the saved record and the bonus
-// log live here. Failures are the game's file faults (ERR=53, 61, 62, and 6 for a number too big).
+// log live here. Failures are the game's file faults (ERR=53, 61, 62, and 6 for a number too big),
+// each naming the file and the operating system's reason for stderr.
 #pragma once
+
+#include <sys/types.h>
 
 #include <array>
 #include <cstdint>
@@ -12,18 +15,37 @@ namespace velmo {
 
 enum class FileMode {
     read,     // an existing file, from its start
-    write,    // creates the file or empties it
+    write,    // creates the file or empties it; every line is appended whole
     replace,  // like write, but the old content stays until the new one is complete and closed
 };
 
 class FileServices {
 public:
     static constexpr int kChannels = 2;
+    // A record is 13 lines of at most 9 bytes. Reading stops after this many bytes, so a huge or
+    // endless file (a link to /dev/zero, a sparse file of gigabytes) reads as a record ending
+    // there.
+    static constexpr std::size_t kReadLimit = 64 * 1024;
+    // Disk space set aside for the next save's temporary record at start-up: one block, far
+    // more than a record needs.
+    static constexpr off_t kReservedBytes = 4096;
+    // The file whose lock tells a second program that the folder is in use.
+    static constexpr const char* kLockFile = ".velmorantix.lock";
 
+    // Opens the folder once; every file is then reached through it, so the folder's path
+    // length does not matter to the files' names.
     explicit FileServices(std::filesystem::path dataFolder);
     ~FileServices();
     FileServices(const FileServices&) = delete;
     FileServices& operator=(const FileServices&) = delete;
+
+    // Start-up's checks, before anything is played: takes the folder's lock for as long as this
+    // lives, removes what earlier saves that were killed left of `record`'s temporary files,
+    // checks that `record` and `log` are regular files (or absent), and creates the temporary
+    // file of the next save of `record` with its space reserved. "" when the saves can work;
+    // else the line to print, e.g. "cannot save /path/VELCOIN.DAT: Permission denied". `busy`
+    // is set when another program holds the lock.
+    std::string claimFolder(std::string_view record, std::string_view log, bool& busy);
 
     void openFile(std::string_view name, int channel, FileMode mode);
     // numberString(n), one space, CR LF.
@@ -35,7 +57,7 @@ public:
     std::int16_t readNumber(int channel);
     // Closes every open file; a file opened to replace another takes its place now.
     void closeAll();
-    // Whether the data folder holds a file of that name.
+    // Whether the data folder holds a file (or anything else) of that name.
     bool exists(std::string_view name) const;
 
     const std::filesystem::path& dataFolder() const { return folder_; }
@@ -45,18 +67,41 @@ private:
         FileMode mode = FileMode::read;
         bool open = false;
         int fd = -1;
-        std::string content;  // read mode: the whole file
+        std::string name;
+        std::string content;  // read mode: the file, up to kReadLimit
         std::size_t readAt = 0;
-        std::filesystem::path target;     // replace mode: the file to take the place of
-        std::filesystem::path temporary;  // replace mode: where the new content is written
+        std::string temporary;  // replace mode: where the new content is written
+    };
+    struct Reservation {
+        int fd = -1;
+        std::string target;
+        std::string temporary;
     };
 
     Channel& channel(int number);
+    void openForReading(Channel& file);
+    void openForWriting(Channel& file);
+    void openForReplacing(Channel& file);
     void writeBytes(Channel& file, std::string_view bytes);
     void closeChannel(Channel& file);
     void abandon(Channel& file);
+    // A new temporary file beside `target`, created with the umask's mode and its space
+    // reserved; 0 or the errno of the failure.
+    int createTemporary(std::string_view target, int& fd, std::string& temporary) const;
+    // The same kept as the next save's.
+    int reserve(std::string_view target);
+    void dropReservation();
+    void removeLeftovers(std::string_view target);
+    std::string pathOf(std::string_view name) const;
+    [[noreturn]] void readFault(const Channel& file, int error) const;
 
     std::filesystem::path folder_;
+    int folderFd_ = -1;
+    int folderError_ = 0;
+    int lockFd_ = -1;
+    Reservation reservation_;
+    // Set by a save that used the reservation: the next file opened makes a new one first.
+    bool reserveAgain_ = false;
     std::array<Channel, kChannels + 1> channels_;
 };
 

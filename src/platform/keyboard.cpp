@@ -3,9 +3,16 @@
 
 namespace velmo {
 
-void KeyboardBuffer::push(std::string key) {
+bool KeyboardBuffer::push(std::string key) {
     std::lock_guard lock(mutex_);
+    if (keys_.size() >= kCapacity) return false;
     keys_.push_back(std::move(key));
+    return true;
+}
+
+bool KeyboardBuffer::empty() const {
+    std::lock_guard lock(mutex_);
+    return keys_.empty();
 }
 
 std::optional<std::string> KeyboardBuffer::popKey() {

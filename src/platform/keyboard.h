@@ -15,8 +15,13 @@ inline constexpr const char* kBackspaceKey = "\b";
 
 class KeyboardBuffer {
 public:
-    // Called from any thread.
-    void push(std::string key);
+    // The machine's keyboard buffer held 16 keys; a key typed while it is full is lost, so keys
+    // typed far ahead cannot pile up and delay the ones that follow.
+    static constexpr std::size_t kCapacity = 16;
+
+    // Called from any thread. False, and the key dropped, when the buffer is full.
+    bool push(std::string key);
+    bool empty() const;
 
     // Never waits: the next key, or "" when none is waiting.
     std::string readKey();
@@ -30,7 +35,7 @@ public:
 private:
     std::optional<std::string> popKey();
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::deque<std::string> keys_;
     std::function<bool()> starved_;
 };

@@ -2,6 +2,9 @@
 // takes the last one back, Enter ends the line.
 #include "platform/line_input.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/shift_jis.h"
 
 namespace velmo {
@@ -14,18 +17,24 @@ bool printable(std::string_view key) {
     return key.size() == 2 && isShiftJisLead(first);
 }
 
-// The width in cells of the last character of a Shift-JIS line.
-std::size_t lastCharacterBytes(const std::string& line) {
-    std::size_t at = 0, last = 0;
-    while (at < line.size()) {
-        last = at;
-        at += isShiftJisLead(static_cast<unsigned char>(line[at])) && at + 1 < line.size() ? 2 : 1;
+// The line's characters as the console reads them from the left: a Shift-JIS lead byte and the
+// byte after it are one character. Kept byte by byte as the line grows, so that Backspace needs
+// no scan of the line and costs the same however long it is.
+void appendBytes(std::string& line, std::vector<std::uint8_t>& widths, std::string_view bytes) {
+    for (char c : bytes) {
+        const bool loneLead = !widths.empty() && widths.back() == 1 &&
+                              isShiftJisLead(static_cast<unsigned char>(line.back()));
+        if (loneLead)
+            widths.back() = 2;
+        else
+            widths.push_back(1);
+        line += c;
     }
-    return line.size() - last;
 }
 
-void eraseLast(ScreenServices& screen, std::string& line) {
-    const std::size_t width = lastCharacterBytes(line);
+void eraseLast(ScreenServices& screen, std::string& line, std::vector<std::uint8_t>& widths) {
+    const std::size_t width = widths.back();
+    widths.pop_back();
     line.resize(line.size() - width);
     const TextScreen& text = screen.text();
     const int column = text.cursorColumn() - static_cast<int>(width);
@@ -41,6 +50,7 @@ std::optional<std::string> inputLine(ScreenServices& screen, KeyboardBuffer& key
                                      std::string_view prompt) {
     screen.printText(std::string(prompt) + "? ", PrintEnd::noEnd);
     std::string line;
+    std::vector<std::uint8_t> widths;  // of each character of `line`, in bytes
     for (;;) {
         const std::optional<std::string> key = keys.waitKey();
         if (!key) return std::nullopt;
@@ -49,9 +59,9 @@ std::optional<std::string> inputLine(ScreenServices& screen, KeyboardBuffer& key
             return line;
         }
         if (*key == kBackspaceKey) {
-            if (!line.empty()) eraseLast(screen, line);
-        } else if (printable(*key)) {
-            line += *key;
+            if (!line.empty()) eraseLast(screen, line, widths);
+        } else if (printable(*key) && line.size() + key->size() <= kMaxLineInput) {
+            appendBytes(line, widths, *key);
             screen.printText(*key, PrintEnd::noEnd);
         }
     }

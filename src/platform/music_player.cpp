@@ -9,6 +9,13 @@ void ThreadedPlaybackWait::waitForTick() {
     seen_ = ticks_;
 }
 
+bool ThreadedPlaybackWait::waitForTickFor(std::chrono::nanoseconds limit) {
+    std::unique_lock lock(mutex_);
+    if (!ticked_.wait_for(lock, limit, [this] { return ticks_ != seen_; })) return false;
+    seen_ = ticks_;
+    return true;
+}
+
 void ThreadedPlaybackWait::onTick() {
     {
         std::lock_guard lock(mutex_);

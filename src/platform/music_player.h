@@ -3,6 +3,7 @@
 // rings the console bell. The player's side may be driven from another thread.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -31,6 +32,8 @@ class ThreadedPlaybackWait final : public PlaybackWait {
 public:
     void waitForTick() override;
     void onTick() override;
+    // The same, giving up after `limit`: false when no tick came by then.
+    bool waitForTickFor(std::chrono::nanoseconds limit);
 
 private:
     std::mutex mutex_;

@@ -2,6 +2,7 @@
 #include "window/real_time.h"
 
 #include <chrono>
+#include <limits>
 #include <thread>
 
 namespace velmo {
@@ -15,6 +16,13 @@ Nanoseconds SteadyRealTime::now() const {
 void SteadyRealTime::sleepUntil(Nanoseconds time) {
     std::this_thread::sleep_until(
         std::chrono::steady_clock::time_point(std::chrono::nanoseconds(time)));
+}
+
+Nanoseconds timeAfter(Nanoseconds from, long long count, Nanoseconds step) {
+    constexpr Nanoseconds kFarthest = std::numeric_limits<Nanoseconds>::max();
+    if (count <= 0 || step <= 0) return from;
+    if (from >= kFarthest || count > (kFarthest - from) / step) return kFarthest;
+    return from + count * step;
 }
 
 }  // namespace velmo

@@ -14,6 +14,10 @@ public:
     virtual void sleepUntil(Nanoseconds time) = 0;
 };
 
+// `count` steps of `step` after `from`, or the farthest time there is when that is further (a
+// key scripted for pass 9223372036854775807): never an overflow. A count below 0 is `from`.
+Nanoseconds timeAfter(Nanoseconds from, long long count, Nanoseconds step);
+
 class SteadyRealTime final : public RealTime {
 public:
     Nanoseconds now() const override;

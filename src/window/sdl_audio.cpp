@@ -44,6 +44,10 @@ bool SdlAudio::muted() const {
 
 void SDLCALL SdlAudio::fill(void* self, Uint8* stream, int bytes) {
     auto& audio = *static_cast<SdlAudio*>(self);
+    if (!audio.ticking_.load()) {
+        std::memset(stream, 0, static_cast<std::size_t>(bytes));
+        return;
+    }
     audio.stream_->render(reinterpret_cast<std::int16_t*>(stream),
                           static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
 }

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -32,6 +34,9 @@ public:
     // Silences the sound or brings it back; the player goes on ticking either way.
     void setMuted(bool muted);
     bool muted() const;
+    // The game ticks the player itself from now on (the device stalled): the device, should it
+    // come back, plays silence and ticks nothing.
+    void stopTicking() { ticking_.store(false); }
 
 private:
     static void SDLCALL fill(void* self, Uint8* stream, int bytes);
@@ -40,6 +45,7 @@ private:
     int volume_;
     bool muted_;
     bool started_ = false;
+    std::atomic<bool> ticking_{true};
     SDL_AudioDeviceID device_ = 0;
     std::string problem_;
     std::unique_ptr<BeeperVoice> voice_;

@@ -23,17 +23,21 @@
 //
 // Frames. The game thread hands over a copy of the screen at every key read of the main loop,
 // where the reel window has just been drawn whole, and, while it is busy elsewhere or waiting,
-// at the display's rate; only a screen that has changed is copied. The window thread shows a
-// picture when a new one comes or when the blink phase turns on a screen with blinking text.
+// at the display's rate; only a screen that has changed is copied. The window thread looks for
+// a new picture every 5 ms and shows it, or the last one again when the blink phase turns on a
+// screen with blinking text. The game thread never calls SDL.
 //
-// The end. The close button, SIGINT and SIGTERM ask the main loop to stop as the key "/" does;
-// at the menu they end the program before anything is loaded. After the quit key, the
+// The end. The close button, SIGINT, SIGTERM and SIGHUP ask the main loop to stop as the key "/"
+// does; at the menu they end the program before anything is loaded. After the quit key, the
 // coin-out ending or a fault the last screen stays until a key is pressed or the window is
 // closed; a script's keys for passes after the end press that key when their pass would come.
+// Should the X server go away, the window thread asks the game to stop as SIGTERM does, waits
+// for its save, writes out the trace and ends the program with exit status 1.
 #include "window/window_run.h"
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -49,6 +53,7 @@
 #include "platform/music_player.h"
 #include "platform/screen_services.h"
 #include "platform/time_costs.h"
+#include "window/display_loss.h"
 #include "window/frame_mailbox.h"
 #include "window/frame_offers.h"
 #include "window/key_channel.h"
@@ -68,6 +73,11 @@ constexpr const char* kMutedTitle = "VELMORANTIX (sound off)";
 constexpr Nanoseconds kBlinkHalfCycle = 450'000'000;
 // How often the window thread looks for a stop requested by a signal.
 constexpr int kSignalCheckMs = 100;
+// How often the window thread looks for a new picture or the game's end while the game plays.
+// The game thread makes no SDL call at all, not even to wake this one up: with X11, waking it
+// would write to the X connection, and a broken connection must be met on the window thread,
+// where it can be handled.
+constexpr int kGameCheckMs = 5;
 // A pass of the main loop with all reels turning, the pace of a script's keys after the end.
 constexpr Nanoseconds kPassTime = 1'000'000'000 / 28;
 
@@ -85,7 +95,7 @@ using Life = std::variant<Playing, Closing, Holding, Done>;
 class WindowRun {
 public:
     WindowRun(const Options& options, std::ostream& err, const std::atomic<bool>* stopRequested,
-              SdlDisplay& display, const SystemFont& font, Script script,
+              SdlDisplay& display, const SystemFont& font, ScriptPlayer script, FileServices& files,
               const std::filesystem::path& folder, std::ostream* trace)
         : err_(err),
           externalStop_(stopRequested),
@@ -95,10 +105,8 @@ public:
           started_(realTime_.now()),
           pacer_(clock_, realTime_),
           music_(clock_, options.volume, options.mute, err),
-          pictureEvent_(SDL_RegisterEvents(2)),
-          endEvent_(pictureEvent_ + 1),
-          mailbox_([this] { pushEvent(pictureEvent_); }),
-          session_(options, std::move(script), folder, clock_, *music_.player, trace,
+          mailbox_([] {}),
+          session_(options, std::move(script), files, clock_, *music_.player, trace,
                    [this] { return (realTime_.now() - started_) / 1'000'000; }),
           offers_(session_.screen(), mailbox_, realTime_, display.frameInterval()),
           keys_(session_.keyboard()),
@@ -106,6 +114,8 @@ public:
         pacer_.setBeforeSleep([this] { offers_.duringWork(); });
         music_.wait.setChores([this] { offers_.duringWork(); }, [this] { pacer_.catchUp(); },
                               [this] { tickWithoutDevice(); });
+        music_.wait.setStopRequest(&stop_);
+        music_.wait.setStallHandler([this] { audioStalled(); });
         session_.setPassWatcher([this](long long) { offers_.passRead(); });
         session_.setKeyWait([this] { return waitForKeys(); });
         if (options.mute && music_.audio) display_.setTitle(kMutedTitle);
@@ -122,6 +132,7 @@ public:
                 while (SDL_PollEvent(&event)) handle(event);
             }
             if (externalStop_ && externalStop_->load()) requestClose();
+            if (gameFinished_.exchange(false)) gameEnded();
             if (mailbox_.take(picture_)) {
                 havePicture_ = true;
                 blinking_ = picture_.hasBlinking();
@@ -135,6 +146,14 @@ public:
         return end_ == SessionEnd::fault ? 1 : 0;
     }
 
+    // Window thread, the display gone: the game is asked to stop, as by SIGTERM, and waited for
+    // while it saves; what it did is told.
+    SessionEnd endWithoutDisplay() {
+        requestClose();
+        if (game_.joinable()) game_.join();
+        return end_;
+    }
+
 private:
     void playGame() {
         try {
@@ -144,7 +163,7 @@ private:
             end_ = SessionEnd::fault;
         }
         offers_.beforeWaiting();
-        pushEvent(endEvent_);
+        gameFinished_.store(true);
     }
 
     // A line prompt found no key: show the screen and wait for the window's keys. The time
@@ -162,12 +181,6 @@ private:
         music_.player->tick();
     }
 
-    static void pushEvent(Uint32 type) {
-        SDL_Event event{};
-        event.type = type;
-        SDL_PushEvent(&event);
-    }
-
     void handle(const SDL_Event& event) {
         if (event.type == SDL_QUIT) {
             requestClose();
@@ -183,8 +196,6 @@ private:
             for (std::string& key : typedKeys(event.text.text)) keys_.push(std::move(key));
         } else if (event.type == SDL_AUDIODEVICEREMOVED) {
             audioDeviceRemoved(event.adevice);
-        } else if (event.type == endEvent_) {
-            gameEnded();
         }
     }
 
@@ -235,6 +246,12 @@ private:
         music_.wait.deviceLost();
     }
 
+    // Game thread: no tick came from the device for a while.
+    void audioStalled() {
+        err_ << "velmorantix: the audio device has stalled; playing on without sound\n";
+        if (music_.audio) music_.audio->stopTicking();
+    }
+
     void requestClose() {
         stop_.store(true);
         keys_.close();
@@ -252,7 +269,7 @@ private:
         }
         Holding hold;
         if (const auto pass = session_.nextScriptedPass()) {
-            hold.until = realTime_.now() + (*pass - session_.lastPass()) * kPassTime;
+            hold.until = timeAfter(realTime_.now(), *pass - session_.lastPass(), kPassTime);
         }
         life_ = hold;
     }
@@ -269,7 +286,9 @@ private:
 
     // Until the next thing the window thread must do by itself.
     int waitMs() const {
-        Nanoseconds wait = kSignalCheckMs * 1'000'000LL;
+        const bool gameRuns =
+            std::holds_alternative<Playing>(life_) || std::holds_alternative<Closing>(life_);
+        Nanoseconds wait = (gameRuns ? kGameCheckMs : kSignalCheckMs) * 1'000'000LL;
         const Nanoseconds now = realTime_.now();
         if (blinking_) {
             wait = std::min(wait, kBlinkHalfCycle - (now - started_) % kBlinkHalfCycle);
@@ -316,8 +335,7 @@ private:
     ProgramClock clock_;
     RealTimePacer pacer_;
     WindowMusic music_;
-    Uint32 pictureEvent_;
-    Uint32 endEvent_;
+    std::atomic<bool> gameFinished_{false};
     FrameMailbox mailbox_;
     MachineSession session_;
     FrameOffers offers_;
@@ -377,8 +395,28 @@ int runWindow(const Options& options, std::ostream& err, const std::atomic<bool>
         return 2;
     }
     WindowRun run(options, err, stopRequested, *display, *inputs.font, std::move(inputs.script),
-                  inputs.folder, options.trace.empty() ? nullptr : &inputs.trace);
-    return run.run();
+                  *inputs.files, inputs.folder,
+                  options.trace.empty() ? nullptr : &inputs.trace.stream());
+    // Xlib ends the program once this returns, so everything the program's end does is done
+    // here: the save, the trace written out, the folder's lock and reserved file given back.
+    setDisplayLossHandler([&] {
+        const SessionEnd end = run.endWithoutDisplay();
+        const bool saved = end == SessionEnd::quitKey || end == SessionEnd::coinOut;
+        err << "velmorantix: the connection to the display was lost; "
+            << (saved ? "the game was saved" : "nothing was saved") << "\n";
+        if (const std::string problem = closeTrace(options, inputs.trace); !problem.empty())
+            err << "velmorantix: " << problem << "\n";
+        inputs.files.reset();
+        err.flush();
+        std::_Exit(1);
+    });
+    int status = run.run();
+    setDisplayLossHandler(nullptr);
+    if (const std::string problem = closeTrace(options, inputs.trace); !problem.empty()) {
+        err << "velmorantix: " << problem << "\n";
+        if (status == 0) status = 2;
+    }
+    return status;
 }
 
 }  // namespace velmo

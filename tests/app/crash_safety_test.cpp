@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/inotify.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <filesystem>
@@ -38,7 +39,8 @@ class FolderWatch {
 public:
     explicit FolderWatch(const std::filesystem::path& folder)
         : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-        if (fd_ >= 0 && ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MOVED_TO) < 0) {
+        if (fd_ >= 0 &&
+            ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MODIFY | IN_MOVED_TO) < 0) {
             ::close(fd_);
             fd_ = -1;
         }
@@ -118,7 +120,8 @@ protected:
     void putRecord(const std::string& bytes) const {
         std::ofstream(data() / "VELCOIN.DAT", std::ios::binary | std::ios::trunc) << bytes;
     }
-    // The hidden files a save was writing when it was killed.
+    // The hidden files a save was writing when it was killed, and the one a run reserves at
+    // start-up for its save.
     std::vector<std::filesystem::path> leftovers() const {
         std::vector<std::filesystem::path> found;
         for (const auto& entry : std::filesystem::directory_iterator(data())) {
@@ -137,10 +140,10 @@ protected:
     }
 
     // Kills a save after `delay`, counted from its start or, with `watch`, from the moment its
-    // temporary file appears; then checks the record is one of the two whole ones.
+    // temporary file is first written; then checks the record is one of the two whole ones.
     void killAndCheck(Clock::duration delay, FolderWatch* watch, KillTally& tally) {
         putRecord(kOldRecord);
-        const std::size_t leftoversBefore = leftovers().size();
+        const std::vector<std::filesystem::path> leftoversBefore = leftovers();
         if (watch) watch->drain();
         RunningProgram program(save());
         ASSERT_EQ(program.startError(), 0);
@@ -157,17 +160,26 @@ protected:
         if (outcome.signal == SIGKILL) {
             ++tally.killed;
             ++(now == kOldRecord ? tally.oldRecord : tally.newRecord);
-            if (leftovers().size() > leftoversBefore) ++tally.insideTheSave;
+            // A temporary file of this run's with something in it: the kill came mid-save.
+            for (const std::filesystem::path& leftover : leftovers()) {
+                if (std::find(leftoversBefore.begin(), leftoversBefore.end(), leftover) ==
+                        leftoversBefore.end() &&
+                    std::filesystem::file_size(leftover) > 0) {
+                    ++tally.insideTheSave;
+                    break;
+                }
+            }
         } else {
             ASSERT_TRUE(outcome.exited && outcome.status == 0) << outcome.err;
             ++tally.finished;
         }
     }
 
-    // Waits for the save's temporary file to be created in the data folder.
+    // Waits for the save to begin: the first write into the temporary file that start-up
+    // reserved for it.
     static bool awaitTemporaryFile(FolderWatch& watch) {
         return watch.await(
-            IN_CREATE, [](std::string_view name) { return name.starts_with(kTemporaryPrefix); });
+            IN_MODIFY, [](std::string_view name) { return name.starts_with(kTemporaryPrefix); });
     }
     // Waits for the new record to be renamed into place.
     static bool awaitRename(FolderWatch& watch) {
@@ -216,7 +228,8 @@ TEST_F(CrashSafetyTest, ASaveKilledAtAnyMomentLeavesTheOldRecordOrTheNewOneWhole
     EXPECT_GT(tally.newRecord + tally.finished, 0);
 
     // A killed save leaves its hidden temporary file: never more than a beginning of the new
-    // record, and never read. The next save goes on as if it were not there.
+    // record, and never read. The next run removes it at start-up, under the folder's lock, and
+    // leaves none of its own.
     for (const std::filesystem::path& leftover : leftovers()) {
         std::ifstream in(leftover, std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), {}};
@@ -226,6 +239,25 @@ TEST_F(CrashSafetyTest, ASaveKilledAtAnyMomentLeavesTheOldRecordOrTheNewOneWhole
     const ProgramOutcome again = runProgram(save());
     EXPECT_TRUE(again.exited && again.status == 0) << again.err;
     EXPECT_EQ(savedRecord(), kNewRecord);
+    EXPECT_TRUE(leftovers().empty());
+}
+
+// Start-up removes only its own leftovers: hidden files named as its temporary records are, six
+// letters or digits after ".VELCOIN.DAT.", and regular files.
+TEST_F(CrashSafetyTest, StartUpRemovesTheLeftoversOfKilledSavesAndNothingElse) {
+    std::ofstream(data() / ".VELCOIN.DAT.a1B2c3", std::ios::binary) << " 25";
+    std::ofstream(data() / ".VELCOIN.DAT.Zz9Zz9", std::ios::binary) << "";
+    const char* kept[] = {".VELCOIN.DAT.keep-me", ".VELCOIN.DAT.abc", ".VELMO1.DAT.a1B2c3",
+                          "VELCOIN.DAT.a1B2c3"};
+    for (const char* name : kept) std::ofstream(data() / name, std::ios::binary) << "mine";
+    std::filesystem::create_directory(data() / ".VELCOIN.DAT.folder");
+    const ProgramOutcome outcome = runProgram(save());
+    ASSERT_TRUE(outcome.exited && outcome.status == 0) << outcome.err;
+    EXPECT_EQ(savedRecord(), kNewRecord);
+    for (const char* name : {".VELCOIN.DAT.a1B2c3", ".VELCOIN.DAT.Zz9Zz9"})
+        EXPECT_FALSE(std::filesystem::exists(data() / name)) << name;
+    for (const char* name : kept) EXPECT_TRUE(std::filesystem::exists(data() / name)) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(data() / ".VELCOIN.DAT.folder"));
 }
 
 TEST_F(CrashSafetyTest, AFullDiskIsErr61AndKeepsTheOldRecord) {

@@ -211,5 +211,36 @@ TEST_F(HeadlessRunTest, ATerminationRequestSavesAsTheQuitKeyDoes) {
     EXPECT_EQ(values[12], 1);
 }
 
+// A script that has run out with the demonstration off ends the run as --max-passes would,
+// nothing saved, exit 0, once nothing more can happen without a key: at once when a reel spins
+// waiting for its stop, after the payout when the last reel has been stopped.
+TEST_F(HeadlessRunTest, AScriptThatHasRunOutEndsTheRunAsAPassLimitDoes) {
+    const std::string before = record({500, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0});
+    const struct {
+        const char* script;
+        std::size_t games;
+    } cases[] = {
+        {"line 3\n", 0},
+        {"line 3\nkey 5 0\n", 0},
+        {"line 3\nkey 5 0\nkey 40 1\nkey 60 2\nkey 80 3\n", 1},
+        {"line 3\nkey 5 $\nkey 9 $\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        write("data/VELCOIN.DAT", before);
+        write("script.txt", c.script);
+        // A run that never ends is stopped by `timeout`, with its own exit status 124.
+        const std::string command =
+            "timeout 20 " + std::string(VELMO_BINARY) + " --headless --script " +
+            path("script.txt").string() + " --data-dir " + path("data").string() +
+            " --clock 12:00:00.00 --trace " + path("trace.jsonl").string() + " 2>/dev/null";
+        const int raw = std::system(command.c_str());
+        const RunResult result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ""};
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(read("data/VELCOIN.DAT"), before);
+        EXPECT_EQ(traceLines().size(), 1 + c.games);
+    }
+}
+
 }  // namespace
 }  // namespace velmo

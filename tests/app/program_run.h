@@ -21,6 +21,11 @@ namespace velmo {
 struct LaunchOptions {
     std::vector<std::string> arguments;   // after the program's name
     std::optional<rlim_t> fileSizeLimit;  // RLIMIT_FSIZE, in bytes
+    std::optional<rlim_t> memoryLimit;    // RLIMIT_AS, in bytes
+    // The whole environment instead of the test's own.
+    std::optional<std::vector<std::string>> environment;
+    std::string workingFolder;  // the test's own when empty
+    std::string standardOutput = "/dev/null";
     // Run as this user and group instead (the test process must be root to switch).
     std::optional<uid_t> user;
     std::optional<gid_t> group;
@@ -42,13 +47,18 @@ public:
         std::vector<char*> argv;
         for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
+        std::vector<std::string> variables =
+            options.environment.value_or(std::vector<std::string>{});
+        std::vector<char*> envp;
+        for (std::string& variable : variables) envp.push_back(variable.data());
+        envp.push_back(nullptr);
 
         int err[2];
         int execFailure[2];
         if (::pipe2(err, O_CLOEXEC) != 0 || ::pipe2(execFailure, O_CLOEXEC) != 0) {
             throw std::runtime_error("pipe");
         }
-        const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        const int devNull = ::open(options.standardOutput.c_str(), O_WRONLY | O_CLOEXEC);
         pid_ = ::fork();
         if (pid_ < 0) throw std::runtime_error("fork");
         if (pid_ == 0) {
@@ -62,6 +72,13 @@ public:
                 const rlimit limit{*options.fileSizeLimit, *options.fileSizeLimit};
                 ::setrlimit(RLIMIT_FSIZE, &limit);
             }
+            if (options.memoryLimit) {
+                const rlimit limit{*options.memoryLimit, *options.memoryLimit};
+                ::setrlimit(RLIMIT_AS, &limit);
+            }
+            if (!options.workingFolder.empty() && ::chdir(options.workingFolder.c_str()) != 0) {
+                reportExecFailure(execFailure[1]);
+            }
             if (options.user) {
                 if (::setgroups(0, nullptr) != 0 ||
                     ::setgid(options.group.value_or(*options.user)) != 0 ||
@@ -69,7 +86,10 @@ public:
                     reportExecFailure(execFailure[1]);
                 }
             }
-            ::execv(argv[0], argv.data());
+            if (options.environment)
+                ::execve(argv[0], argv.data(), envp.data());
+            else
+                ::execv(argv[0], argv.data());
             reportExecFailure(execFailure[1]);
         }
         ::close(devNull);

@@ -22,18 +22,51 @@ TEST(Script, ReadsLinesAndKeysSkippingCommentsAndBlankLines) {
 }
 
 TEST(Script, BadLinesAreNamedWithTheirNumber) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<std::string, const char*> cases[] = {
         {"line 3\npress 0\n", "script line 2: unknown command 'press 0'"},
         {"key 0 1\n", "script line 1: 'key 0 1'"},
         {"key 5 12\n", "script line 1: 'key 5 12'"},
         {"key x 1\n", "script line 1: 'key x 1'"},
         {"key 5\n", "script line 1: 'key 5'"},
         {"lines 3\n", "script line 1: unknown command 'lines 3'"},
+        // Read as it is played, a script cannot go back to an earlier pass.
+        {"key 5 0\nline 3\nkey 4 1\n", "script line 3: 'key 4 1' comes after a key for pass 5"},
+        {"line 3\nline " + std::string(4092, 'x') + "\n",
+         "script line 2 is longer than 4096 characters"},
     };
     for (const auto& [text, start] : cases) {
         const std::string error = parseScript(text).error;
         EXPECT_TRUE(error.starts_with(start)) << error;
     }
+}
+
+// The lines and the keys are each read from their own place: lines typed at the prompts come in
+// order wherever they stand among the keys, and the keys come pass by pass.
+TEST(Script, LinesAndKeysAreReadEachFromTheirOwnPlace) {
+    ScriptPlayer player(ScriptSource::fromText("key 2 a\nline 1\nkey 2 b\nkey 7 c\nline 2\n"));
+    EXPECT_EQ(player.nextLine(), "1");
+    std::string keys;
+    player.keysUpTo(1, [&](const std::string& key) { keys += key; });
+    EXPECT_EQ(keys, "");
+    EXPECT_EQ(player.nextKeyPass(), 2);
+    player.keysUpTo(2, [&](const std::string& key) { keys += key; });
+    EXPECT_EQ(keys, "ab");
+    EXPECT_EQ(player.nextLine(), "2");
+    EXPECT_EQ(player.nextLine(), std::nullopt);
+    EXPECT_EQ(player.nextKeyPass(), 7);
+    player.keysUpTo(100, [&](const std::string& key) { keys += key; });
+    EXPECT_EQ(keys, "abc");
+    EXPECT_EQ(player.nextKeyPass(), std::nullopt);
+}
+
+// A line exactly at the limit is read, in pieces of the read buffer or not.
+TEST(Script, ALineOfTheLongestLengthIsRead) {
+    // "line ", the text and the CR before the line end: 4096 characters.
+    const std::string text(kMaxScriptLine - 6, '7');
+    const ParsedScript parsed = parseScript("line " + text + "\r\nkey 1 x");
+    ASSERT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.script.lines.at(0), text);
+    EXPECT_EQ(parsed.script.keys.at(1).at(0), "x");
 }
 
 }  // namespace

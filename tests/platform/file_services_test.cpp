@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "platform/fault.h"
 #include "support/fault_of.h"
@@ -132,6 +137,114 @@ TEST_F(FileServicesTest, BadChannelOrModeIsAnArgumentFault) {
     EXPECT_EQ(faultOf([&] { files.writeNumber(1, 5); }), FaultCode::ArgumentOutOfRange);
     files.openFile("X.DAT", 1, FileMode::write);
     EXPECT_EQ(faultOf([&] { files.readNumber(1); }), FaultCode::ArgumentOutOfRange);
+}
+
+// The log is appended to: a line written after someone else's lands after it, never over it.
+TEST_F(FileServicesTest, TheLogIsAppendedToOneWholeLineAtATime) {
+    put("LOG.DAT", "old\r\n");
+    FileServices files(folder_.path());
+    files.openFile("LOG.DAT", 2, FileMode::write);
+    files.writeLine(2, "   5 777");
+    std::ofstream(folder_ / "LOG.DAT", std::ios::binary | std::ios::app) << "OTHER\r\n";
+    files.writeLine(2, "  12 REG");
+    files.closeAll();
+    EXPECT_EQ(contents("LOG.DAT"), "   5 777\r\nOTHER\r\n  12 REG\r\n");
+}
+
+mode_t modeOf(const std::filesystem::path& file) {
+    struct stat status {};
+    EXPECT_EQ(::stat(file.c_str(), &status), 0);
+    return status.st_mode & 07777;
+}
+
+// A replaced record keeps its mode; a new one takes the umask's, as any new file does.
+TEST_F(FileServicesTest, AReplacedRecordKeepsItsModeAndANewOneFollowsTheUmask) {
+    const struct {
+        std::optional<mode_t> before;
+        mode_t umask;
+        mode_t after;
+    } cases[] = {{0600, 022, 0600},
+                 {0640, 022, 0640},
+                 {0644, 077, 0644},
+                 {std::nullopt, 077, 0600},
+                 {std::nullopt, 022, 0644}};
+    for (const auto& c : cases) {
+        std::filesystem::remove(folder_ / "REC.DAT");
+        if (c.before) {
+            put("REC.DAT", " 1 \r\n");
+            ASSERT_EQ(::chmod((folder_ / "REC.DAT").c_str(), *c.before), 0);
+        }
+        const mode_t old = ::umask(c.umask);
+        FileServices files(folder_.path());
+        files.openFile("REC.DAT", 1, FileMode::replace);
+        files.writeNumber(1, 2);
+        files.closeAll();
+        ::umask(old);
+        EXPECT_EQ(modeOf(folder_ / "REC.DAT"), c.after) << std::oct << c.after;
+    }
+}
+
+// As root the record also keeps its owner; another user cannot give files away anyway.
+TEST_F(FileServicesTest, AReplacedRecordKeepsItsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    put("REC.DAT", " 1 \r\n");
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::chown((folder_ / "REC.DAT").c_str(), kNobody, kNobody), 0);
+    FileServices files(folder_.path());
+    files.openFile("REC.DAT", 1, FileMode::replace);
+    files.writeNumber(1, 2);
+    files.closeAll();
+    struct stat status {};
+    ASSERT_EQ(::stat((folder_ / "REC.DAT").c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, kNobody);
+    EXPECT_EQ(status.st_gid, kNobody);
+}
+
+// Whatever is found under a data file's name that is not a regular file is refused, at once: no
+// wait in open for a FIFO's other end, no link followed, no regular file put in its place.
+TEST_F(FileServicesTest, OnlyRegularFilesAreOpened) {
+    put("TARGET.DAT", " 1 \r\n");
+    std::filesystem::create_symlink("TARGET.DAT", folder_ / "LINK.DAT");
+    ASSERT_EQ(::mkfifo((folder_ / "FIFO.DAT").c_str(), 0644), 0);
+    std::filesystem::create_directory(folder_ / "DIR.DAT");
+    const struct {
+        const char* name;
+        FileMode mode;
+        FaultCode code;
+        const char* reason;
+    } cases[] = {
+        {"LINK.DAT", FileMode::read, FaultCode::FileNotFound, "it is a symbolic link"},
+        {"LINK.DAT", FileMode::write, FaultCode::DiskFull, "it is a symbolic link"},
+        {"LINK.DAT", FileMode::replace, FaultCode::DiskFull, "it is a symbolic link"},
+        {"FIFO.DAT", FileMode::read, FaultCode::FileNotFound, "it is not a regular file"},
+        {"FIFO.DAT", FileMode::write, FaultCode::DiskFull, "No such device or address"},
+        {"FIFO.DAT", FileMode::replace, FaultCode::DiskFull, "it is not a regular file"},
+        {"DIR.DAT", FileMode::read, FaultCode::FileNotFound, "Is a directory"},
+        {"DIR.DAT", FileMode::replace, FaultCode::DiskFull, "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        FileServices files(folder_.path());
+        try {
+            files.openFile(c.name, 1, c.mode);
+            ADD_FAILURE() << c.name << " was opened";
+        } catch (const Fault& fault) {
+            EXPECT_EQ(fault.code(), c.code) << c.name;
+            EXPECT_EQ(fault.detail(),
+                      std::string(c.mode == FileMode::read ? "cannot read " : "cannot save ") +
+                          (folder_ / c.name).string() + ": " + c.reason);
+        }
+    }
+    EXPECT_EQ(contents("TARGET.DAT"), " 1 \r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "LINK.DAT"));
+}
+
+// Reading stops at 64 KiB: what lies beyond is as if the file ended there.
+TEST_F(FileServicesTest, ReadingStopsAtTheReadLimit) {
+    put("BIG.DAT", std::string(FileServices::kReadLimit - 3, ' ') + "12 34");
+    FileServices files(folder_.path());
+    files.openFile("BIG.DAT", 1, FileMode::read);
+    EXPECT_EQ(files.readNumber(1), 12);
+    EXPECT_EQ(faultOf([&] { files.readNumber(1); }), FaultCode::EndOfFile);
 }
 
 }  // namespace

@@ -33,10 +33,14 @@ TEST(KeyboardBuffer, WaitKeyAsksTheStarvedHandlerUntilItGivesUp) {
     EXPECT_EQ(asked, 3);
 }
 
+// Each key is pushed once the one before has been taken, so none meets a full buffer.
 TEST(KeyboardBuffer, KeysPushedFromAnotherThreadAllArrive) {
     KeyboardBuffer keys;
     std::thread producer([&] {
-        for (int i = 0; i < 1000; ++i) keys.push(std::to_string(i % 10));
+        for (int i = 0; i < 1000; ++i) {
+            while (!keys.empty()) std::this_thread::yield();
+            keys.push(std::to_string(i % 10));
+        }
     });
     int received = 0;
     while (received < 1000) {
@@ -44,6 +48,18 @@ TEST(KeyboardBuffer, KeysPushedFromAnotherThreadAllArrive) {
     }
     producer.join();
     EXPECT_EQ(keys.readKey(), "");
+}
+
+// Keys typed far ahead are not kept beyond the machine's 16: the 17th and later are lost, and
+// a key typed once there is room again comes straight after the 16.
+TEST(KeyboardBuffer, HoldsSixteenKeysAndDropsTheRest) {
+    KeyboardBuffer keys;
+    for (int i = 0; i < 600; ++i) EXPECT_EQ(keys.push("1"), i < 16) << i;
+    EXPECT_EQ(keys.readKey(), "1");
+    EXPECT_TRUE(keys.push("/"));
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(keys.readKey(), "1");
+    EXPECT_EQ(keys.readKey(), "/");
+    EXPECT_TRUE(keys.empty());
 }
 
 }  // namespace

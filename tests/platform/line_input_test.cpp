@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 #include "platform/fault_report.h"
 #include "platform/shift_jis.h"
@@ -46,6 +47,48 @@ TEST_F(LineInputTest, BackspaceTakesBackTheLastCharacterOnScreenToo) {
           kEnterKey});
     EXPECT_EQ(inputLine(screen, keyboard, ""), "2");
     EXPECT_EQ(rowBytes(screen.text(), 1, 1, 6), "? 2   ");
+}
+
+// Backspace takes back a character as the console reads the line from the left: a Shift-JIS
+// lead byte and the byte after it are one character, even when typed as two keys.
+TEST_F(LineInputTest, BackspaceTakesBackWholeCharactersAsTheLineReadsThem) {
+    const std::string kana = shiftJisFromUtf8("ア");
+    const std::string lead(1, kana[0]);
+    const std::string trail(1, kana[1]);
+    const struct {
+        std::vector<std::string> keys;
+        std::string line;
+    } cases[] = {
+        {{"1", kana, kBackspaceKey}, "1"},   {{"1", lead, trail, kBackspaceKey}, "1"},
+        {{"1", lead, kBackspaceKey}, "1"},   {{lead, kana, kBackspaceKey}, lead + kana[0]},
+        {{kana, lead, kBackspaceKey}, kana}, {{"1", kBackspaceKey, kBackspaceKey, "2"}, "2"},
+    };
+    for (const auto& c : cases) {
+        KeyboardBuffer keys;
+        for (const std::string& key : c.keys) keys.push(key);
+        keys.push(kEnterKey);
+        ScreenServices fresh{clock};
+        EXPECT_EQ(inputLine(fresh, keys, ""), c.line) << c.keys.size();
+    }
+}
+
+// The console's line holds 255 bytes: what is typed beyond is not taken, and Backspace and Enter
+// still work. Typed and taken back at length, each Backspace costs the same.
+TEST_F(LineInputTest, TheLineHoldsTwoHundredFiftyFiveBytes) {
+    int given = 0;
+    keyboard.setStarvedHandler([&] {
+        ++given;
+        if (given <= 160'000)
+            keyboard.push("9");
+        else if (given <= 320'000)
+            keyboard.push(kBackspaceKey);
+        else if (given <= 320'300)
+            keyboard.push("7");
+        else
+            keyboard.push(kEnterKey);
+        return true;
+    });
+    EXPECT_EQ(inputLine(screen, keyboard, ""), std::string(kMaxLineInput, '7'));
 }
 
 TEST_F(LineInputTest, KeysThatTypeNothingAreIgnoredAndAnEndedKeyboardGivesNothing) {

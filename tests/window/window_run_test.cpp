@@ -133,16 +133,57 @@ TEST_F(WindowRunTest, WithoutAnAudioDeviceTheGameGoesOnSilentlyAtTheSamePace) {
     expectSameAsHeadless();
 }
 
+// SIGTERM, SIGINT (Ctrl+C) and SIGHUP (the terminal closed) all save as the quit key does.
 TEST_F(WindowRunTest, ATerminationRequestSavesAsTheQuitKeyDoes) {
+    for (const char* signal : {"TERM", "INT", "HUP"}) {
+        SCOPED_TRACE(signal);
+        write("window/VELCOIN.DAT", record({20000, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 1}));
+        write("script.txt", "line 3\n");
+        const RunResult run =
+            shell(command("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", "window") +
+                  " & pid=$!; sleep 2; kill -" + signal + " $pid; wait $pid");
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::vector<int> saved = numbers(read("window/VELCOIN.DAT"));
+        ASSERT_EQ(saved.size(), 13u);
+        EXPECT_LT(saved[0], 20000) << "the demonstration's bets were saved";
+        EXPECT_EQ(saved[12], 1) << "the demonstration switch is kept";
+    }
+}
+
+// The X server going away mid-game ("X connection broken") saves the game as SIGTERM does and
+// keeps the trace, then ends with exit status 1 and a message. Run on Xvfb, killed under it.
+TEST_F(WindowRunTest, LosingTheDisplaySavesTheGame) {
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "no Xvfb";
     write("window/VELCOIN.DAT", record({20000, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 1}));
     write("script.txt", "line 3\n");
-    const RunResult run = shell(command("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", "window") +
-                                " & pid=$!; sleep 2; kill -TERM $pid; wait $pid");
-    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string display = path("display.txt");
+    const RunResult run =
+        shell("Xvfb -displayfd 3 -nolisten tcp 3>" + display + " 2>/dev/null & x=$!; " +
+              "while [ ! -s " + display + " ]; do sleep 0.05; done; " +
+              command("DISPLAY=:$(cat " + display + ") SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy",
+                      "window") +
+              " & pid=$!; sleep 2; kill $x; wait $pid");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("the connection to the display was lost; the game was saved"),
+              std::string::npos)
+        << run.err;
     const std::vector<int> saved = numbers(read("window/VELCOIN.DAT"));
     ASSERT_EQ(saved.size(), 13u);
     EXPECT_LT(saved[0], 20000) << "the demonstration's bets were saved";
-    EXPECT_EQ(saved[12], 1) << "the demonstration switch is kept";
+    const std::string trace = read("window/trace.jsonl");
+    EXPECT_GT(std::count(trace.begin(), trace.end(), '\n'), 1) << "the trace was kept";
+}
+
+// A key scripted for the farthest pass there is holds the last screen until the window is
+// closed, instead of an overflowed hold time that ends it at once.
+TEST_F(WindowRunTest, AKeyForTheFarthestPassHoldsTheLastScreen) {
+    write("window/VELCOIN.DAT", record({500, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}));
+    write("script.txt", "line 3\nkey 2 /\nkey 9223372036854775807 0\n");
+    const RunResult run = shell(command("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", "window") +
+                                " & pid=$!; sleep 2; kill -0 $pid && echo held >&2;"
+                                " kill -TERM $pid; wait $pid");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("held"), std::string::npos) << run.err;
 }
 
 TEST_F(WindowRunTest, ClosingAtTheMenuEndsWithoutTouchingTheRecord) {

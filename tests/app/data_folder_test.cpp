@@ -1,0 +1,308 @@
+// The data folder as the program claims it: one program at a time, the save proved to work
+// before anything is played (a full disk, no inodes left, a path near PATH_MAX), the folder found
+// from the environment, and a signal ending a wait in open.
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "program_run.h"
+
+namespace velmo {
+namespace {
+
+std::string record(std::initializer_list<int> values) {
+    std::string bytes;
+    for (int v : values) bytes += (v < 0 ? "-" : " ") + std::to_string(std::abs(v)) + " \r\n";
+    return bytes;
+}
+
+const std::string kOldRecord = record({250, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 12, 0});
+const std::string kNewRecord = record({250, 2, 3, 4, 5, 6, 0, 8, 9, 10, 0, 0, 0});
+const std::string kOldLog = "  12 777\r\n";
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class DataFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("velmo-folder-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        writeFile(folder_ / "quit.txt", "line 3\nkey 1 /\n");
+    }
+    void TearDown() override {
+        if (mounted_) ::umount2(data().c_str(), MNT_DETACH);
+        std::filesystem::remove_all(folder_);
+    }
+
+    std::filesystem::path data() const { return folder_ / "data"; }
+    // Whether a program holds the data folder's lock.
+    bool folderLocked() const {
+        const int fd = ::open((data() / ".velmorantix.lock").c_str(), O_RDONLY | O_CREAT, 0644);
+        if (fd < 0) return false;
+        const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        ::close(fd);
+        return held;
+    }
+    static bool sleeping(pid_t pid) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+        std::string all{std::istreambuf_iterator<char>(in), {}};
+        const auto close = all.rfind(')');
+        return close != std::string::npos && close + 2 < all.size() && all[close + 2] == 'S';
+    }
+    void putFiles(const std::filesystem::path& at) const {
+        std::filesystem::create_directories(at);
+        writeFile(at / "VELCOIN.DAT", kOldRecord);
+        writeFile(at / "VELMO1.DAT", kOldLog);
+    }
+    LaunchOptions quitAtOnce(const std::filesystem::path& at) const {
+        LaunchOptions options;
+        options.arguments = {"--headless", "--script",  (folder_ / "quit.txt").string(),
+                             "--data-dir", at.string(), "--clock",
+                             "12:00:00.00"};
+        return options;
+    }
+    // A small memory-backed disk as the data folder; false where the test may not mount one.
+    bool mountSmallDisk(const std::string& options) {
+        std::filesystem::create_directories(data());
+        mounted_ =
+            ::geteuid() == 0 && ::mount("tmpfs", data().c_str(), "tmpfs", 0, options.c_str()) == 0;
+        return mounted_;
+    }
+    // Fills the disk: files until no inode is left, or one file until no block is.
+    void fillWithFiles() const {
+        for (int i = 0;; ++i) {
+            const int fd = ::open((data() / ("filler" + std::to_string(i))).c_str(),
+                                  O_WRONLY | O_CREAT | O_EXCL, 0644);
+            if (fd < 0) break;
+            ::close(fd);
+        }
+    }
+    void fillWithBytes() const {
+        const int fd = ::open((data() / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        const std::string block(512, 'x');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        ::close(fd);
+    }
+
+    std::filesystem::path folder_;
+    bool mounted_ = false;
+};
+
+// A second program on the same folder is refused at once and touches nothing; the first goes on
+// as it would alone. The first plays its demonstration and is held mid-session by its trace, a
+// FIFO that is not read until the second has been tried.
+TEST_F(DataFolderTest, ASecondProgramOnTheSameFolderIsRefused) {
+    putFiles(data());
+    writeFile(data() / "VELCOIN.DAT", record({15000, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}));
+    writeFile(folder_ / "demo.txt", "line 3\nkey 1 $\n");
+    const std::filesystem::path fifo = folder_ / "trace.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    LaunchOptions first = quitAtOnce(data());
+    first.arguments[2] = (folder_ / "demo.txt").string();
+    first.arguments.insert(first.arguments.end(),
+                           {"--trace", fifo.string(), "--max-passes", "20000"});
+    RunningProgram running(first);
+    const int reader = ::open(fifo.c_str(), O_RDONLY);
+    ASSERT_GE(reader, 0);
+    // Held once the pipe is full and the program sleeps in its write.
+    int queued = 0;
+    for (int tries = 0; tries < 4000 && (queued < 60'000 || !sleeping(running.pid())); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_EQ(::ioctl(reader, FIONREAD, &queued), 0);
+    }
+    ASSERT_GE(queued, 60'000) << "the first program was not held by its trace";
+    const std::string record = readFile(data() / "VELCOIN.DAT");
+    const std::string log = readFile(data() / "VELMO1.DAT");
+
+    for (const char* front : {"--headless", "window"}) {
+        SCOPED_TRACE(front);
+        LaunchOptions second = quitAtOnce(data());
+        if (std::string(front) == "window") {
+            second.arguments.erase(second.arguments.begin());
+            second.environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                                  "HOME=" + folder_.string()};
+        }
+        const ProgramOutcome refused = runProgram(second);
+        ASSERT_TRUE(refused.exited);
+        EXPECT_EQ(refused.status, 2) << refused.err;
+        EXPECT_NE(refused.err.find("the data folder " + data().string() +
+                                   " is in use by another velmorantix"),
+                  std::string::npos)
+            << refused.err;
+        EXPECT_EQ(readFile(data() / "VELCOIN.DAT"), record);
+        EXPECT_EQ(readFile(data() / "VELMO1.DAT"), log);
+    }
+
+    char buffer[65536];
+    while (::read(reader, buffer, sizeof buffer) > 0) {
+    }
+    ::close(reader);
+    const ProgramOutcome outcome = running.wait();
+    ASSERT_TRUE(outcome.exited && outcome.status == 0) << outcome.err;
+    // Once the first has ended the folder is free again.
+    writeFile(data() / "VELCOIN.DAT", kOldRecord);
+    EXPECT_EQ(runProgram(quitAtOnce(data())).status, 0);
+    EXPECT_EQ(readFile(data() / "VELCOIN.DAT"), kNewRecord);
+}
+
+// A signal ends a program waiting in open (here for a FIFO's other end): the call is interrupted,
+// not restarted, and nothing in the folder changes.
+TEST_F(DataFolderTest, ASignalEndsAWaitInOpen) {
+    putFiles(data());
+    const std::filesystem::path fifo = folder_ / "trace.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        LaunchOptions options = quitAtOnce(data());
+        options.arguments.insert(options.arguments.end(), {"--trace", fifo.string()});
+        RunningProgram running(options);
+        // The program has locked the folder and sleeps: it waits in the open of the trace.
+        bool waiting = false;
+        for (int tries = 0; tries < 2000 && !waiting; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            waiting = folderLocked() && sleeping(running.pid());
+        }
+        ASSERT_TRUE(waiting) << "the program did not lock the folder and wait in open";
+        ::kill(running.pid(), signal);
+        const ProgramOutcome outcome = running.wait();
+        ASSERT_TRUE(outcome.exited) << "ended by signal " << outcome.signal;
+        EXPECT_EQ(outcome.status, 2) << outcome.err;
+        EXPECT_NE(outcome.err.find("cannot write the trace"), std::string::npos) << outcome.err;
+        EXPECT_EQ(readFile(data() / "VELCOIN.DAT"), kOldRecord);
+    }
+}
+
+// Each of these used to play the whole session and lose it at the save with ERR=61; now the
+// program says why before anything is played, and no file changes.
+TEST_F(DataFolderTest, NoInodeLeftIsFoundBeforeThePlay) {
+    if (!mountSmallDisk("size=1m,nr_inodes=64")) GTEST_SKIP() << "cannot mount a small disk";
+    putFiles(data());
+    ASSERT_EQ(runProgram(quitAtOnce(data())).status, 0);  // the lock file is there from now on
+    writeFile(data() / "VELCOIN.DAT", kOldRecord);
+    fillWithFiles();
+    const ProgramOutcome outcome = runProgram(quitAtOnce(data()));
+    EXPECT_EQ(outcome.status, 2) << outcome.err;
+    EXPECT_NE(outcome.err.find("velmorantix: cannot save " + (data() / "VELCOIN.DAT").string() +
+                               ": No space left on device"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(readFile(data() / "VELCOIN.DAT"), kOldRecord);
+}
+
+TEST_F(DataFolderTest, RoomForTheLogButNotForTheRecordIsFoundBeforeThePlay) {
+    if (!mountSmallDisk("size=256k")) GTEST_SKIP() << "cannot mount a small disk";
+    putFiles(data());
+    ASSERT_EQ(runProgram(quitAtOnce(data())).status, 0);
+    writeFile(data() / "VELCOIN.DAT", kOldRecord);
+    writeFile(data() / "VELMO1.DAT", kOldLog);
+    fillWithBytes();
+    const ProgramOutcome outcome = runProgram(quitAtOnce(data()));
+    EXPECT_EQ(outcome.status, 2) << outcome.err;
+    EXPECT_NE(outcome.err.find("velmorantix: cannot save " + (data() / "VELCOIN.DAT").string() +
+                               ": No space left on device"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(readFile(data() / "VELCOIN.DAT"), kOldRecord);
+    EXPECT_EQ(readFile(data() / "VELMO1.DAT"), kOldLog);
+}
+
+// A data folder whose path is so long that a file's whole path inside it passes PATH_MAX: its
+// files are reached through the folder, by their names alone, and the save works.
+TEST_F(DataFolderTest, AFolderPathNearPathMaxSavesAsAnyOther) {
+    std::filesystem::path deep = folder_;
+    while (deep.string().size() < PATH_MAX - 30) deep /= std::string(200, 'd');
+    deep = deep.string().substr(0, PATH_MAX - 16);
+    ASSERT_GT((deep / ".VELCOIN.DAT.XXXXXX").string().size(), std::size_t{PATH_MAX});
+    std::error_code error;
+    std::filesystem::create_directories(deep, error);
+    ASSERT_FALSE(error) << error.message();
+    writeFile(deep / "VELCOIN.DAT", kOldRecord);
+    const ProgramOutcome outcome = runProgram(quitAtOnce(deep));
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(readFile(deep / "VELCOIN.DAT"), kNewRecord);
+}
+
+// The default folder: $XDG_DATA_HOME/velmorantix when XDG_DATA_HOME is absolute, else
+// $HOME/.local/share/velmorantix; never a folder under the current one.
+TEST_F(DataFolderTest, TheDefaultFolderComesFromAbsolutePathsOnly) {
+    const std::string dir = folder_.string();
+    const struct {
+        std::vector<std::string> environment;
+        std::string saved;  // where the record is saved, "" when the program refuses
+    } cases[] = {
+        {{"XDG_DATA_HOME=" + dir + "/xdg", "HOME=" + dir + "/home"}, dir + "/xdg/velmorantix"},
+        {{"XDG_DATA_HOME=relative/xdg", "HOME=" + dir + "/home"},
+         dir + "/home/.local/share/velmorantix"},
+        {{"XDG_DATA_HOME=", "HOME=" + dir + "/home"}, dir + "/home/.local/share/velmorantix"},
+        {{"XDG_DATA_HOME=" + dir + "/xdg"}, dir + "/xdg/velmorantix"},
+        {{}, ""},
+        {{"HOME=relative"}, ""},
+        {{"XDG_DATA_HOME=relative/xdg"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment.empty() ? "nothing set" : c.environment.front());
+        std::filesystem::remove_all(folder_ / "xdg");
+        std::filesystem::remove_all(folder_ / "home");
+        std::filesystem::remove_all(folder_ / "here");
+        std::filesystem::create_directories(folder_ / "here");
+        LaunchOptions options;
+        options.arguments = {"--headless", "--script", (folder_ / "quit.txt").string(), "--clock",
+                             "12:00:00.00"};
+        options.environment = c.environment;
+        options.workingFolder = (folder_ / "here").string();
+        const ProgramOutcome outcome = runProgram(options);
+        EXPECT_TRUE(std::filesystem::is_empty(folder_ / "here")) << "written in the current folder";
+        if (c.saved.empty()) {
+            EXPECT_EQ(outcome.status, 2);
+            EXPECT_NE(outcome.err.find("name one with --data-dir DIR"), std::string::npos)
+                << outcome.err;
+        } else {
+            EXPECT_EQ(outcome.status, 0) << outcome.err;
+            EXPECT_TRUE(std::filesystem::exists(c.saved + "/VELCOIN.DAT")) << c.saved;
+        }
+    }
+}
+
+// What the program writes on its standard output must arrive: a full disk there is exit 2.
+TEST_F(DataFolderTest, AFullStandardOutputIsAFailure) {
+    const std::vector<std::string> commands[] = {
+        {"simulate", "--machines", "1", "--games", "10", "--threads", "1"},
+        {"--help"},
+        {"--man"},
+    };
+    for (const auto& arguments : commands) {
+        SCOPED_TRACE(arguments.front());
+        LaunchOptions options;
+        options.arguments = arguments;
+        options.standardOutput = "/dev/full";
+        const ProgramOutcome outcome = runProgram(options);
+        EXPECT_EQ(outcome.status, 2) << outcome.err;
+        EXPECT_NE(outcome.err.find("cannot write the standard output"), std::string::npos)
+            << outcome.err;
+    }
+}
+
+}  // namespace
+}  // namespace velmo
