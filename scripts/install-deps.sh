@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libfreetype-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xfonts-shinonome
-  libx11-dev xvfb
+  libx11-dev xvfb xdotool x11-apps
   libopenmpi-dev openmpi-bin
 )
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes the screenshots in docs/ from headless runs of the game: the start screen, reels spinning,
-# a big-bonus payout with its marquee and the farewell screen. Every run has a fixed clock and a
-# saved record of its own in a temporary folder, so the pictures come out the same every time.
+# a big-bonus payout with its marquee and the farewell screen, and three of them again with
+# --english. Every run has a fixed clock and a saved record of its own in a temporary folder, so
+# the pictures come out the same every time. The window's help (F1) is copied from the pictures
+# the window's tests compare it with (tests/window/expected).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
@@ -53,4 +55,20 @@ printf 'line 3\n' >"$work/farewell.script"
     --screenshot "$root/docs/farewell.png"
 head -n 1 "$work/farewell/VELCOIN.DAT" | grep -q '^ 0 ' || { echo "the medals did not run out" >&2; exit 1; }
 
+# The same in English.
+"$build/velmorantix" --headless --english --script "$work/start.script" \
+    --data-dir "$(data_folder start-english 100 0)" --clock "$clock" --max-passes 1 \
+    --screenshot "$root/docs/start-english.png"
+"$build/tools/screen_at" --english --script "$work/big-bonus.script" \
+    --data-dir "$(data_folder big-bonus-english 100 1)" --clock "$clock" --at-ms 42000 \
+    --screenshot "$root/docs/big-bonus-english.png"
+"$build/velmorantix" --headless --english --script "$work/farewell.script" \
+    --data-dir "$(data_folder farewell-english 3 1)" --clock "$clock" --max-passes 5000 \
+    --screenshot "$root/docs/farewell-english.png"
+
+cp "$root/tests/window/expected/help-keys.png" "$root/docs/help-keys.png"
+cp "$root/tests/window/expected/help-messages-1.png" "$root/docs/help-messages.png"
+
 echo "docs/start.png docs/spinning.png docs/big-bonus.png docs/farewell.png"
+echo "docs/start-english.png docs/big-bonus-english.png docs/farewell-english.png"
+echo "docs/help-keys.png docs/help-messages.png"

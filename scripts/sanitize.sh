@@ -13,7 +13,7 @@ jobs=$(nproc)
 thread_tests=(
   "platform_tests ThreadedMusic.*:KeyboardBuffer.KeysPushedFromAnotherThreadAllArrive"
   "sim_tests SimulationRunTest.*"
-  "window_tests KeyChannel.*:RealPlaybackWait.*:FrameMailbox.*:FrameOffers.*"
+  "window_tests KeyChannel.*:RealPlaybackWait.*:FrameMailbox.*:FrameOffers.*:PauseGate.*"
   "analysis_tests ObservedDaysTest.*"
 )
 # Each thread test runs this many times over, so that more interleavings are seen.

@@ -116,6 +116,13 @@ const OptionTable<Options>& optionTable() {
          }},
         {"--mute", nullptr, Front::window, "start with the sound off; every timing stays the same",
          switchedOn(&Options::mute)},
+        {"--english", nullptr, Front::both,
+         "show the game's texts in English, in the same places as the Japanese; the game, its "
+         "trace, files and timing stay the same",
+         switchedOn(&Options::english)},
+        {"--integer-scaling", nullptr, Front::window,
+         "scale the picture only by whole factors, with a black border around it",
+         switchedOn(&Options::integerScaling)},
         {"--man", nullptr, Front::both, "print this help as a man page (troff, section 6)",
          switchedOn(&Options::manPage)},
         {"--help", nullptr, Front::both, "show this text", switchedOn(&Options::help)},
@@ -162,9 +169,13 @@ const std::vector<HelpRow>& gameKeys() {
 
 const std::vector<HelpRow>& windowKeys() {
     static const std::vector<HelpRow> rows = {
+        {"F1", "help: the keys, then every message of the game in English; again for the next "
+               "page, Esc to close"},
+        {"P, Pause", "pause: the game and its music stop until pressed again"},
         {"F11, Alt+Enter", "fullscreen on or off"},
         {"F12", "screenshot: a PNG of the screen in the data folder"},
         {"F10", "sound off or on (the timing stays)"},
+        {"F7, F8", "quieter, louder"},
     };
     return rows;
 }
@@ -195,6 +206,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     std::vector<const OptionEntry<Options>*> given;
     parsed.error = parseOptions(optionTable(), arguments, o, given);
     if (!parsed.error.empty()) return parsed;
+    for (const OptionEntry<Options>* entry : given) o.given.emplace_back(entry->name);
     if (o.help || o.manPage) return parsed;
     if (o.headless && o.script.empty()) {
         parsed.error = "--headless needs --script FILE";
@@ -254,6 +266,13 @@ std::string manPageText() {
                "Both live in the data folder, $XDG_DATA_HOME/velmorantix "
                "(~/.local/share/velmorantix by default) or the folder given by --data-dir; "
                "the window's screenshots go there too.")
+        << "\n.TP\n.B velmorantix.conf\n"
+        << troff("the window's settings, in $XDG_CONFIG_HOME/velmorantix (~/.config/velmorantix): "
+                 "one \"name = value\" a line (scale, aspect, fullscreen, integer_scaling, "
+                 "window_width, window_height, window_x, window_y, volume, mute, english, "
+                 "pause_on_focus_loss; key.ACTION and pad.ACTION bind keys and controller "
+                 "buttons). The command line's options override it for one run; what is "
+                 "changed in the game is written back at the end.")
         << '\n';
     manRows(out, "EXIT STATUS", exitStatuses());
     return out.str();

@@ -32,6 +32,12 @@ struct Options {
     bool fullscreen = false;
     int volume = kDefaultVolume;  // 0..100
     bool mute = false;
+    bool integerScaling = false;
+    // English in place of the game's Japanese texts, in the same cells.
+    bool english = false;
+    // The options the command line gave, by name ("--scale"): they override the config file's
+    // settings for this run.
+    std::vector<std::string> given;
 };
 
 struct ParsedCommandLine {

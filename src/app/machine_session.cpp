@@ -9,6 +9,7 @@
 #include "app/data_folder.h"
 #include "app/trace_writer.h"
 #include "core/game_events.h"
+#include "core/text_translations.h"
 #include "game/main_loop.h"
 #include "game/start_up.h"
 #include "platform/day_clock.h"
@@ -251,6 +252,7 @@ struct MachineSession::Parts {
                       virtualDay ? static_cast<DayClock*>(virtualDay.get()) : &realDay,
                       &clock,
                       &feeder};
+        if (options.english) g.host.language = TextLanguage::english;
     }
 
     ScreenServices screen;
@@ -318,7 +320,10 @@ SessionEnd MachineSession::run(const std::atomic<bool>* stopRequested, std::ostr
             if (end != SessionEnd::passLimit) endProgram(p.files, p.screen);
         }
     } catch (const Fault& fault) {
-        showFaultReport(&p.screen, fault, err);
+        const std::string_view message = faultMessage(fault.code());
+        showFaultReport(
+            &p.screen, fault, err,
+            p.g.host.language == TextLanguage::english ? englishFaultMessage(message) : message);
         endProgram(p.files, p.screen);
         end = SessionEnd::fault;
     }

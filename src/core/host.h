@@ -1,6 +1,8 @@
 // The services one machine runs on, and the rule for a machine that has none of them.
 #pragma once
 
+#include "core/text_translations.h"
+
 namespace velmo {
 
 class ScreenServices;
@@ -40,6 +42,8 @@ struct Host {
     DayClock* dayClock = nullptr;
     ProgramClock* clock = nullptr;
     GameEvents* events = nullptr;
+    // The language of the game's texts on the screen; English fills the same cells.
+    TextLanguage language = TextLanguage::japanese;
 };
 
 }  // namespace velmo

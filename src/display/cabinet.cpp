@@ -109,7 +109,7 @@ void drawCabinet(GameState& g) {
     const Anchors a{8 * g.WindowCol, 16 * g.WindowRow, 8 * g.CoinCol, 16 * g.CoinRow};
     drawMedalCounter(g);
     drawFramesAndBezel(s, a);
-    printLine(g, g.CoinRow, g.CoinCol - 12, kWhite, texts::medalCaption());
+    printLine(g, g.CoinRow, g.CoinCol - 12, kWhite, texts::medalCaption(g.host.language));
     drawMedalPlate(s, a);
     drawPaylineMarkings(s, a);
     drawLampPlates(s, a);

@@ -54,13 +54,13 @@ void startGame(GameState& g, long long pass) {
 
 void nextReelWeight(GameState& g) {
     g.ReelWeight = static_cast<int16>((g.ReelWeight + 1) % 50);
-    printAt(g, 1, 1, texts::reelWeight());
+    printAt(g, 1, 1, texts::reelWeight(g.host.language));
     printNumber(g, g.ReelWeight, PrintEnd::lineEnd);
 }
 
 void switchDemonstration(GameState& g) {
     g.AutoDemo = static_cast<int16>((g.AutoDemo + 1) % 2);
-    printAt(g, 1, 1, texts::demoSwitch() + (g.AutoDemo == 1 ? "ON" : "OFF"), PrintEnd::lineEnd);
+    printAt(g, 1, 1, texts::demoSwitch(g.host.language) + (g.AutoDemo == 1 ? "ON" : "OFF"), PrintEnd::lineEnd);
 }
 
 void quit(GameState& g) {

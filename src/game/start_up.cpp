@@ -18,10 +18,10 @@
 namespace velmo {
 namespace {
 
-void printMenu(ScreenServices& screen) {
+void printMenu(ScreenServices& screen, TextLanguage language) {
     screen.clearScreen();
-    for (const std::string* line :
-         {&texts::menuTitle(), &texts::menuType1(), &texts::menuType2(), &texts::menuType3()}) {
+    for (const std::string* line : {&texts::menuTitle(language), &texts::menuType1(language),
+                                    &texts::menuType2(language), &texts::menuType3(language)}) {
         screen.printText(*line, PrintEnd::lineEnd);
     }
     screen.printText("", PrintEnd::lineEnd);
@@ -32,9 +32,10 @@ int askMachineType(GameState& g) {
     if (!g.host.screen || !g.host.keyboard) return 0;
     ScreenServices& screen = *g.host.screen;
     for (;;) {
-        printMenu(screen);
+        printMenu(screen, g.host.language);
         for (;;) {
-            const auto answer = inputLine(screen, *g.host.keyboard, texts::menuPrompt());
+            const auto answer =
+                inputLine(screen, *g.host.keyboard, texts::menuPrompt(g.host.language));
             if (!answer) return 0;
             if (answer->empty()) continue;
             if (const int type = machineTypeFromAnswer(*answer)) return type;

@@ -27,9 +27,9 @@ void announceBigBonus(GameState& g) {
     ++g.BigBonusCount;
     if (ScreenServices* screen = g.host.screen) {
         screen->locate(1, 1);
-        screen->printText(texts::congratulations(), PrintEnd::noEnd);
+        screen->printText(texts::congratulations(g.host.language), PrintEnd::noEnd);
         screen->printNumber(g.BigBonusCount, PrintEnd::noEnd);
-        screen->printText(texts::bigBonusOrdinal(), PrintEnd::lineEnd);
+        screen->printText(texts::bigBonusOrdinal(g.host.language), PrintEnd::lineEnd);
     }
     playBigBonusFanfare(g);
     g.BonusMusic = 2;
@@ -69,8 +69,8 @@ void coinOutEnding(GameState& g) {
     }
     if (ScreenServices* screen = g.host.screen) {
         screen->clearScreen();
-        printAt(g, 10, 20, texts::outOfMedals());
-        printAt(g, 12, 29, texts::playAgain());
+        printAt(g, 10, 20, texts::outOfMedals(g.host.language));
+        printAt(g, 12, 29, texts::playAgain(g.host.language));
     }
     if (g.host.files) writeSavedRecord(g);
 }

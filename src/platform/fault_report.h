@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ostream>
+#include <string_view>
 
 #include "platform/fault.h"
 #include "platform/screen_services.h"
@@ -15,5 +16,10 @@ inline constexpr const char* kModuleName = "VELMO1  ";
 // a line end; the same lines go to `err` as UTF-8, and for a file fault one English line more,
 // "velmorantix: cannot save /path/VELCOIN.DAT: Permission denied".
 void showFaultReport(ScreenServices* screen, const Fault& fault, std::ostream& err);
+
+// The same with the message in other words (UTF-8, for the game's English), padded on the
+// screen with spaces to the cells of the game's own.
+void showFaultReport(ScreenServices* screen, const Fault& fault, std::ostream& err,
+                     std::string_view message);
 
 }  // namespace velmo

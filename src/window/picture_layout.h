@@ -16,10 +16,28 @@ struct WindowSize {
     int height = 0;
 };
 
+// The window's size and place on the desktop when it is not fullscreen.
+struct WindowGeometry {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // The window's first size for a scale of 1 or more.
 WindowSize initialWindowSize(int scale, bool monitorAspect);
 
-// The picture's place in an output of that size (nothing when the output is empty).
-PictureRect fitPicture(int outputWidth, int outputHeight, bool monitorAspect);
+// The first window for a scale, made smaller when it does not fit in a usable desktop area of
+// that size with `frameWidth` and `frameHeight` for the window's borders and title bar: the
+// largest whole scale that fits with `wholeFactors`, else the largest size at the picture's shape
+// that fits (at least half the picture's size).
+WindowSize fittingWindow(int scale, bool monitorAspect, bool wholeFactors, int usableWidth,
+                         int usableHeight, int frameWidth, int frameHeight);
+
+// The picture's place in an output of that size (nothing when the output is empty): as large as
+// fits at its shape, or with `wholeFactors` the largest whole multiple that fits (the shape's
+// height for 4:3 rounded to whole pixels), and the picture at its smallest when nothing fits.
+PictureRect fitPicture(int outputWidth, int outputHeight, bool monitorAspect,
+                       bool wholeFactors = false);
 
 }  // namespace velmo

@@ -1,4 +1,4 @@
-// Nearest pixels for whole factors, linear blending otherwise, one axis at a time.
+// Nearest pixels for whole factors, sharp scaling otherwise, one axis at a time.
 #include "window/picture_scaler.h"
 
 #include <algorithm>
@@ -47,17 +47,22 @@ PictureScaler::PictureScaler(int width, int height)
 
 std::vector<PictureScaler::Tap> PictureScaler::taps(int from, int to) {
     std::vector<Tap> out(static_cast<std::size_t>(to));
-    const bool whole = to % from == 0;
+    // Sharp scaling: pixel for pixel to the largest whole multiple `factor` not above the size,
+    // then linear from there, so only the seams between the picture's pixels are blended.
+    const int factor = std::max(to / from, 1);
+    const int between = from * factor;
     for (int d = 0; d < to; ++d) {
         Tap& tap = out[static_cast<std::size_t>(d)];
-        if (whole) {
-            tap.first = d / (to / from);
+        if (to == between) {
+            tap.first = d / factor;
             continue;
         }
-        // The centre of the scaled pixel, in the picture's pixels.
-        const double at = std::clamp((d + 0.5) * from / to - 0.5, 0.0, from - 1.0);
-        tap.first = static_cast<int>(std::floor(at));
-        tap.weight = static_cast<int>(std::lround((at - tap.first) * 256));
+        // The centre of the scaled pixel, in the pixels of the whole multiple.
+        const double at = std::clamp((d + 0.5) * between / to - 0.5, 0.0, between - 1.0);
+        const int near = static_cast<int>(std::floor(at));
+        tap.first = near / factor;
+        if ((near + 1) / factor == tap.first || near + 1 >= between) continue;
+        tap.weight = static_cast<int>(std::lround((at - near) * 256));
         if (tap.weight == 256) {
             ++tap.first;
             tap.weight = 0;

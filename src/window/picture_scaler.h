@@ -1,5 +1,6 @@
 // Scaling the 640x400 picture to the size it has in the window: pixel for pixel along an axis
-// scaled by a whole factor, smoothed between neighbouring pixels along one that is not. Only the
+// scaled by a whole factor; along one that is not, pixel for pixel to the largest whole multiple
+// and then linear (sharp scaling), so that only the seams between pixels are smoothed. Only the
 // part of the window that a changed part of the picture reaches is redrawn.
 #pragma once
 

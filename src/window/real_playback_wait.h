@@ -32,6 +32,8 @@ public:
     void setStallHandler(std::function<void()> stalled) { stalled_ = std::move(stalled); }
     void setStopRequest(const std::atomic<bool>* stop) { stop_ = stop; }
     void setStallLimit(std::chrono::nanoseconds limit) { stallLimit_ = limit; }
+    // While `held` says so (the pause holds the device still) no tick is due: no stall.
+    void setHold(std::function<bool()> held) { held_ = std::move(held); }
 
     // Any thread: the device plays no more.
     void deviceLost() {
@@ -58,10 +60,11 @@ private:
 
     // True once the device has played a tick; false after the stall limit or a stop request.
     bool waitForDevice() {
-        for (std::chrono::nanoseconds waited{0}; waited < stallLimit_; waited += kStopCheck) {
+        for (std::chrono::nanoseconds waited{0}; waited < stallLimit_;) {
             if (stopped()) return false;
             if (ticks_.waitForTickFor(std::min<std::chrono::nanoseconds>(kStopCheck, stallLimit_)))
                 return !lost_.load();
+            if (!held_ || !held_()) waited += kStopCheck;
         }
         return false;
     }
@@ -74,6 +77,7 @@ private:
     std::function<void()> after_;
     std::function<void()> ownTick_;
     std::function<void()> stalled_;
+    std::function<bool()> held_;
 };
 
 }  // namespace velmo

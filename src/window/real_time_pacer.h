@@ -38,6 +38,9 @@ public:
     void rebase();
     // The program clock moves on to the time that is due now (if it is behind).
     void catchUp();
+    // The game was held still for this much real time: the program clock's times fall due as
+    // much later.
+    void moveOn(Nanoseconds heldFor) { origin_ += heldFor; }
     // The real time at which program time `time` is due.
     Nanoseconds dueAt(Nanoseconds time) const { return origin_ + time; }
 

@@ -38,6 +38,15 @@ void SdlAudio::setMuted(bool muted) {
     if (voice_) voice_->setMuted(muted);
 }
 
+void SdlAudio::setVolume(int volume) {
+    volume_ = volume;
+    if (voice_) voice_->setVolume(volume);
+}
+
+void SdlAudio::setPaused(bool paused) {
+    if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 bool SdlAudio::muted() const {
     return muted_;
 }

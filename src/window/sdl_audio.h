@@ -33,6 +33,10 @@ public:
 
     // Silences the sound or brings it back; the player goes on ticking either way.
     void setMuted(bool muted);
+    // The loudness, 0..100, from now on.
+    void setVolume(int volume);
+    // Holds the device still (the player is not ticked, the speaker silent) or lets it play on.
+    void setPaused(bool paused);
     bool muted() const;
     // The game ticks the player itself from now on (the device stalled): the device, should it
     // come back, plays silence and ticks nothing.

@@ -1,7 +1,10 @@
 // Opening the window and putting the picture on it.
 #include "window/sdl_display.h"
 
+#include <algorithm>
+
 #include "host_output/compositor.h"
+#include "window/window_manager.h"
 
 namespace velmo {
 namespace {
@@ -17,20 +20,69 @@ bool isXrgb(const SDL_PixelFormat& format) {
            format.Bmask == 0x0000FFu;
 }
 
+// Room kept around the window for its borders and title bar, which SDL cannot tell before the
+// window exists.
+constexpr int kFrameAllowanceWidth = 16;
+constexpr int kFrameAllowanceHeight = 48;
+constexpr int kTitleBarAllowance = 32;
+
+// The desktop the window may use: the first display less its panels and docks.
+SDL_Rect usableDesktop() {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        SDL_GetDisplayBounds(0, &usable);
+    }
+    return usable;
+}
+
+// The first window: the saved size or the scale's, no larger than the usable desktop, at the
+// saved place when that is on the desktop, otherwise centred on it with its title bar in reach.
+SDL_Rect firstWindow(const DisplaySettings& settings) {
+    const SDL_Rect usable = usableDesktop();
+    WindowSize size;
+    if (settings.size) {
+        size = *settings.size;
+    } else if (usable.w > 0 && usable.h > 0) {
+        size = fittingWindow(settings.scale, settings.monitorAspect, settings.integerScaling,
+                             usable.w, usable.h, kFrameAllowanceWidth, kFrameAllowanceHeight);
+    } else {
+        size = initialWindowSize(settings.scale, settings.monitorAspect);
+    }
+    if (usable.w > 0 && usable.h > 0) {
+        size.width = std::min(size.width, usable.w);
+        size.height = std::min(size.height, usable.h - kTitleBarAllowance);
+    }
+    SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height};
+    if (usable.w <= 0 || usable.h <= 0) return place;
+    const bool savedOnDesktop = settings.position && settings.position->first >= usable.x &&
+                                settings.position->second >= usable.y &&
+                                settings.position->first + size.width <= usable.x + usable.w &&
+                                settings.position->second + size.height <= usable.y + usable.h;
+    if (savedOnDesktop) {
+        place.x = settings.position->first;
+        place.y = settings.position->second;
+    } else {
+        place.x = usable.x + (usable.w - size.width) / 2;
+        place.y = usable.y +
+                  std::max((usable.h - size.height + kTitleBarAllowance) / 2, kTitleBarAllowance);
+    }
+    return place;
+}
+
 }  // namespace
 
 SdlDisplay::SdlDisplay(const std::string& title, const DisplaySettings& settings)
-    : monitorAspect_(settings.monitorAspect), shown_(kFramePixels, 0) {
+    : monitorAspect_(settings.monitorAspect),
+      integerScaling_(settings.integerScaling),
+      shown_(kFramePixels, 0) {
     // On X11 the surface is sent straight to the server; through OpenGL it would cost far more
     // where the drawing is done in software.
     if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "x11") {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
-    const WindowSize size = initialWindowSize(settings.scale, settings.monitorAspect);
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               size.width, size.height, flags);
+    const SDL_Rect place = firstWindow(settings);
+    window_ =
+        SDL_CreateWindow(title.c_str(), place.x, place.y, place.w, place.h, SDL_WINDOW_RESIZABLE);
     if (!window_) throw DisplayError(sdlProblem("cannot open the window"));
     if (!prepareSurface()) {
         const std::string problem = sdlProblem("cannot draw in the window");
@@ -38,6 +90,8 @@ SdlDisplay::SdlDisplay(const std::string& title, const DisplaySettings& settings
         throw DisplayError(problem);
     }
     SDL_SetWindowMinimumSize(window_, kFrameWidth / 2, kFrameHeight / 2);
+    managed_ = hasWindowManager(window_);
+    if (settings.fullscreen) toggleFullscreen();
 }
 
 SdlDisplay::~SdlDisplay() {
@@ -48,7 +102,7 @@ SdlDisplay::~SdlDisplay() {
 bool SdlDisplay::prepareSurface() {
     surface_ = SDL_GetWindowSurface(window_);
     if (!surface_) return false;
-    place_ = fitPicture(surface_->w, surface_->h, monitorAspect_);
+    place_ = fitPicture(surface_->w, surface_->h, monitorAspect_, integerScaling_);
     if (place_.width <= 0 || place_.height <= 0) return true;
     if (!scaler_ || scaler_->width() != place_.width || scaler_->height() != place_.height) {
         scaler_ = std::make_unique<PictureScaler>(place_.width, place_.height);
@@ -105,9 +159,37 @@ void SdlDisplay::drawArea(const PixelArea& area) {
 }
 
 void SdlDisplay::toggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     whole_ = true;
+    if (managed_) {
+        SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    // Nobody grants fullscreen: the window itself covers its display, and goes back after.
+    if (covering_) {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        covering_ = false;
+        return;
+    }
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_Rect bounds{0, 0, 0, 0};
+    const int index = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &bounds) != 0) return;
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    covering_ = true;
+}
+
+bool SdlDisplay::fullscreen() const {
+    return covering_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+WindowGeometry SdlDisplay::geometry() const {
+    WindowGeometry where;
+    SDL_GetWindowPosition(window_, &where.x, &where.y);
+    SDL_GetWindowSize(window_, &where.width, &where.height);
+    return where;
 }
 
 void SdlDisplay::setTitle(const std::string& title) {

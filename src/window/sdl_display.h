@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/program_clock.h"
@@ -27,6 +29,10 @@ struct DisplaySettings {
     int scale = 2;
     bool monitorAspect = false;
     bool fullscreen = false;
+    bool integerScaling = false;
+    // The window's size and place from the last run; the scale's size, centred, without them.
+    std::optional<WindowSize> size;
+    std::optional<std::pair<int, int>> position;
 };
 
 class SdlDisplay {
@@ -42,6 +48,9 @@ public:
     // The window's size or contents were lost: the next picture is drawn whole.
     void invalidate() { whole_ = true; }
     void toggleFullscreen();
+    bool fullscreen() const;
+    // Where the window is and how large, while it is not fullscreen.
+    WindowGeometry geometry() const;
     void setTitle(const std::string& title);
     // One refresh of the display the window is on.
     Nanoseconds frameInterval() const;
@@ -53,6 +62,12 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     bool monitorAspect_;
+    bool integerScaling_;
+    // Whether a window manager grants fullscreen; without one the window covers the display
+    // itself (covering_), and windowed_ is where it goes back to.
+    bool managed_ = true;
+    bool covering_ = false;
+    SDL_Rect windowed_{0, 0, 0, 0};
     bool whole_ = true;
     PictureRect place_;
     std::unique_ptr<PictureScaler> scaler_;

@@ -33,10 +33,17 @@
 // closed; a script's keys for passes after the end press that key when their pass would come.
 // Should the X server go away, the window thread asks the game to stop as SIGTERM does, waits
 // for its save, writes out the trace and ends the program with exit status 1.
+//
+// The player's layer. The window draws its help and notices over its copy of the picture
+// (window/overlay.h), never on the game's screen. A pause closes a gate the game thread meets at
+// its next step on the program clock and holds the audio device still; the time paused is then
+// taken out of the pace. The settings come from the config file under the command line's
+// options, and what the player changes while playing is written back at the end.
 #include "window/window_run.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -56,13 +63,19 @@
 #include "window/display_loss.h"
 #include "window/frame_mailbox.h"
 #include "window/frame_offers.h"
+#include "window/game_pads.h"
+#include "window/help_pages.h"
 #include "window/key_channel.h"
 #include "window/key_map.h"
+#include "window/overlay.h"
+#include "window/pause_gate.h"
 #include "window/real_time.h"
 #include "window/real_time_pacer.h"
 #include "window/screenshot_file.h"
 #include "window/sdl_display.h"
+#include "window/video_driver.h"
 #include "window/window_music.h"
+#include "window/window_settings.h"
 
 namespace velmo {
 namespace {
@@ -80,6 +93,14 @@ constexpr int kSignalCheckMs = 100;
 constexpr int kGameCheckMs = 5;
 // A pass of the main loop with all reels turning, the pace of a script's keys after the end.
 constexpr Nanoseconds kPassTime = 1'000'000'000 / 28;
+// A press of a volume key.
+constexpr int kVolumeStep = 10;
+
+// "... the last part" of a long path, so that it fits on a notice's line.
+std::string shortPath(const std::string& path) {
+    constexpr std::size_t kMost = 70;
+    return path.size() <= kMost ? path : "..." + path.substr(path.size() - (kMost - 3));
+}
 
 // The run's life, as the window thread sees it: the game playing; a close asked for while the
 // game finishes its pass (a payout under way is completed and saved); the game over and its last
@@ -94,16 +115,23 @@ using Life = std::variant<Playing, Closing, Holding, Done>;
 
 class WindowRun {
 public:
-    WindowRun(const Options& options, std::ostream& err, const std::atomic<bool>* stopRequested,
-              SdlDisplay& display, const SystemFont& font, ScriptPlayer script, FileServices& files,
-              const std::filesystem::path& folder, std::ostream* trace)
-        : err_(err),
+    WindowRun(const Options& options, const WindowSettings& settings, std::ostream& err,
+              const std::atomic<bool>* stopRequested, SdlDisplay& display, const SystemFont& font,
+              ScriptPlayer script, FileServices& files, const std::filesystem::path& folder,
+              std::ostream* trace)
+        : bindings_(settings.bindings),
+          pauseOnFocusLoss_(settings.pauseOnFocusLoss),
+          overlay_(helpPages(bindings_)),
+          pads_(bindings_),
+          volume_(options.volume),
+          err_(err),
           externalStop_(stopRequested),
           display_(display),
           font_(font),
           folder_(folder),
           started_(realTime_.now()),
           pacer_(clock_, realTime_),
+          pause_(realTime_),
           music_(clock_, options.volume, options.mute, err),
           mailbox_([] {}),
           session_(options, std::move(script), files, clock_, *music_.player, trace,
@@ -112,10 +140,17 @@ public:
           keys_(session_.keyboard()),
           frame_(kFramePixels, 0) {
         pacer_.setBeforeSleep([this] { offers_.duringWork(); });
-        music_.wait.setChores([this] { offers_.duringWork(); }, [this] { pacer_.catchUp(); },
+        pauseListener_ =
+            clock_.addListener([this](Nanoseconds) { pacer_.moveOn(pause_.passThrough()); });
+        music_.wait.setChores([this] { offers_.duringWork(); },
+                              [this] {
+                                  pacer_.moveOn(pause_.passThrough());
+                                  pacer_.catchUp();
+                              },
                               [this] { tickWithoutDevice(); });
         music_.wait.setStopRequest(&stop_);
         music_.wait.setStallHandler([this] { audioStalled(); });
+        music_.wait.setHold([this] { return pause_.paused(); });
         session_.setPassWatcher([this](long long) { offers_.passRead(); });
         session_.setKeyWait([this] { return waitForKeys(); });
         if (options.mute && music_.audio) display_.setTitle(kMutedTitle);
@@ -140,11 +175,15 @@ public:
             }
             if (blinking_ && blinkVisible() != shownBlink_) dirty_ = true;
             if (holdIsOver()) life_ = Done{};
+            if (overlay_.look(realTime_.now()) != overlayLook_) dirty_ = true;
             if (dirty_ && !std::holds_alternative<Done>(life_)) draw();
         }
         if (game_.joinable()) game_.join();
+        clock_.removeListener(pauseListener_);
         return end_ == SessionEnd::fault ? 1 : 0;
     }
+
+    const InGameChanges& changes() const { return changes_; }
 
     // Window thread, the display gone: the game is asked to stop, as by SIGTERM, and waited for
     // while it saves; what it did is told.
@@ -189,11 +228,19 @@ private:
         } else if (event.type == SDL_KEYDOWN) {
             keyDown(event.key.keysym);
         } else if (event.type == SDL_TEXTINPUT) {
+            if (swallowText_) {
+                swallowText_ = false;
+                return;
+            }
             if (holding()) {
                 life_ = Done{};
                 return;
             }
+            if (pause_.paused()) return;
             for (std::string& key : typedKeys(event.text.text)) keys_.push(std::move(key));
+        } else if (event.type >= SDL_CONTROLLERAXISMOTION &&
+                   event.type <= SDL_CONTROLLERDEVICEREMAPPED) {
+            if (const auto press = pads_.handle(event, realTime_.now())) padPressed(*press);
         } else if (event.type == SDL_AUDIODEVICEREMOVED) {
             audioDeviceRemoved(event.adevice);
         }
@@ -203,6 +250,21 @@ private:
         switch (what) {
             case SDL_WINDOWEVENT_CLOSE:
                 requestClose();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                if (pauseOnFocusLoss_ && !pause_.paused() && playing()) {
+                    pausedByFocus_ = true;
+                    setPaused(true);
+                }
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                if (pausedByFocus_) setPaused(false);
+                break;
+            case SDL_WINDOWEVENT_MOVED:
+            case SDL_WINDOWEVENT_RESIZED:
+                if (!display_.fullscreen()) changes_.window = display_.geometry();
+                display_.invalidate();
+                dirty_ = true;
                 break;
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_EXPOSED:
@@ -218,26 +280,131 @@ private:
     }
 
     void keyDown(const SDL_Keysym& keysym) {
+        swallowText_ = false;
+        if (keysym.sym == SDLK_ESCAPE && overlay_.helpShown()) {
+            overlay_.closeHelp();
+            dirty_ = true;
+            return;
+        }
+        // A bound key, the window's own keys among them, types no character as well.
+        const bool alt = (keysym.mod & (KMOD_ALT | KMOD_CTRL)) != 0;
+        if (const BoundAction bound = bindings_.forKey(keysym.sym); !bound.empty() && !alt) {
+            swallowText_ = true;
+            act(bound);
+            return;
+        }
         const KeyDown key = readKeyDown(keysym);
         switch (key.windowKey) {
             case WindowKey::fullscreen:
-                display_.toggleFullscreen();
-                dirty_ = true;
+                act(BoundAction{WindowAction::fullscreen, ""});
                 return;
             case WindowKey::screenshot:
-                takeScreenshot();
+                act(BoundAction{WindowAction::screenshot, ""});
                 return;
             case WindowKey::mute:
-                toggleMute();
+                act(BoundAction{WindowAction::sound, ""});
                 return;
             case WindowKey::none:
                 break;
         }
         if (holding()) {
             if (!key.modifier) life_ = Done{};
-        } else if (!key.gameKey.empty()) {
+        } else if (!key.gameKey.empty() && !pause_.paused()) {
             keys_.push(key.gameKey);
         }
+    }
+
+    // A bound key or button: the window's action, or the game's key (any key leaves the last
+    // screen; none reaches a paused game).
+    void act(const BoundAction& action) {
+        switch (action.window) {
+            case WindowAction::fullscreen:
+                display_.toggleFullscreen();
+                changes_.fullscreen = display_.fullscreen();
+                overlay_.notice({changes_.fullscreen.value()
+                                     ? "Fullscreen (" + keyOf(WindowAction::fullscreen) +
+                                           " or Alt+Enter for the window)"
+                                     : "In a window"},
+                                realTime_.now());
+                break;
+            case WindowAction::screenshot:
+                takeScreenshot();
+                break;
+            case WindowAction::sound:
+                toggleMute();
+                break;
+            case WindowAction::help:
+                overlay_.nextHelpPage();
+                break;
+            case WindowAction::pause:
+                if (playing()) setPaused(!pause_.paused());
+                // At the last screen the pause key is a key like any other: it leaves.
+                if (holding()) life_ = Done{};
+                break;
+            case WindowAction::volumeDown:
+                changeVolume(-kVolumeStep);
+                break;
+            case WindowAction::volumeUp:
+                changeVolume(kVolumeStep);
+                break;
+            case WindowAction::none:
+                if (holding()) {
+                    life_ = Done{};
+                } else if (!pause_.paused()) {
+                    keys_.push(action.gameKey);
+                }
+                return;
+        }
+        dirty_ = true;
+    }
+
+    void padPressed(const PadPress& press) {
+        if (press.quitAsked) {
+            overlay_.notice({"Quit? Press " + padButtonOf("/") + " again to save and quit"},
+                            realTime_.now());
+            dirty_ = true;
+            return;
+        }
+        if (!press.action.empty()) act(press.action);
+    }
+
+    std::string keyOf(WindowAction action) const {
+        const std::string names = bindings_.keyNames(BoundAction{action, ""});
+        return names.substr(0, names.find(' '));
+    }
+    std::string padButtonOf(const std::string& gameKey) const {
+        const std::string names = bindings_.buttonNames(BoundAction{WindowAction::none, gameKey});
+        return names.substr(0, names.find(' '));
+    }
+
+    bool playing() const { return std::holds_alternative<Playing>(life_); }
+
+    void setPaused(bool paused) {
+        if (paused) {
+            pause_.pause();
+            if (music_.audio) music_.audio->setPaused(true);
+            overlay_.standingNotice({"Paused: the game and its music wait",
+                                     "Press " + keyOf(WindowAction::pause) + " to play on"});
+        } else {
+            pausedByFocus_ = false;
+            if (music_.audio) music_.audio->setPaused(false);
+            pause_.resume();
+            overlay_.clearStandingNotice();
+        }
+        dirty_ = true;
+    }
+
+    void changeVolume(int step) {
+        if (!music_.audio) {
+            overlay_.notice({"No audio device: the game plays silently"}, realTime_.now());
+            return;
+        }
+        volume_ = std::clamp(volume_ + step, 0, 100);
+        music_.audio->setVolume(volume_);
+        changes_.volume = volume_;
+        overlay_.notice({"Volume " + std::to_string(volume_) +
+                         (music_.audio->muted() ? " (the sound is off)" : "")},
+                        realTime_.now());
     }
 
     void audioDeviceRemoved(const SDL_AudioDeviceEvent& removed) {
@@ -253,6 +420,7 @@ private:
     }
 
     void requestClose() {
+        if (pause_.paused()) setPaused(false);
         stop_.store(true);
         keys_.close();
         if (std::holds_alternative<Playing>(life_)) life_ = Closing{};
@@ -267,6 +435,14 @@ private:
             life_ = Done{};
             return;
         }
+        if (end_ == SessionEnd::fault) {
+            overlay_.standingNotice({"A fault has ended the game (its report is above)",
+                                     "Press a key or close the window"});
+        } else {
+            overlay_.standingNotice(
+                {"The record is saved", "Press a key or close the window to leave"});
+        }
+        dirty_ = true;
         Holding hold;
         if (const auto pass = session_.nextScriptedPass()) {
             hold.until = timeAfter(realTime_.now(), *pass - session_.lastPass(), kPassTime);
@@ -296,13 +472,22 @@ private:
         if (const auto* hold = std::get_if<Holding>(&life_); hold && hold->until) {
             wait = std::min(wait, *hold->until - now);
         }
+        if (const auto change = overlay_.nextChange(now)) wait = std::min(wait, *change - now);
         return static_cast<int>(std::max<Nanoseconds>(wait / 1'000'000 + 1, 1));
     }
 
     void draw() {
         shownBlink_ = blinkVisible();
         if (havePicture_) composePicture(picture_, font_, shownBlink_, frame_.data());
-        display_.show(frame_.data());
+        const Nanoseconds now = realTime_.now();
+        overlayLook_ = overlay_.look(now);
+        if (overlay_.shows(now)) {
+            shown_ = frame_;
+            overlay_.draw(shown_.data(), font_, now);
+            display_.show(shown_.data());
+        } else {
+            display_.show(frame_.data());
+        }
         dirty_ = false;
     }
 
@@ -314,17 +499,36 @@ private:
         try {
             writePng(file, shot.data(), kFrameWidth, kFrameHeight);
             err_ << "velmorantix: screenshot saved as " << file.string() << "\n";
+            overlay_.notice({"Screenshot " + file.filename().string(),
+                             "in " + shortPath(file.parent_path().string())},
+                            realTime_.now());
         } catch (const std::exception& error) {
             err_ << "velmorantix: " << error.what() << "\n";
+            overlay_.notice({"The screenshot could not be saved"}, realTime_.now());
         }
+        dirty_ = true;
     }
 
     void toggleMute() {
-        if (!music_.audio) return;
+        if (!music_.audio) {
+            overlay_.notice({"No audio device: the game plays silently"}, realTime_.now());
+            return;
+        }
         music_.audio->setMuted(!music_.audio->muted());
+        changes_.mute = music_.audio->muted();
         display_.setTitle(music_.audio->muted() ? kMutedTitle : kTitle);
+        overlay_.notice(
+            {music_.audio->muted() ? "Sound off (" + keyOf(WindowAction::sound) + " turns it on)"
+                                   : "Sound on, volume " + std::to_string(volume_)},
+            realTime_.now());
     }
 
+    const KeyBindings& bindings_;
+    bool pauseOnFocusLoss_;
+    Overlay overlay_;
+    GamePads pads_;
+    int volume_;
+    InGameChanges changes_;
     std::ostream& err_;
     const std::atomic<bool>* externalStop_;
     SdlDisplay& display_;
@@ -334,6 +538,8 @@ private:
     Nanoseconds started_;
     ProgramClock clock_;
     RealTimePacer pacer_;
+    PauseGate pause_;
+    ProgramClock::ListenerId pauseListener_ = 0;
     WindowMusic music_;
     std::atomic<bool> gameFinished_{false};
     FrameMailbox mailbox_;
@@ -347,6 +553,11 @@ private:
     std::thread game_;
     ScreenPicture picture_;
     std::vector<std::uint32_t> frame_;
+    // The picture with the overlay drawn over it.
+    std::vector<std::uint32_t> shown_;
+    std::uint64_t overlayLook_ = 0;
+    bool swallowText_ = false;
+    bool pausedByFocus_ = false;
     bool havePicture_ = false;
     bool blinking_ = false;
     bool shownBlink_ = true;
@@ -354,28 +565,55 @@ private:
     Life life_ = Playing{};
 };
 
-// SDL's video and events, started for the run's length.
+// SDL's video and events, started for the run's length, and its game controllers when it can.
 class SdlVideo {
 public:
     SdlVideo() {
         // A signal is the game's own stop request, not SDL's quit event.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         started_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+        // A controller's buttons count only while the window has the focus, as the keys do.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
+        if (started_) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
     ~SdlVideo() { SDL_Quit(); }
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
 
-    bool started() const { return started_; }
+    // "" once SDL shows windows to the player; else why it cannot.
+    std::string problem() const {
+        if (!started_) return std::string("cannot open the window: ") + SDL_GetError();
+        return unseenVideoDriver(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"));
+    }
 
 private:
     bool started_;
 };
 
+DisplaySettings displaySettings(const Options& options, const WindowSettings& file) {
+    DisplaySettings settings{options.scale,          options.aspect, options.fullscreen,
+                             options.integerScaling, std::nullopt,   std::nullopt};
+    const auto given = [&](const char* name) {
+        return std::find(options.given.begin(), options.given.end(), name) != options.given.end();
+    };
+    // A scale asked for on the command line sizes the window; otherwise the last run's size.
+    if (!given("--scale") && !given("--aspect") && file.windowWidth && file.windowHeight) {
+        settings.size = WindowSize{*file.windowWidth, *file.windowHeight};
+    }
+    if (file.windowX && file.windowY) settings.position = std::pair(*file.windowX, *file.windowY);
+    return settings;
+}
+
 }  // namespace
 
-int runWindow(const Options& options, std::ostream& err, const std::atomic<bool>* stopRequested,
+int runWindow(const Options& commandLine, std::ostream& err, const std::atomic<bool>* stopRequested,
               const UserGlyphTable& glyphs) {
+    std::vector<std::string> warnings;
+    const std::filesystem::path configPath = ConfigFile::defaultPath();
+    ConfigFile config = ConfigFile::read(configPath, warnings);
+    for (const std::string& warning : warnings) err << "velmorantix: " << warning << "\n";
+    const Options options = optionsForRun(commandLine, config.settings());
+
     RunInputs inputs;
     if (const std::string problem = prepareRun(options, glyphs, true, inputs); !problem.empty()) {
         err << "velmorantix: " << problem << "\n";
@@ -385,17 +623,17 @@ int runWindow(const Options& options, std::ostream& err, const std::atomic<bool>
     SdlVideo video;
     std::unique_ptr<SdlDisplay> display;
     try {
-        if (!video.started())
-            throw DisplayError(std::string("cannot open the window: ") + SDL_GetError());
-        display = std::make_unique<SdlDisplay>(
-            kTitle, DisplaySettings{options.scale, options.aspect, options.fullscreen});
+        if (const std::string problem = video.problem(); !problem.empty()) {
+            throw DisplayError(problem);
+        }
+        display = std::make_unique<SdlDisplay>(kTitle, displaySettings(options, config.settings()));
     } catch (const DisplayError& error) {
         err << "velmorantix: " << error.what()
             << "\nTry 'velmorantix --headless --script FILE' to play without a window.\n";
         return 2;
     }
-    WindowRun run(options, err, stopRequested, *display, *inputs.font, std::move(inputs.script),
-                  *inputs.files, inputs.folder,
+    WindowRun run(options, config.settings(), err, stopRequested, *display, *inputs.font,
+                  std::move(inputs.script), *inputs.files, inputs.folder,
                   options.trace.empty() ? nullptr : &inputs.trace.stream());
     // Xlib ends the program once this returns, so everything the program's end does is done
     // here: the save, the trace written out, the folder's lock and reserved file given back.
@@ -415,6 +653,10 @@ int runWindow(const Options& options, std::ostream& err, const std::atomic<bool>
     if (const std::string problem = closeTrace(options, inputs.trace); !problem.empty()) {
         err << "velmorantix: " << problem << "\n";
         if (status == 0) status = 2;
+    }
+    keepChanges(config, run.changes());
+    if (const std::string problem = config.save(configPath); !problem.empty()) {
+        err << "velmorantix: the settings were not kept: " << problem << "\n";
     }
     return status;
 }

@@ -1,6 +1,8 @@
 // The picture in the window: its place, its scaling and the part redrawn when it changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "host_output/compositor.h"
@@ -108,6 +110,85 @@ TEST(PictureScaler, OnlyThePartAChangeReachesIsRedrawn) {
     EXPECT_LE(wider.x, 200 * 1000 / 640);
     EXPECT_GE(wider.x + wider.width, 201 * 1000 / 640);
     EXPECT_LE(wider.width, 4);
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+TEST(PictureLayout, TheFirstWindowFitsTheDesktop) {
+    struct Case {
+        int scale;
+        bool aspect, whole;
+        int usableWidth, usableHeight;
+        WindowSize expected;
+    };
+    const Case cases[] = {
+        // Fits: as asked.
+        {2, false, false, 1920, 1050, {1280, 800}},
+        // A 1366x768 laptop: the largest window at the picture's shape, or the whole scale 1.
+        {2, false, false, 1366, 740, {1107, 692}},
+        {2, false, true, 1366, 740, {640, 400}},
+        // --scale 3 on 1600x1000.
+        {3, false, false, 1600, 1000, {1523, 952}},
+        {3, false, true, 1600, 1000, {1280, 800}},
+        {2, true, false, 1366, 740, {922, 692}},
+        // Smaller than the picture: half its size at least.
+        {1, false, false, 300, 200, {320, 200}},
+    };
+    for (const Case& c : cases) {
+        const WindowSize got =
+            fittingWindow(c.scale, c.aspect, c.whole, c.usableWidth, c.usableHeight, 16, 48);
+        EXPECT_EQ(got.width, c.expected.width) << c.usableWidth << "x" << c.usableHeight;
+        EXPECT_EQ(got.height, c.expected.height) << c.usableWidth << "x" << c.usableHeight;
+    }
+}
+
+TEST(PictureLayout, IntegerScalingTakesTheLargestWholeFactor) {
+    struct Case {
+        int width, height;
+        bool aspect;
+        PictureRect expected;
+    };
+    const Case cases[] = {
+        {1920, 1080, false, {320, 140, 1280, 800}},
+        {1600, 1200, false, {160, 200, 1280, 800}},
+        {1920, 1440, true, {0, 0, 1920, 1440}},
+        {600, 300, false, {-20, -50, 640, 400}},
+    };
+    for (const Case& c : cases) {
+        const PictureRect got = fitPicture(c.width, c.height, c.aspect, true);
+        EXPECT_EQ(got.x, c.expected.x) << c.width << "x" << c.height;
+        EXPECT_EQ(got.y, c.expected.y) << c.width << "x" << c.height;
+        EXPECT_EQ(got.width, c.expected.width) << c.width << "x" << c.height;
+        EXPECT_EQ(got.height, c.expected.height) << c.width << "x" << c.height;
+    }
+}
+
+// At 2.5 times, sharp scaling copies each pixel twice and then blends only where the picture's
+// pixels meet: a scaled column that is not a pixel's own colour lies within one column of a
+// seam, and the blending is less than a plain linear step's.
+TEST(PictureScaler, InBetweenSizesBlendOnlyAtTheSeams) {
+    std::vector<std::uint32_t> picture(kFramePixels);
+    for (int y = 0; y < kFrameHeight; ++y)
+        for (int x = 0; x < kFrameWidth; ++x) picture[y * kFrameWidth + x] = x % 2 ? 0xFFFFFF : 0;
+    const PictureScaler scaler(1600, 1000);
+    std::vector<std::uint32_t> out(1600u * 1000u);
+    scaler.draw(picture.data(), {0, 0, 1600, 1000}, out.data(), 1600);
+    double blur = 0;
+    for (int x = 0; x < 1600; ++x) {
+        const int grey = static_cast<int>(out[x] & 0xFF);
+        blur += std::min(grey, 255 - grey) / 255.0;
+        if (grey == 0 || grey == 255) continue;
+        const double seam = std::round((x + 0.5) / 2.5) * 2.5;
+        EXPECT_LT(std::abs(x + 0.5 - seam), 1.0) << x;
+    }
+    // A linear step from the picture itself blurs about 0.6 of a column at each of the 639
+    // seams; sharp scaling about 0.35.
+    EXPECT_LT(blur, 0.4 * 639);
+    for (int y = 1; y < 1000; ++y) ASSERT_EQ(out[y * 1600 + 7], out[7]) << y;
 }
 
 }  // namespace

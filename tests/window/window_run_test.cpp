@@ -77,9 +77,10 @@ protected:
     // The program on `script` with the data folder `data`, the clock at noon and a trace.
     std::string command(const std::string& environment, const std::string& data,
                         const std::string& extra = "") const {
-        return environment + " " + VELMO_BINARY + " --script " + path("script.txt") +
-               " --data-dir " + path(data) + " --clock 12:00:00.00 --trace " +
-               path(data + "/trace.jsonl") + " " + extra;
+        // A settings folder of the test's own: the player's settings play no part.
+        return environment + " XDG_CONFIG_HOME=" + path("config") + " " + VELMO_BINARY +
+               " --script " + path("script.txt") + " --data-dir " + path(data) +
+               " --clock 12:00:00.00 --trace " + path(data + "/trace.jsonl") + " " + extra;
     }
 
     RunResult window(const std::string& audioDriver, const std::string& extra = "") const {

@@ -1,0 +1,27 @@
+// The settings of one window run: the config file's, with the command line's options over them
+// for this run only; and what the player changed in the game, kept in the file for the next.
+#pragma once
+
+#include <optional>
+
+#include "app/command_line.h"
+#include "window/picture_layout.h"
+#include "window/window_config.h"
+
+namespace velmo {
+
+// The options of this run: those the command line gave as it gave them, the rest from the file.
+Options optionsForRun(const Options& commandLine, const WindowSettings& file);
+
+// What the player changed while playing (F10, F11, the volume keys, moving or resizing).
+struct InGameChanges {
+    std::optional<bool> fullscreen;
+    std::optional<bool> mute;
+    std::optional<int> volume;
+    std::optional<WindowGeometry> window;
+};
+
+// The changes written into the file's lines (the file itself is saved by the caller).
+void keepChanges(ConfigFile& file, const InGameChanges& changes);
+
+}  // namespace velmo

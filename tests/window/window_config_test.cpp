@@ -1,0 +1,148 @@
+// The settings file: its values read, bad values named by line with the default kept, unknown
+// names kept and named once, the command line over it, and the game's changes written back whole.
+#include "window/window_config.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_folder.h"
+#include "window/window_settings.h"
+
+namespace velmo {
+namespace {
+
+TEST(WindowConfig, ValuesAreReadAndBadOnesNamedByTheirLine) {
+    std::vector<std::string> warnings;
+    const ConfigFile file = ConfigFile::parse(
+        "# my settings\n"
+        "scale = 3\n"
+        "aspect = yes\n"
+        "volume = 250\n"
+        "english=true\n"
+        "  pause_on_focus_loss = on  \n"
+        "colour = green\n"
+        "colour = blue\n"
+        "mute = perhaps\n"
+        "window_width = 1000\n"
+        "window_height = 700\n",
+        "velmorantix.conf", warnings);
+    const WindowSettings& s = file.settings();
+    EXPECT_EQ(s.scale, 3);
+    EXPECT_TRUE(s.aspect);
+    EXPECT_EQ(s.volume, 40) << "out of range: the default";
+    EXPECT_TRUE(s.english);
+    EXPECT_TRUE(s.pauseOnFocusLoss);
+    EXPECT_FALSE(s.mute);
+    EXPECT_EQ(s.windowWidth, 1000);
+    EXPECT_EQ(s.windowHeight, 700);
+    EXPECT_FALSE(s.windowX.has_value());
+    const std::vector<std::string> expected = {
+        "velmorantix.conf:4: volume wants a whole number from 0 to 100, not '250'; the default "
+        "is used",
+        "velmorantix.conf:7: unknown setting 'colour' (kept in the file)",
+        "velmorantix.conf:9: mute wants true or false, not 'perhaps'; the default is used",
+    };
+    EXPECT_EQ(warnings, expected);
+}
+
+TEST(WindowConfig, KeysAndButtonsAreBoundAndBadNamesNamed) {
+    std::vector<std::string> warnings;
+    const ConfigFile file = ConfigFile::parse(
+        "key.lever = Space, Down\n"
+        "key.pause = F5\n"
+        "key.stop_left = Nothing\n"
+        "key.jump = J\n"
+        "pad.lever = rightshoulder\n"
+        "pad.quit = elbow\n",
+        "c", warnings);
+    const KeyBindings& keys = file.settings().bindings;
+    EXPECT_EQ(keys.forKey(SDLK_SPACE).gameKey, "0");
+    EXPECT_EQ(keys.forKey(SDLK_DOWN).gameKey, "0");
+    EXPECT_EQ(keys.forKey(SDLK_F5).window, WindowAction::pause);
+    EXPECT_EQ(keys.forKey(SDLK_p).window, WindowAction::pause) << "the default stays";
+    EXPECT_EQ(keys.forButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER).gameKey, "0");
+    EXPECT_EQ(keys.forButton(SDL_CONTROLLER_BUTTON_BACK).gameKey, "/") << "the default stays";
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_EQ(warnings[0], "c:3: key.stop_left: 'Nothing' is not a key SDL knows; not bound");
+    EXPECT_EQ(warnings[1], "c:4: key.jump: no key called 'jump' to bind; not bound");
+    EXPECT_NE(warnings[2].find("c:6: pad.quit: 'elbow' is not a controller button"),
+              std::string::npos);
+}
+
+TEST(WindowConfig, TheCommandLineOverridesTheFileForTheRun) {
+    std::vector<std::string> warnings;
+    const ConfigFile file =
+        ConfigFile::parse("scale = 4\nvolume = 10\nmute = true\nenglish = true\n", "c", warnings);
+    Options commandLine;
+    commandLine.scale = 1;
+    commandLine.volume = 90;
+    commandLine.given = {"--scale", "--volume"};
+    const Options run = optionsForRun(commandLine, file.settings());
+    EXPECT_EQ(run.scale, 1);
+    EXPECT_EQ(run.volume, 90);
+    EXPECT_TRUE(run.mute);
+    EXPECT_TRUE(run.english);
+}
+
+TEST(WindowConfig, TheGamesChangesAreWrittenBackWithEverythingElseKept) {
+    testing::TempFolder folder("config");
+    const auto path = folder / "sub" / "velmorantix.conf";
+    std::filesystem::create_directories(path.parent_path());
+    const std::string before = "# mine\nvolume = 30\ncolour = green\nkey.lever = Space\n";
+    folder.write("sub/velmorantix.conf", before);
+    std::vector<std::string> warnings;
+    ConfigFile file = ConfigFile::read(path, warnings);
+    EXPECT_EQ(file.settings().volume, 30);
+
+    // Nothing changed: nothing written.
+    ASSERT_EQ(file.save(path), "");
+    EXPECT_EQ(folder.read("sub/velmorantix.conf"), before);
+
+    InGameChanges changes;
+    changes.mute = true;
+    changes.volume = 50;
+    changes.window = WindowGeometry{10, 20, 800, 500};
+    keepChanges(file, changes);
+    ASSERT_EQ(file.save(path), "");
+    EXPECT_EQ(folder.read("sub/velmorantix.conf"),
+              "# mine\nvolume = 50\ncolour = green\nkey.lever = Space\nmute = true\n"
+              "window_width = 800\nwindow_height = 500\nwindow_x = 10\nwindow_y = 20\n");
+    // Replaced whole: no temporary file is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()), {}), 1);
+
+    std::vector<std::string> again;
+    const ConfigFile reread = ConfigFile::read(path, again);
+    EXPECT_TRUE(reread.settings().mute);
+    EXPECT_EQ(reread.settings().volume, 50);
+    EXPECT_EQ(reread.settings().windowX, 10);
+}
+
+TEST(WindowConfig, AFirstSaveMakesTheFolder) {
+    testing::TempFolder folder("config");
+    const auto path = folder / "a" / "b" / "velmorantix.conf";
+    std::vector<std::string> warnings;
+    ConfigFile file = ConfigFile::read(path, warnings);
+    EXPECT_TRUE(warnings.empty());
+    keepChanges(file, InGameChanges{true, std::nullopt, std::nullopt, std::nullopt});
+    ASSERT_EQ(file.save(path), "");
+    EXPECT_EQ(folder.read("a/b/velmorantix.conf"), "fullscreen = true\n");
+}
+
+TEST(WindowConfig, ThePathFollowsXdgConfigHome) {
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = oldConfig ? oldConfig : "";
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "/";
+    ::setenv("XDG_CONFIG_HOME", "/somewhere", 1);
+    EXPECT_EQ(ConfigFile::defaultPath(), "/somewhere/velmorantix/velmorantix.conf");
+    ::setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored, as the rule says
+    ::setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(ConfigFile::defaultPath(), "/home/player/.config/velmorantix/velmorantix.conf");
+    ::setenv("HOME", home.c_str(), 1);
+    if (oldConfig) {
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_CONFIG_HOME");
+    }
+}
+
+}  // namespace
+}  // namespace velmo

@@ -1,0 +1,392 @@
+// The program in its window as a player meets it: on an X server of its own (Xvfb, no window
+// manager), with real key events sent by xdotool and the window's pixels read back with xwd and
+// compared with the expected pictures in tests/window/expected (VELMO_UPDATE_PICTURES=1 writes
+// them anew). Skipped where Xvfb, xdotool or xwd are missing.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <regex>
+#include <thread>
+
+#include "host_output/png_writer.h"
+#include "support/temp_folder.h"
+
+namespace velmo {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::filesystem::path kExpected =
+    std::filesystem::path(VELMO_SOURCE_DIR) / "tests" / "window" / "expected";
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> rgb;
+};
+
+std::uint32_t bigEndian(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// An xwd dump of a 24-bit TrueColor window as 0x00RRGGBB.
+Picture fromXwd(const std::string& bytes) {
+    Picture picture;
+    if (bytes.size() < 100) return picture;
+    const std::uint32_t headerSize = bigEndian(bytes, 0);
+    const std::uint32_t byteOrder = bigEndian(bytes, 7 * 4);
+    const std::uint32_t bitsPerPixel = bigEndian(bytes, 11 * 4);
+    const std::uint32_t bytesPerLine = bigEndian(bytes, 12 * 4);
+    const std::uint32_t colours = bigEndian(bytes, 19 * 4);
+    picture.width = static_cast<int>(bigEndian(bytes, 4 * 4));
+    picture.height = static_cast<int>(bigEndian(bytes, 5 * 4));
+    const std::size_t start = headerSize + colours * 12;
+    if (bitsPerPixel != 32 || bytes.size() < start + bytesPerLine * picture.height) return {};
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const std::size_t at = start + y * bytesPerLine + x * 4;
+            std::uint32_t v = 0;
+            for (int i = 0; i < 4; ++i) {
+                const auto byte =
+                    static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i]));
+                v |= byteOrder == 0 ? byte << (8 * i) : byte << (8 * (3 - i));
+            }
+            picture.rgb.push_back(v & 0xFFFFFFu);
+        }
+    }
+    return picture;
+}
+
+class XvfbWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system("(command -v Xvfb && command -v xdotool && command -v xwd) >/dev/null") !=
+            0) {
+            GTEST_SKIP() << "needs Xvfb, xdotool and xwd (scripts/install-deps.sh)";
+        }
+        std::filesystem::create_directories(folder_ / "data");
+        std::filesystem::create_directories(folder_ / "config");
+    }
+
+    void TearDown() override {
+        for (pid_t pid : {game_, server_}) {
+            if (pid <= 0) continue;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+
+    // An X server of `width` by `height`; its display number comes back on a pipe.
+    void startServer(int width, int height) {
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        server_ = ::fork();
+        if (server_ == 0) {
+            ::close(pipe[0]);
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, 1);
+            ::dup2(quiet, 2);
+            const std::string fd = std::to_string(pipe[1]);
+            const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                     "-nolisten", "tcp", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(pipe[1]);
+        std::string number;
+        pollfd wait{pipe[0], POLLIN, 0};
+        char c = 0;
+        while (::poll(&wait, 1, 10'000) > 0 && ::read(pipe[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        ::close(pipe[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        display_ = ":" + number;
+    }
+
+    // The program with `arguments`, on the server, with a config folder of the test's own.
+    void startGame(const std::string& arguments) {
+        // Under AddressSanitizer, what the system's libraries keep to the end is no leak of ours.
+        const std::string leaks = std::string(" LSAN_OPTIONS=print_suppressions=0:suppressions=") +
+                                  VELMO_SOURCE_DIR + "/tests/window/lsan-system-libraries.supp";
+        const std::string command =
+            "exec env -u SDL_VIDEODRIVER DISPLAY=" + display_ + leaks +
+            " SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + (folder_ / "config").string() + " " +
+            VELMO_BINARY + " --data-dir " + (folder_ / "data").string() + " --clock 12:00:00.00 " +
+            arguments + " 2>" + (folder_ / "stderr").string() + " >/dev/null";
+        game_ = ::fork();
+        if (game_ == 0) {
+            ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        const std::string found = x("timeout 10 xdotool search --sync --name '^VELMORANTIX'");
+        window_ = found.substr(0, found.find('\n'));
+        ASSERT_FALSE(window_.empty()) << "no window";
+    }
+
+    // Runs an X client on the server and gives its output.
+    std::string x(const std::string& command) const {
+        const std::string out = (folder_ / "x.out").string();
+        std::system(("DISPLAY=" + display_ + " " + command + " >" + out + " 2>/dev/null").c_str());
+        return folder_.read("x.out");
+    }
+
+    void key(const std::string& name) const { x("xdotool key --window " + window_ + " " + name); }
+
+    Picture grab() const {
+        x("xwd -silent -id " + window_ + " -out " + (folder_ / "grab.xwd").string());
+        return fromXwd(folder_.read("grab.xwd"));
+    }
+
+    // The window's geometry as "WxH+X+Y".
+    std::string geometry() const {
+        const std::string info = x("xdotool getwindowgeometry " + window_);
+        std::smatch m;
+        if (!std::regex_search(
+                info, m, std::regex("Position: (-?\\d+),(-?\\d+)[^]*Geometry: (\\d+)x(\\d+)")))
+            return info;
+        return m[3].str() + "x" + m[4].str() + "+" + m[1].str() + "+" + m[2].str();
+    }
+
+    // Waits (up to five seconds) for the window to show the expected picture `name`.png.
+    void expectPicture(const std::string& name) const {
+        const auto expectedFile = kExpected / (name + ".png");
+        const auto actualFile = folder_ / (name + ".png");
+        std::string want;
+        {
+            std::ifstream in(expectedFile, std::ios::binary);
+            want.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        std::string got;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const Picture picture = grab();
+            if (!picture.rgb.empty()) {
+                writePng(actualFile, picture.rgb.data(), picture.width, picture.height);
+                got = folder_.read(name + ".png");
+                if (got == want) return;
+            }
+            std::this_thread::sleep_for(250ms);
+        }
+        if (std::getenv("VELMO_UPDATE_PICTURES")) {
+            std::filesystem::copy_file(actualFile, expectedFile,
+                                       std::filesystem::copy_options::overwrite_existing);
+            return;
+        }
+        const auto kept =
+            std::filesystem::temp_directory_path() / ("velmo-actual-" + name + ".png");
+        std::filesystem::copy_file(actualFile, kept,
+                                   std::filesystem::copy_options::overwrite_existing);
+        ADD_FAILURE() << "the window does not show " << expectedFile << "; it shows " << kept;
+    }
+
+    // Waits for the program to end; its exit status (-1 when it had to be killed).
+    int finish(std::chrono::seconds within = 20s) {
+        const auto until = std::chrono::steady_clock::now() + within;
+        int raw = 0;
+        while (std::chrono::steady_clock::now() < until) {
+            if (::waitpid(game_, &raw, WNOHANG) == game_) {
+                game_ = 0;
+                return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return -1;
+    }
+
+    void terminate() const { ::kill(game_, SIGTERM); }
+
+    testing::TempFolder folder_{"xvfb"};
+    std::string display_;
+    std::string window_;
+    pid_t server_ = 0;
+    pid_t game_ = 0;
+};
+
+TEST_F(XvfbWindowTest, TheHelpShowsTheKeysAndWhatTheGameSaysInEnglish) {
+    startServer(1024, 768);
+    folder_.write("script", "# no answer: the menu waits\n");
+    startGame("--scale 1 --script " + (folder_ / "script").string());
+    expectPicture("menu");
+    key("F1");
+    expectPicture("help-keys");
+    key("F1");
+    expectPicture("help-messages-1");
+    key("F1");
+    expectPicture("help-messages-2");
+    key("F1");
+    expectPicture("menu");
+    key("F1");
+    key("Escape");
+    expectPicture("menu");
+    terminate();
+    EXPECT_EQ(finish(), 0);
+}
+
+TEST_F(XvfbWindowTest, EnglishShowsTheMenuInEnglish) {
+    startServer(1024, 768);
+    folder_.write("script", "# no answer: the menu waits\n");
+    startGame("--scale 1 --english --script " + (folder_ / "script").string());
+    expectPicture("menu-english");
+    terminate();
+    EXPECT_EQ(finish(), 0);
+}
+
+TEST_F(XvfbWindowTest, AfterTheQuitKeyTheWindowSaysTheRecordIsSaved) {
+    startServer(1024, 768);
+    folder_.write("script", "line 3\nkey 3 /\n");
+    startGame("--scale 1 --script " + (folder_ / "script").string());
+    expectPicture("record-saved");
+    key("space");
+    EXPECT_EQ(finish(), 0);
+    EXPECT_FALSE(folder_.read("data/VELCOIN.DAT").empty());
+}
+
+// A pause in the middle of the first game: the game goes on afterwards to the same end as a
+// headless run of the same script, only later by the time paused.
+TEST_F(XvfbWindowTest, APauseHoldsTheGameAndChangesNothingInIt) {
+    startServer(1024, 768);
+    folder_.write("script", "line 3\nkey 3 0\nkey 40 1\nkey 50 2\nkey 60 3\nkey 70 /\nkey 71 x\n");
+    const std::string trace = " --trace " + (folder_ / "data" / "trace.jsonl").string();
+    startGame("--scale 1 --script " + (folder_ / "script").string() + trace);
+    std::this_thread::sleep_for(700ms);
+    key("p");
+    std::this_thread::sleep_for(2000ms);
+    key("p");
+    ASSERT_EQ(finish(), 0);
+    const std::string windowTrace = folder_.read("data/trace.jsonl");
+
+    std::filesystem::create_directories(folder_ / "headless");
+    const std::string headless = std::string(VELMO_BINARY) + " --headless --script " +
+                                 (folder_ / "script").string() + " --data-dir " +
+                                 (folder_ / "headless").string() + " --clock 12:00:00.00 --trace " +
+                                 (folder_ / "headless" / "trace.jsonl").string();
+    ASSERT_EQ(std::system(headless.c_str()), 0);
+    const std::regex times(",\"t_ms\":[0-9]+");
+    EXPECT_EQ(std::regex_replace(windowTrace, times, ""),
+              std::regex_replace(folder_.read("headless/trace.jsonl"), times, ""));
+    EXPECT_EQ(folder_.read("data/VELCOIN.DAT"), folder_.read("headless/VELCOIN.DAT"));
+    EXPECT_EQ(folder_.read("data/VELMO1.DAT"), folder_.read("headless/VELMO1.DAT"));
+    // The game was paid at pass 60 or later, at 28 passes a second, and held for two seconds.
+    const std::string last = windowTrace.substr(windowTrace.rfind("\"t_ms\":") + 7);
+    EXPECT_GE(std::stoll(last), 60 * 1000 / 28 + 1800) << windowTrace;
+}
+
+TEST_F(XvfbWindowTest, TheSettingsChangedInTheGameAreKeptForTheNextRun) {
+    startServer(1024, 768);
+    std::filesystem::create_directories(folder_ / "config" / "velmorantix");
+    folder_.write("config/velmorantix/velmorantix.conf",
+                  "# my settings\nvolume = 30\ncolour = green\n");
+    folder_.write("script", "# no answer: the menu waits\n");
+    startGame("--scale 1 --script " + (folder_ / "script").string());
+    key("F10");
+    key("F8");
+    key("F8");
+    expectPicture("volume-notice");
+    x("xdotool windowsize " + window_ + " 800 500");
+    std::this_thread::sleep_for(300ms);
+    terminate();
+    EXPECT_EQ(finish(), 0);
+    const std::string config = folder_.read("config/velmorantix/velmorantix.conf");
+    EXPECT_TRUE(config.starts_with("# my settings\nvolume = 50\ncolour = green\nmute = true\n"))
+        << config;
+    EXPECT_NE(config.find("window_width = 800\nwindow_height = 500\n"), std::string::npos)
+        << config;
+    const std::string err = folder_.read("stderr");
+    EXPECT_NE(err.find("velmorantix.conf:3: unknown setting 'colour' (kept in the file)"),
+              std::string::npos)
+        << err;
+
+    // The next run opens at the size kept, and keeps the file as it is.
+    startGame("--script " + (folder_ / "script").string());
+    EXPECT_EQ(geometry().substr(0, 7), "800x500");
+    terminate();
+    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(folder_.read("config/velmorantix/velmorantix.conf"), config);
+}
+
+// Keys bound in the settings file work beside the documented ones, and the help shows them.
+TEST_F(XvfbWindowTest, KeysBoundInTheSettingsFileWork) {
+    startServer(1024, 768);
+    std::filesystem::create_directories(folder_ / "config" / "velmorantix");
+    folder_.write("config/velmorantix/velmorantix.conf",
+                  "key.help = F2\nkey.pause = F5\nkey.lever = Space\nkey.stop_left = Left\n");
+    folder_.write("script", "# no answer: the menu waits\n");
+    startGame("--scale 1 --script " + (folder_ / "script").string());
+    key("F2");
+    expectPicture("help-keys-bound");
+    key("Escape");
+    key("F5");
+    expectPicture("menu-paused");
+    key("F5");
+    expectPicture("menu");
+    terminate();
+    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(folder_.read("stderr"), "");
+}
+
+TEST_F(XvfbWindowTest, WithTheSettingTheGamePausesWhenTheWindowLosesTheFocus) {
+    startServer(1024, 768);
+    std::filesystem::create_directories(folder_ / "config" / "velmorantix");
+    folder_.write("config/velmorantix/velmorantix.conf", "pause_on_focus_loss = true\n");
+    folder_.write("script", "# no answer: the menu waits\n");
+    startGame("--scale 1 --script " + (folder_ / "script").string());
+    x("xdotool windowfocus --sync " + window_);
+    expectPicture("menu");
+    const std::string root = x("xwininfo -root");
+    std::smatch id;
+    ASSERT_TRUE(std::regex_search(root, id, std::regex("Window id: (0x[0-9a-f]+)")));
+    x("xdotool windowfocus " + id[1].str());
+    expectPicture("menu-paused");
+    x("xdotool windowfocus --sync " + window_);
+    expectPicture("menu");
+    terminate();
+    EXPECT_EQ(finish(), 0);
+}
+
+TEST_F(XvfbWindowTest, FullscreenWithoutAWindowManagerShowsTheWholePicture) {
+    startServer(1024, 768);
+    folder_.write("script", "# no answer: the menu waits\n");
+    startGame("--fullscreen --scale 1 --english --script " + (folder_ / "script").string());
+    expectPicture("fullscreen-menu-english");
+    EXPECT_EQ(geometry(), "1024x768+0+0");
+    key("F11");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(geometry().substr(0, 7), "640x400");
+    terminate();
+    EXPECT_EQ(finish(), 0);
+}
+
+TEST_F(XvfbWindowTest, TheFirstWindowFitsTheDesktop) {
+    startServer(1024, 600);
+    folder_.write("script", "# no answer: the menu waits\n");
+    startGame("--scale 3 --script " + (folder_ / "script").string());
+    // 1024x600 less room for a frame, at the picture's shape, its title bar on the screen.
+    EXPECT_EQ(geometry(), "883x552+70+40");
+    terminate();
+    EXPECT_EQ(finish(), 0);
+}
+
+// With no display SDL falls back to a driver nobody sees: the program says so and ends.
+TEST(NoDisplay, TheWindowIsRefusedWithAWayOut) {
+    testing::TempFolder folder("nodisplay");
+    const std::string command = "timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                std::string("XDG_CONFIG_HOME=") + folder.path().string() + " " +
+                                VELMO_BINARY + " --data-dir " + folder.path().string() + " 2>" +
+                                (folder / "stderr").string();
+    const int raw = std::system(command.c_str());
+    const std::string said = folder.read("stderr");
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2) << said;
+    EXPECT_NE(said.find("--headless"), std::string::npos) << said;
+}
+
+}  // namespace
+}  // namespace velmo
