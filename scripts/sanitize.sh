@@ -29,6 +29,7 @@ address() {
   configure "$root/build-asan" address,undefined
   cmake --build "$root/build-asan" --parallel "$jobs"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS=suppressions="$root/scripts/lsan-suppressions.txt":print_suppressions=0 \
     ctest --test-dir "$root/build-asan" --output-on-failure --parallel "$jobs"
 }
 

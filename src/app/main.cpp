@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "app/estimate_command.h"
+#include "app/graph_command.h"
 #include "app/headless_run.h"
 #include "app/output_file.h"
 #include "app/simulate_command.h"
@@ -47,6 +48,10 @@ int run(const std::vector<std::string>& arguments) {
     if (!arguments.empty() && arguments.front() == "estimate") {
         return velmo::runEstimateCommand({arguments.begin() + 1, arguments.end()}, std::cout,
                                          std::cerr);
+    }
+    if (!arguments.empty() && arguments.front() == "graph") {
+        return velmo::runGraphCommand({arguments.begin() + 1, arguments.end()}, std::cout,
+                                      std::cerr);
     }
     const velmo::ParsedCommandLine parsed = velmo::parseCommandLine(arguments);
     if (!parsed.error.empty()) {

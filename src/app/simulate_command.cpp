@@ -11,9 +11,13 @@
 #include <sstream>
 #include <thread>
 
+#include "app/graph_command.h"
 #include "app/option_table.h"
+#include "app/simulate_graph.h"
 #include "app/simulate_parts.h"
+#include "graphs/graph_file.h"
 #include "sim/cell_summary.h"
+#include "sim/compact_table.h"
 #include "sim/simulated_machine.h"
 #include "sim/simulation_run.h"
 #include "sim/table_output.h"
@@ -137,10 +141,31 @@ const OptionTable<SimulateOptions>& optionTable() {
         {"--json", nullptr, Front::both, "the same figures as JSON",
          switchedOn(&SimulateOptions::json)},
         {"--trace", "FILE", Front::both,
-         "with one cell and one machine: the headless trace, without t_ms",
+         "with one cell and one machine: the headless trace, without t_ms, beside its table",
          [](SimulateOptions& o, const std::string& v) {
              if (v.empty()) return std::string("--trace wants a file name");
              o.trace = v;
+             return std::string();
+         }},
+        // The table's other forms, and the graph.
+        {"--wide", nullptr, Front::both, "every figure in one wide row per cell, a Markdown table",
+         switchedOn(&SimulateOptions::wide)},
+        {"--csv", nullptr, Front::both,
+         "every figure and the swings, one line per cell, for a spreadsheet",
+         switchedOn(&SimulateOptions::csv)},
+        {"--graph", "FILE", Front::both,
+         "with one machine type: the medals over the day in percentile bands and the histogram "
+         "of the day's results, a panel per setting (.png, .svg or .pdf)",
+         [](SimulateOptions& o, const std::string& v) {
+             if (!graphs::graphFormatOf(v))
+                 return bad("--graph", "a file ending in .png, .svg or .pdf", v);
+             o.graph = v;
+             return std::string();
+         }},
+        {"--overlay", "TRACE", Front::both, "a player's trace drawn over the graph's bands",
+         [](SimulateOptions& o, const std::string& v) {
+             if (v.empty()) return std::string("--overlay wants a trace file");
+             o.overlay = v;
              return std::string();
          }},
         {"--check-invariants", nullptr, Front::both,
@@ -164,7 +189,10 @@ const char* kDescription =
     "The payout ratio of every machine type and setting, played by the game's own code: each "
     "cell runs M machines of N games of the automatic demonstration, with no screen, sound or "
     "files. Machine i of a cell is switched on at S + i seconds after midnight; its setting drawn "
-    "at start-up is replaced by the cell's. Medals never run out: bet and paid are counted.";
+    "at start-up is replaced by the cell's. Medals never run out: bet and paid are counted. The "
+    "table fits 80 columns: ratios and bonuses, the small wins by their symbols, the swings of a "
+    "game (standard deviation, volatility index, stretches without a bonus) and the percentiles "
+    "of the day's medal difference over the machines.";
 
 const char* kPartsDescription =
     "A run in parts: 'velmorantix simulate merge [--json] FILES...' makes the table from the "
@@ -176,9 +204,20 @@ const std::vector<HelpRow>& exitStatuses() {
     static const std::vector<HelpRow> rows = {
         {"0", "done"},
         {"1", "a field out of range under --check-invariants"},
-        {"2", "bad arguments, or a trace that cannot be written"},
+        {"2", "bad arguments, or a trace, overlay or graph that cannot be read or written"},
     };
     return rows;
+}
+
+// The forms of the figures and the graph's demands.
+std::string checkViews(const SimulateOptions& o) {
+    if (int(o.json) + int(o.wide) + int(o.csv) > 1) return "choose one of --json, --wide and --csv";
+    if (!o.overlay.empty() && o.graph.empty()) return "--overlay draws over --graph FILE";
+    if (!o.graph.empty() && o.machineTypes.size() != 1)
+        return "--graph draws one machine type: --machine-type 1, 2 or 3";
+    if (!o.graph.empty() && !o.trace.empty())
+        return "--graph draws many machines and --trace one: use graph TRACE -o FILE";
+    return "";
 }
 
 std::string checkCombination(const SimulateOptions& o) {
@@ -190,6 +229,10 @@ std::string checkCombination(const SimulateOptions& o) {
     if (o.everyDistinctMachine && o.player == sim::Player::manual) {
         return "--machines all needs --player demo: a manual player's machines have no end";
     }
+    if (!o.graph.empty() && o.shard) {
+        return "--graph draws every machine's day, which a shard's file does not keep: run it "
+               "without --shard";
+    }
     if (!o.trace.empty() && (o.shard || o.everyDistinctMachine)) {
         return "--trace plays one machine: it takes neither --shard nor --machines all";
     }
@@ -197,7 +240,7 @@ std::string checkCombination(const SimulateOptions& o) {
     if (!o.trace.empty() && (!oneCell || o.machines != 1)) {
         return "--trace needs one cell and one machine: --machine-type T --setting S --machines 1";
     }
-    return "";
+    return checkViews(o);
 }
 
 int threadCount(const SimulateOptions& o) {
@@ -230,32 +273,75 @@ sim::ProgressReport progressBar(std::ostream& err) {
     };
 }
 
-int traceOneMachine(const SimulateOptions& o, std::ostream& err) {
+// The table's figures in the form asked for.
+void writeFigures(const SimulateOptions& o, std::ostream& out,
+                  const std::vector<sim::CellSummary>& cells) {
+    const sim::TableHeading heading{o.machines, o.games, o.seed};
+    if (o.json) {
+        sim::writeJson(out, heading, cells);
+    } else if (o.wide) {
+        sim::writeTable(out, heading, cells);
+    } else if (o.csv) {
+        sim::writeCsv(out, cells);
+    } else {
+        sim::writeCompactTable(out, heading, cells);
+    }
+}
+
+std::string plural(long long n, const std::string& one) {
+    return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
+}
+
+// The one machine's trace, then its table like any other run's.
+int traceOneMachine(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
     std::ofstream file(o.trace, std::ios::binary | std::ios::trunc);
     if (!file) {
         err << "velmorantix: cannot write the trace " << o.trace << "\n";
         return 2;
     }
+    const sim::Cell cell{o.machineTypes.front(), o.settings.front()};
     const sim::DayPlan day{o.games, o.checkInvariants, &file, o.player, nullptr};
-    const int type = o.machineTypes.front();
-    const int setting = o.settings.front();
-    const sim::MachineStats stats = sim::simulateMachine({type, setting, o.seed}, day,
-                                                         sim::playerSeed(type, setting, o.seed, 0));
+    const sim::MachineStats stats =
+        sim::simulateMachine({cell.machineType, cell.setting, o.seed}, day,
+                             sim::playerSeed(cell.machineType, cell.setting, o.seed, 0));
     file.flush();
     if (!file) {
         err << "velmorantix: cannot write the trace " << o.trace << "\n";
         return 2;
     }
     if (stats.breach) {
-        const sim::Cell cell{o.machineTypes.front(), o.settings.front()};
         err << describeBreach({cell, 0, stats.breachGame, *stats.breach}) << "\n";
         return 1;
     }
+    sim::CellResult result;
+    result.cell = cell;
+    result.totals.add(stats);
+    result.paidByMachine = {stats.paid};
+    writeFigures(o, out, {sim::summarizeCell(result, o.games)});
     return 0;
 }
 
+// What the graph needs, settled before the run rather than after it: the machines' courses
+// kept, the picture's file writable and the overlay read. False, said on `err`, when it cannot.
+bool prepareGraph(const SimulateOptions& o, sim::SimulationPlan& plan, SimulationGraph& graph,
+                  std::ostream& err) {
+    plan.courseEvery = courseStep(o.games);
+    if (const std::string why = graphs::checkGraphWritable(o.graph); !why.empty()) {
+        err << "velmorantix: cannot write the graph " << o.graph << ": " << why << "\n";
+        return false;
+    }
+    if (o.overlay.empty()) return true;
+    std::string error;
+    graph.overlay = loadDayCourse(o.overlay, error);
+    if (!graph.overlay) err << "velmorantix: " << error << "\n";
+    return graph.overlay.has_value();
+}
+
 int runTable(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
-    RunShare share(o, planOf(o));
+    sim::SimulationPlan whole = planOf(o);
+    SimulationGraph graph{o.graph, std::nullopt, o.machines, o.games};
+    if (!o.graph.empty() && !prepareGraph(o, whole, graph, err)) return 2;
+    RunShare share(o, whole);
     if (!share.error().empty()) {
         err << "velmorantix: " << share.error() << "\n";
         return 2;
@@ -273,9 +359,16 @@ int runTable(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
     char rate[64];
     std::snprintf(rate, sizeof rate, "%.2f s, %.2f million games a second", seconds,
                   seconds > 0 ? static_cast<double>(games) / seconds / 1e6 : 0.0);
-    err << "velmorantix: " << result.cells.size() << " cells, " << games << " games on "
-        << share.plan().threads << " threads" << share.ranksText() << " in " << rate
-        << (o.checkInvariants ? "; every game's fields in range" : "") << "\n";
+    err << "velmorantix: " << plural(static_cast<long long>(result.cells.size()), "cell") << ", "
+        << games << " games on " << plural(share.plan().threads, "thread") << share.ranksText()
+        << " in " << rate << (o.checkInvariants ? "; every game's fields in range" : "") << "\n";
+    if (!o.graph.empty()) {
+        const std::string error = writeSimulationGraph(graph, result);
+        if (!error.empty()) {
+            err << "velmorantix: cannot write the graph " << o.graph << ": " << error << "\n";
+            return 2;
+        }
+    }
     return 0;
 }
 
@@ -291,12 +384,7 @@ int writeSimulationResult(const SimulateOptions& o, const sim::SimulationResult&
     std::vector<sim::CellSummary> cells;
     for (const sim::CellResult& cell : result.cells)
         cells.push_back(sim::summarizeCell(cell, o.games));
-    const sim::TableHeading heading{o.machines, o.games, o.seed};
-    if (o.json) {
-        sim::writeJson(out, heading, cells);
-    } else {
-        sim::writeTable(out, heading, cells);
-    }
+    writeFigures(o, out, cells);
     return 0;
 }
 
@@ -359,7 +447,7 @@ int runSimulateCommand(const std::vector<std::string>& arguments, std::ostream& 
             err << "velmorantix: --trace plays one machine: run it without mpirun\n";
             return 2;
         }
-        return traceOneMachine(parsed.options, err);
+        return traceOneMachine(parsed.options, out, err);
     }
     warnOfRepeatedMachines(parsed.options, err);
     return runTable(parsed.options, out, err);

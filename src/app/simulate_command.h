@@ -28,6 +28,12 @@ struct SimulateOptions {
     bool everyDistinctMachine = false;  // --machines all
     sim::Player player = sim::Player::demo;
     std::optional<cluster::PartNumber> shard;
+
+    // How the figures are shown, and the band graph of one machine type's cells.
+    bool wide = false;    // every figure in one wide row per cell
+    bool csv = false;     // every figure and the swings, for a spreadsheet
+    std::string graph;    // a .png, .svg or .pdf file
+    std::string overlay;  // a player's trace drawn over the graph's bands
 };
 
 struct ParsedSimulate {
@@ -51,9 +57,9 @@ std::string describeBreach(const sim::MachineBreach& breach);
 int writeSimulationResult(const SimulateOptions& o, const sim::SimulationResult& result,
                           std::ostream& out, std::ostream& err);
 
-// Runs the command: the table (or JSON) on `out`, progress and timing on `err`. Exit status 0,
-// 1 when --check-invariants found a field out of range, 2 for bad arguments or an unwritable
-// trace.
+// Runs the command: the table (or JSON or CSV) on `out`, progress and timing on `err`, and the
+// graph when asked. Exit status 0, 1 when --check-invariants found a field out of range, 2 for
+// bad arguments, an unreadable overlay or an unwritable trace or graph.
 int runSimulateCommand(const std::vector<std::string>& arguments, std::ostream& out,
                        std::ostream& err);
 

@@ -86,6 +86,12 @@ RunShare::RunShare(const SimulateOptions& o, const sim::SimulationPlan& whole)
         error_ = "--shard and mpirun both cut the run into parts: use one of them";
         return;
     }
+    if (world_->size() > 1 && !o.graph.empty()) {
+        error_ =
+            "--graph draws every machine's day, which the ranks do not send: run it "
+            "without mpirun";
+        return;
+    }
     if (o.shard) part_ = *o.shard;
     if (world_->size() > 1) {
         part_ = {world_->rank() + 1, world_->size()};
@@ -142,10 +148,10 @@ int runMergeCommand(const std::vector<std::string>& arguments, std::ostream& out
     SimulateOptions o;
     std::vector<std::string> files;
     for (const std::string& argument : arguments) {
-        if (argument == "--json") {
-            o.json = true;
+        if (argument == "--json" || argument == "--wide" || argument == "--csv") {
+            (argument == "--json" ? o.json : argument == "--wide" ? o.wide : o.csv) = true;
         } else if (argument == "--help" || argument == "-h") {
-            out << "Usage: velmorantix simulate merge [--json] FILES...\n\n"
+            out << "Usage: velmorantix simulate merge [--json|--wide|--csv] FILES...\n\n"
                    "The table of a run from the files of all its parts, each made by\n"
                    "velmorantix simulate --shard K/N with the same other options: the same\n"
                    "bytes as the run in one process. The parts may be given in any order.\n";

@@ -11,11 +11,11 @@
 namespace velmo::cluster {
 namespace {
 
-constexpr const char* kHeader = "velmorantix simulate part 1";
+constexpr const char* kHeader = "velmorantix simulate part 2";
 // A run's machines over all its cells, as many as simulate plays: the file is refused beyond.
 constexpr long long kMostRunMachines = 100'000'000;
-// 10^13, far above any real figure; 100,000 parts of it still add up within a long long.
-constexpr long long kMostFigure = 10'000'000'000'000LL;
+// 9 x 10^13, far above any real figure; 100,000 parts of it still add up within a long long.
+constexpr long long kMostFigure = 90'000'000'000'000LL;
 
 std::string planLine(const sim::SimulationPlan& plan) {
     std::ostringstream line;
@@ -37,6 +37,9 @@ void writeTotals(std::ostream& out, const sim::CellTotals& t) {
     out << " " << t.bonusGaps << " " << t.bonusGapGames << " " << t.longestWithoutBonus << " "
         << t.machinesAhead;
     for (long long paid : t.bestStretchPaid) out << " " << paid;
+    out << " " << t.paidSquares;
+    for (long long w : t.dryWindows) out << " " << w;
+    for (long long w : t.windows) out << " " << w;
 }
 
 // Any figure of a part, so that the sums of many parts cannot overflow.
@@ -49,6 +52,9 @@ bool readTotals(std::istream& in, sim::CellTotals& t) {
     for (long long& count : t.smallWins) in >> count;
     in >> t.bonusGaps >> t.bonusGapGames >> t.longestWithoutBonus >> t.machinesAhead;
     for (long long& paid : t.bestStretchPaid) in >> paid;
+    in >> t.paidSquares;
+    for (long long& w : t.dryWindows) in >> w;
+    for (long long& w : t.windows) in >> w;
     if (!in) return false;
     for (long long value : {t.machines, t.games, t.bet, t.paid, t.bigBonuses, t.regularBonuses,
                             t.bonusGaps, t.bonusGapGames, t.longestWithoutBonus, t.machinesAhead})
@@ -57,7 +63,11 @@ bool readTotals(std::istream& in, sim::CellTotals& t) {
         if (!plausible(value)) return false;
     for (long long value : t.bestStretchPaid)
         if (!plausible(value)) return false;
-    return true;
+    for (long long value : t.dryWindows)
+        if (!plausible(value)) return false;
+    for (long long value : t.windows)
+        if (!plausible(value)) return false;
+    return plausible(t.paidSquares);
 }
 
 // The first machine of each cell, counted over all cells.

@@ -1,12 +1,14 @@
 // Ratios and rates; the spread is summed in machine order, so every run gives the same digits.
 #include "sim/cell_summary.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmo::sim {
 namespace {
 
-constexpr double kZ95 = 1.959963984540054;  // two-sided 95% of the normal distribution
+constexpr double kZ95 = 1.959963984540054;   // two-sided 95% of the normal distribution
+constexpr double kZ90 = 1.6448536269514722;  // two-sided 90%: the volatility index's factor
 
 std::optional<double> oneIn(long long games, long long count) {
     if (count == 0) return std::nullopt;
@@ -40,6 +42,31 @@ StretchFigure stretchFigure(const CellTotals& totals, int stretch, long long gam
     return figure;
 }
 
+// The variance of a game's pay is that of its result, since every game bets the same.
+double gameDeviation(const CellTotals& t) {
+    if (t.games == 0) return 0.0;
+    const double games = static_cast<double>(t.games);
+    const double mean = static_cast<double>(t.paid) / games;
+    const double variance = static_cast<double>(t.paidSquares) / games - mean * mean;
+    return std::sqrt(std::max(0.0, variance));
+}
+
+void addSpread(CellSummary& s, const CellResult& cell) {
+    const CellTotals& t = s.totals;
+    s.gameDeviation = gameDeviation(t);
+    s.volatilityIndex = kZ90 * s.gameDeviation;
+    for (int d = 0; d < kDrySpellCount; ++d) {
+        if (t.windows[d] > 0)
+            s.chanceWithoutBonus[d] =
+                static_cast<double>(t.dryWindows[d]) / static_cast<double>(t.windows[d]);
+    }
+    std::vector<long long> days;
+    const long long n = static_cast<long long>(cell.paidByMachine.size());
+    const long long betPerMachine = n == 0 ? 0 : t.bet / n;
+    for (long long paid : cell.paidByMachine) days.push_back(paid - betPerMachine);
+    s.dayDifference = fivePercentiles(std::move(days));
+}
+
 }  // namespace
 
 const char* smallWinName(int kind) {
@@ -64,6 +91,7 @@ CellSummary summarizeCell(const CellResult& cell, long long gamesPerMachine) {
                        ? 0.0
                        : static_cast<double>(t.machinesAhead) / static_cast<double>(t.machines);
     for (int w = 0; w < kStretchCount; ++w) s.stretches[w] = stretchFigure(t, w, gamesPerMachine);
+    addSpread(s, cell);
     return s;
 }
 

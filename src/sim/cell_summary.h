@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+#include "sim/percentiles.h"
 #include "sim/simulation_run.h"
 
 namespace velmo::sim {
@@ -30,6 +31,15 @@ struct CellSummary {
     std::optional<double> meanGamesBetweenBonuses;
     double shareAhead = 0.0;  // machines that ended the day ahead / machines
     std::array<StretchFigure, kStretchCount> stretches;
+
+    // How widely a day swings: a game's result (pay minus bet) and the day's medal difference.
+    double gameDeviation = 0.0;    // the standard deviation of one game's result, in medals
+    double volatilityIndex = 0.0;  // that times 1.645: the 90% volatility index
+    // The share of windows of 100, 300, 500 and 1,000 consecutive games with no bonus game;
+    // none when the day is shorter than the window.
+    std::array<std::optional<double>, kDrySpellCount> chanceWithoutBonus;
+    // The 5, 25, 50, 75 and 95% percentiles of the machines' medals at the end of the day.
+    std::array<long long, kPercentileCount> dayDifference{};
 };
 
 // `gamesPerMachine` is the day's length, which decides which stretches can be measured.

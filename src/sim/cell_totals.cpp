@@ -19,6 +19,10 @@ void CellTotals::add(const MachineStats& machine) {
     one.longestWithoutBonus = machine.longestWithoutBonus;
     one.machinesAhead = machine.net() > 0 ? 1 : 0;
     one.bestStretchPaid = machine.bestStretchPaid;
+    one.paidSquares = machine.paidSquares;
+    one.dryWindows = machine.dryWindows;
+    for (int d = 0; d < kDrySpellCount; ++d)
+        one.windows[d] = windowsIn(machine.games, kDrySpellGames[d]);
     merge(one);
 }
 
@@ -36,6 +40,11 @@ void CellTotals::merge(const CellTotals& other) {
     machinesAhead += other.machinesAhead;
     for (int w = 0; w < kStretchCount; ++w) {
         bestStretchPaid[w] = std::max(bestStretchPaid[w], other.bestStretchPaid[w]);
+    }
+    paidSquares += other.paidSquares;
+    for (int d = 0; d < kDrySpellCount; ++d) {
+        dryWindows[d] += other.dryWindows[d];
+        windows[d] += other.windows[d];
     }
 }
 

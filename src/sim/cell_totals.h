@@ -21,6 +21,9 @@ struct CellTotals {
     long long longestWithoutBonus = 0;
     long long machinesAhead = 0;  // machines that paid out more than they took in
     std::array<long long, kStretchCount> bestStretchPaid{-1, -1, -1};
+    long long paidSquares = 0;
+    std::array<long long, kDrySpellCount> dryWindows{};  // windows without a bonus game
+    std::array<long long, kDrySpellCount> windows{};     // every window of the machines' days
 
     void add(const MachineStats& machine);
     void merge(const CellTotals& other);

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+#include "sim/dry_spells.h"
 #include "sim/invariants.h"
 #include "sim/stretch_windows.h"
 
@@ -27,6 +28,10 @@ struct MachineStats {
     // The most games without a bonus, the stretch still open at the end of the day included.
     long long longestWithoutBonus = 0;
     std::array<long long, kStretchCount> bestStretchPaid{-1, -1, -1};
+    // The spread of a game's pay and the windows of 100, 300, 500 and 1,000 games of the day
+    // without a bonus game.
+    long long paidSquares = 0;  // the sum of every game's pay squared
+    std::array<long long, kDrySpellCount> dryWindows{};
 
     // A soak run's first breach and the game after which it was found (1-based).
     std::optional<InvariantBreach> breach;

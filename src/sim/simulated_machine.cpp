@@ -28,6 +28,12 @@ int smallWinOfLine(const GameState& g, int line, int pay) {
     }
 }
 
+// Every window of a run of games without a bonus is a window without one.
+void addDryRun(MachineStats& stats, long long games) {
+    for (int d = 0; d < kDrySpellCount; ++d)
+        stats.dryWindows[d] += windowsIn(games, kDrySpellGames[d]);
+}
+
 }  // namespace
 
 SimulatedMachine::SimulatedMachine(const MachineStart& start, const DayPlan& plan,
@@ -59,6 +65,7 @@ MachineStats SimulatedMachine::stats() const {
     MachineStats stats = stats_;
     stats.longestWithoutBonus = std::max(stats.longestWithoutBonus, gamesSinceBonus_);
     for (int w = 0; w < kStretchCount; ++w) stats.bestStretchPaid[w] = stretches_.bestPaid(w);
+    addDryRun(stats, gamesSinceBonus_);  // the run still open at the end of the day
     return stats;
 }
 
@@ -77,11 +84,13 @@ void SimulatedMachine::gamePaid(const GameState& g, const LineEvaluation& lines,
     ++stats_.games;
     stats_.bet += 3;
     stats_.paid += total;
+    stats_.paidSquares += static_cast<long long>(total) * total;
     countBonus(total);
     const unsigned smallWins = lines.lampMask != 0 ? countSmallWins(g, lines) : 0u;
     if (plan_.recorder) plan_.recorder->gamePaid(stats_.games, total, smallWins);
     stretches_.add(total);
     if (plan_.trace) trace(g, lines, total);
+    if (plan_.course) recordCourse();
     if (plan_.checkInvariants) {
         stats_.breach = findInvariantBreach(g);
         if (stats_.breach) stats_.breachGame = stats_.games;
@@ -96,6 +105,7 @@ void SimulatedMachine::countBonus(int total) {
     if (total != kBigBonusPay && total != kRegularBonusPay) return;
     ++(total == kBigBonusPay ? stats_.bigBonuses : stats_.regularBonuses);
     ++stats_.bonusGaps;
+    addDryRun(stats_, gamesSinceBonus_ - 1);  // the games before this one had no bonus
     stats_.bonusGapGames += gamesSinceBonus_;
     stats_.longestWithoutBonus = std::max(stats_.longestWithoutBonus, gamesSinceBonus_);
     gamesSinceBonus_ = 0;
@@ -117,6 +127,11 @@ void SimulatedMachine::trace(const GameState& g, const LineEvaluation& lines, in
     traced_.game = stats_.games;
     traced_.medals = kHeldMedals + stats_.net();
     writeTraceGame(*plan_.trace, traced_, g, lines, total);
+}
+
+void SimulatedMachine::recordCourse() {
+    const bool last = stats_.games >= plan_.games;
+    if (last || stats_.games % plan_.courseEvery == 0) plan_.course->push_back(stats_.net());
 }
 
 MachineStats simulateMachine(const MachineStart& start, const DayPlan& plan,

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include "core/game_events.h"
 #include "game/game_trace.h"
@@ -28,6 +29,10 @@ struct DayPlan {
     std::ostream* trace = nullptr;  // the headless trace's lines, without t_ms
     Player player = Player::demo;
     DayRecorder* recorder = nullptr;
+    // The day's course for a graph: the medals gained or lost after every `courseEvery` games
+    // and after the last, appended to `course`; none when it is null.
+    std::vector<long long>* course = nullptr;
+    long long courseEvery = 0;
 };
 
 class SimulatedMachine : private GameEvents {
@@ -53,6 +58,7 @@ private:
     void countBonus(int total);
     unsigned countSmallWins(const GameState& g, const LineEvaluation& lines);
     void trace(const GameState& g, const LineEvaluation& lines, int total);
+    void recordCourse();
 
     GameState g_;
     const DayPlan& plan_;

@@ -28,6 +28,9 @@ public:
         for (std::size_t c = 0; c < plan.cells.size(); ++c) {
             result_.cells[c].cell = plan.cells[c];
             result_.cells[c].paidByMachine.assign(static_cast<std::size_t>(plan.machinesOf(c)), 0);
+            if (plan.courseEvery > 0)
+                result_.cells[c].courseByMachine.resize(
+                    static_cast<std::size_t>(plan.machinesOf(c)));
             cellStarts_.push_back(c == 0 ? 0 : cellStarts_.back() + plan.machinesOf(c - 1));
         }
         const long long all = plan.machinesPlanned();
@@ -74,8 +77,13 @@ private:
                                ? switchOnSecond(plan_.firstSecond, machine)
                                : plan_.cellSeconds[c][static_cast<std::size_t>(machine)];
         const MachineStart start{cell.machineType, cell.setting, second};
+        DayPlan day = day_;
+        if (plan_.courseEvery > 0) {
+            day.course = &result_.cells[c].courseByMachine[static_cast<std::size_t>(machine)];
+            day.courseEvery = plan_.courseEvery;
+        }
         const MachineStats stats = simulateMachine(
-            start, day_, playerSeed(cell.machineType, cell.setting, plan_.firstSecond, machine));
+            start, day, playerSeed(cell.machineType, cell.setting, plan_.firstSecond, machine));
         share.totals[c].add(stats);
         result_.cells[c].paidByMachine[static_cast<std::size_t>(machine)] = stats.paid;
         if (stats.breach)

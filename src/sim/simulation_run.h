@@ -23,6 +23,9 @@ struct SimulationPlan {
     int firstSecond = 0;        // machine i of every cell is switched on at this + i seconds
     int threads = 1;
     bool checkInvariants = false;
+    // For the band graph: every machine's medals gained or lost after every `courseEvery`
+    // games and after its last; 0 keeps no course.
+    long long courseEvery = 0;
 
     // Each cell's own machines by their switch-on seconds, in the order of `cells`, in place of
     // `machines` from `firstSecond` on: every distinct machine of each cell once.
@@ -51,6 +54,7 @@ struct CellResult {
     CellTotals totals;
     // In machine order: the spread of the ratio. A part of a run fills only its own machines.
     std::vector<long long> paidByMachine;
+    std::vector<std::vector<long long>> courseByMachine;  // in machine order, when planned
 };
 
 struct SimulationResult {

@@ -34,7 +34,12 @@ set(cases
   "app         host_output/wav_writer.h         yes"
   "window      app/machine_session.h            yes"
   "app         sim/simulation_run.h             yes"
-  "game        host_output/compositor.h         no")
+  "game        host_output/compositor.h         no"
+  "app         graphs/day_course.h              yes"
+  "sim         graphs/scale.h                   no"
+  "game        graphs/day_course.h              no"
+  "graphs      sim/simulation_run.h             no"
+  "graphs      core/game_state.h                no")
 
 file(MAKE_DIRECTORY ${WORK})
 set(failures 0)

@@ -103,6 +103,54 @@ INSTANTIATE_TEST_SUITE_P(Limits, StretchFigureTest,
                                                              : std::to_string(test.param.bestPaid));
                          });
 
+TEST(CellSummaryTest, AGamesDeviationComesFromThePaysAndTheirSquares) {
+    // Four games paying 0, 0, 0 and 12: mean 3, variance 36 - 9 = 27.
+    CellResult cell = cellOf({12}, 4);
+    cell.totals.paidSquares = 144;
+    const CellSummary s = summarizeCell(cell, 4);
+    EXPECT_NEAR(s.gameDeviation, std::sqrt(27.0), 1e-12);
+    EXPECT_NEAR(s.volatilityIndex, 1.6448536269514722 * std::sqrt(27.0), 1e-12);
+}
+
+TEST(CellSummaryTest, TheChanceOfNoBonusIsTheShareOfWindowsWithout) {
+    CellResult cell = cellOf({3000, 3000}, 1000);
+    EXPECT_EQ(cell.totals.windows[0], 2 * 901) << "two days of 1000 games hold 901 windows of 100";
+    EXPECT_EQ(cell.totals.windows[3], 2 * 1);
+    cell.totals.dryWindows = {901, 0, 0, 0};
+    const CellSummary s = summarizeCell(cell, 1000);
+    EXPECT_DOUBLE_EQ(*s.chanceWithoutBonus[0], 0.5);
+    EXPECT_DOUBLE_EQ(*s.chanceWithoutBonus[3], 0.0);
+    const CellSummary shortDay = summarizeCell(cellOf({300}, 299), 299);
+    EXPECT_TRUE(shortDay.chanceWithoutBonus[0].has_value());
+    EXPECT_FALSE(shortDay.chanceWithoutBonus[1].has_value()) << "no window of 300 in 299 games";
+}
+
+TEST(CellSummaryTest, TheDaysPercentilesAreMachinesMedalsByNearestRank) {
+    // Twenty machines of 100 games (bet 300) that paid 300 + 10 k: medals 0, 10, ..., 190.
+    std::vector<long long> paid;
+    for (int k = 19; k >= 0; --k) paid.push_back(300 + 10 * k);
+    const CellSummary s = summarizeCell(cellOf(paid, 100), 100);
+    EXPECT_EQ(s.dayDifference, (std::array<long long, 5>{0, 40, 90, 140, 180}));
+}
+
+struct RankCase {
+    std::vector<long long> sorted;
+    int percent;
+    long long expected;
+};
+
+class NearestRankTest : public ::testing::TestWithParam<RankCase> {};
+
+TEST_P(NearestRankTest, IsTheSmallestValueWithThatShareAtOrBelowIt) {
+    EXPECT_EQ(nearestRank(GetParam().sorted, GetParam().percent), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NearestRankTest,
+    ::testing::Values(RankCase{{7}, 5, 7}, RankCase{{7}, 95, 7}, RankCase{{1, 2, 3, 4}, 25, 1},
+                      RankCase{{1, 2, 3, 4}, 26, 2}, RankCase{{1, 2, 3, 4}, 50, 2},
+                      RankCase{{1, 2, 3, 4}, 100, 4}, RankCase{{-5, 0, 5}, 50, 0}));
+
 TEST(TableOutputTest, OneRowPerCellUnderTheHeadEveryRowAsWide) {
     const std::vector<CellSummary> cells = {summarizeCell(cellOf({2700, 3300}, 1000), 1000),
                                             summarizeCell(cellOf({2900}, 1000), 1000)};

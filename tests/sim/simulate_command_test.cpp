@@ -13,6 +13,7 @@
 
 #include "app/command_line.h"
 #include "sim/simulated_machine.h"
+#include "sim/text_columns.h"
 
 namespace velmo {
 namespace {
@@ -53,7 +54,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--trace", "t.jsonl"}, "--trace needs one cell and one machine"},
         BadArguments{
             {"--trace", "t.jsonl", "--machine-type", "1", "--setting", "1", "--machines", "2"},
-            "--trace needs one cell and one machine"}),
+            "--trace needs one cell and one machine"},
+        BadArguments{{"--json", "--csv"}, "choose one of --json, --wide and --csv"},
+        BadArguments{{"--wide", "--csv"}, "choose one of --json, --wide and --csv"},
+        BadArguments{{"--wide=1"}, "unknown option '--wide=1'"},
+        BadArguments{{"--machine-type", "3", "--graph", "day.gif"},
+                     "--graph wants a file ending in .png, .svg or .pdf, not 'day.gif'"},
+        BadArguments{{"--graph", "day.png"}, "--graph draws one machine type"},
+        BadArguments{{"--machine-type", "3", "--overlay", "t.jsonl"},
+                     "--overlay draws over --graph FILE"},
+        BadArguments{{"--machine-type", "3", "--setting", "1", "--machines", "1", "--trace",
+                      "t.jsonl", "--graph", "g.png"},
+                     "--graph draws many machines and --trace one"}),
     [](const auto& test) { return "Case" + std::to_string(test.index); });
 
 TEST(SimulateArgumentsTest, DefaultsAreTheWholeTable) {
@@ -104,17 +116,21 @@ TEST(SimulateArgumentsTest, HelpManPageAndParserAgree) {
                                                     : "1";
         std::vector<std::string> arguments{name};
         if (takesValue) arguments.push_back(sample);
-        // --trace wants one cell and one machine beside it.
+        // --trace wants one cell and one machine beside it; the graph one machine type and a
+        // picture's name, and the overlay a graph to draw on.
         if (name == "--trace")
             arguments.insert(arguments.end(),
                              {"--machine-type", "1", "--setting", "1", "--machines", "1"});
+        if (name == "--graph") arguments = {name, "day.png", "--machine-type", "2"};
+        if (name == "--overlay")
+            arguments.insert(arguments.end(), {"--graph", "day.svg", "--machine-type", "3"});
         EXPECT_EQ(parseSimulateArguments(arguments).error, "") << line;
         std::string escaped;
         for (char c : name) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
         EXPECT_NE(section.find("\\fB" + escaped + "\\fR"), std::string::npos) << name;
         ++listed;
     }
-    EXPECT_EQ(listed, 12);
+    EXPECT_EQ(listed, 16);
     EXPECT_NE(parseSimulateArguments({"--frobnicate"}).error.find("unknown option"),
               std::string::npos);
 }
@@ -156,7 +172,7 @@ TEST_F(SimulateProgramTest, TheTableIsTheSameOnOneThreadAndOnFour) {
     const std::string cells = "--machine-type all --setting 2 --machines 9 --games 2500 --seed 500";
     ASSERT_EQ(run(cells + " --threads 1"), 0) << read("err");
     const std::string one = read("out");
-    EXPECT_NE(read("err").find("3 cells, 67500 games on 1 threads"), std::string::npos)
+    EXPECT_NE(read("err").find("3 cells, 67500 games on 1 thread in"), std::string::npos)
         << read("err");
     ASSERT_EQ(run(cells + " --threads 4"), 0) << read("err");
     EXPECT_EQ(read("out"), one);
@@ -164,8 +180,22 @@ TEST_F(SimulateProgramTest, TheTableIsTheSameOnOneThreadAndOnFour) {
     const std::string json = read("out");
     ASSERT_EQ(run(cells + " --threads 1 --json"), 0);
     EXPECT_EQ(read("out"), json);
-    EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 2 + 2 + 3)
+    std::istringstream lines(one);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(sim::displayWidth(line), 80u) << line;
+    ASSERT_EQ(run(cells + " --threads 3 --wide"), 0);
+    const std::string wide = read("out");
+    EXPECT_EQ(std::count(wide.begin(), wide.end(), '\n'), 2 + 2 + 3)
         << "heading, blank line, table head, three rows";
+    ASSERT_EQ(run(cells + " --threads 2 --csv"), 0);
+    const std::string csv = read("out");
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 3) << "head, three rows";
+}
+
+TEST_F(SimulateProgramTest, OneCellOnOneThreadIsSaidInTheSingular) {
+    ASSERT_EQ(run("--machine-type 3 --setting 2 --machines 2 --games 100 --threads 1"), 0);
+    EXPECT_NE(read("err").find(": 1 cell, 200 games on 1 thread in "), std::string::npos)
+        << read("err");
 }
 
 TEST_F(SimulateProgramTest, TheTraceIsTheSimulatedMachinesGames) {
@@ -180,6 +210,50 @@ TEST_F(SimulateProgramTest, TheTraceIsTheSimulatedMachinesGames) {
     EXPECT_EQ(trace, expected.str());
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 301)
         << "the machine line and 300 games";
+    // The table is still printed, and it is that machine's table as a run without the trace.
+    const std::string table = read("out");
+    ASSERT_EQ(run("--machine-type 2 --setting 5 --machines 1 --games 300 --seed 777"), 0);
+    EXPECT_EQ(table, read("out"));
+    EXPECT_NE(table.find("1 machine a cell"), std::string::npos) << table;
+}
+
+TEST_F(SimulateProgramTest, TheGraphIsAPictureOfEverySettingWithTheTableBeside) {
+    ASSERT_EQ(run("--machine-type 1 --setting 1 --machines 1 --games 600 --trace " +
+                  path("day.jsonl").string()),
+              0);
+    ASSERT_EQ(run("--machine-type 1 --machines 20 --games 600 --graph " + path("g.png").string() +
+                  " --overlay " + path("day.jsonl").string()),
+              0)
+        << read("err");
+    const std::string png = read("g.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    const auto word = [&](std::size_t at) {
+        long value = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            value = value * 256 + static_cast<unsigned char>(png[at + i]);
+        return value;
+    };
+    EXPECT_EQ(word(16), 1520) << "three panels side by side";
+    EXPECT_EQ(word(20), 1286) << "two rows for six settings";
+    EXPECT_NE(read("out").find("bell ×3"), std::string::npos) << "the table as well";
+}
+
+TEST_F(SimulateProgramTest, AnOverlayThatCannotBeReadStopsBeforeTheRun) {
+    EXPECT_EQ(run("--machine-type 2 --graph " + path("g.svg").string() + " --overlay " +
+                  path("missing.jsonl").string()),
+              2);
+    EXPECT_NE(read("err").find("cannot read the trace"), std::string::npos) << read("err");
+    EXPECT_EQ(read("out"), "");
+    EXPECT_FALSE(std::filesystem::exists(path("g.svg")));
+}
+
+TEST_F(SimulateProgramTest, AnUnwritableGraphIsFoundBeforeTheRun) {
+    EXPECT_EQ(
+        run("--machine-type 3 --games 100000000 --graph " + path("no/such/folder/g.png").string()),
+        2)
+        << "a day of 10^8 games would take minutes: the run must not start";
+    EXPECT_NE(read("err").find("cannot write the graph"), std::string::npos) << read("err");
     EXPECT_EQ(read("out"), "");
 }
 

@@ -107,8 +107,8 @@ TEST_F(SimulatePopulationProgramTest, TheMergeRefusesWhatIsNotAWholeRun) {
     EXPECT_NE(read("err").find("cannot read the part " + path("none")), std::string::npos);
     EXPECT_EQ(run("merge"), 2);
     EXPECT_NE(read("err").find("needs the files of the parts"), std::string::npos);
-    EXPECT_EQ(run("merge --wide " + path("p1")), 2);
-    EXPECT_NE(read("err").find("unknown option '--wide'"), std::string::npos);
+    EXPECT_EQ(run("merge --colour " + path("p1")), 2);
+    EXPECT_NE(read("err").find("unknown option '--colour'"), std::string::npos);
     EXPECT_EQ(read("out"), "");
 }
 

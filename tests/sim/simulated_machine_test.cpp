@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 
@@ -41,7 +42,20 @@ struct TraceCount {
     long long games = 0, paid = 0, big = 0, regular = 0, longest = 0, gaps = 0, gapGames = 0;
     std::array<long long, kSmallWinKinds> smallWins{};
     long long lastMedals = 0;
+    long long paidSquares = 0;
+    std::array<long long, kDrySpellCount> dryWindows{};  // counted window by window
+    std::vector<long long> medals;                       // gained or lost after each game
 };
+
+// Every window of `n` games of the day that holds no game paying 365 or 90.
+long long dryWindowsOf(const std::vector<bool>& bonus, int n) {
+    long long dry = 0;
+    for (std::size_t start = 0; start + static_cast<std::size_t>(n) <= bonus.size(); ++start) {
+        dry += std::none_of(bonus.begin() + static_cast<long>(start),
+                            bonus.begin() + static_cast<long>(start) + n, [](bool b) { return b; });
+    }
+    return dry;
+}
 
 TraceCount countTrace(const std::string& trace) {
     TraceCount c;
@@ -49,10 +63,13 @@ TraceCount countTrace(const std::string& trace) {
     std::string line;
     std::getline(in, line);  // the machine line
     long long sinceBonus = 0;
+    std::vector<bool> bonus;
     while (std::getline(in, line)) {
         const long long total = numbers(line, "total").at(0);
         ++c.games;
         c.paid += total;
+        c.paidSquares += total * total;
+        bonus.push_back(total == 365 || total == 90);
         ++sinceBonus;
         if (total == 365 || total == 90) {
             ++(total == 365 ? c.big : c.regular);
@@ -75,6 +92,8 @@ TraceCount countTrace(const std::string& trace) {
         c.lastMedals = numbers(line, "medals").at(0);
     }
     c.longest = std::max(c.longest, sinceBonus);
+    for (int d = 0; d < kDrySpellCount; ++d)
+        c.dryWindows[d] = dryWindowsOf(bonus, kDrySpellGames[d]);
     return c;
 }
 
@@ -108,6 +127,39 @@ TEST_P(SimulatedMachineTest, CountsAddUpToTheTrace) {
     // Medals never run out: the trace shows the count a machine with kHeldMedals would have.
     EXPECT_EQ(count.lastMedals, kHeldMedals + stats.paid - stats.bet);
     EXPECT_GT(stats.bigBonuses + stats.regularBonuses, 0);
+    EXPECT_EQ(stats.paidSquares, count.paidSquares);
+    EXPECT_EQ(stats.dryWindows, count.dryWindows);
+}
+
+// The medals gained or lost after each game of a trace, from its totals alone.
+std::vector<long long> tracedMedals(const std::string& trace) {
+    std::vector<long long> medals;
+    long long net = 0;
+    for (std::size_t at = trace.find("\"total\":"); at != std::string::npos;
+         at = trace.find("\"total\":", at + 1)) {
+        net += std::stoll(trace.substr(at + 8, 4)) - 3;
+        medals.push_back(net);
+    }
+    return medals;
+}
+
+TEST(SimulatedMachineCourseTest, IsTheTracesMedalsEveryStepAndAtTheEnd) {
+    for (const DayCase c : {DayCase{1, 2, 60, 5000}, DayCase{3, 5, 86000, 7001}}) {
+        std::ostringstream trace;
+        std::vector<long long> course;
+        constexpr long long kStep = 333;  // the day's length is no multiple of it
+        DayPlan plan{c.games, false, &trace};
+        plan.course = &course;
+        plan.courseEvery = kStep;
+        simulateMachine({c.type, c.setting, c.second}, plan);
+        const std::vector<long long> medals = tracedMedals(trace.str());
+        ASSERT_EQ(medals.size(), static_cast<std::size_t>(c.games));
+        ASSERT_EQ(course.size(), static_cast<std::size_t>((c.games + kStep - 1) / kStep));
+        for (std::size_t k = 0; k + 1 < course.size(); ++k)
+            EXPECT_EQ(course[k], medals.at((k + 1) * kStep - 1))
+                << "after game " << (k + 1) * kStep;
+        EXPECT_EQ(course.back(), medals.back());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, SimulatedMachineTest,

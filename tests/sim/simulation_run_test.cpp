@@ -70,8 +70,30 @@ TEST(SimulationRunTest, ACellIsTheSumOfItsMachines) {
         EXPECT_EQ(t.longestWithoutBonus, expected.longestWithoutBonus);
         EXPECT_EQ(t.machinesAhead, expected.machinesAhead);
         EXPECT_EQ(t.bestStretchPaid, expected.bestStretchPaid);
+        EXPECT_EQ(t.paidSquares, expected.paidSquares);
+        EXPECT_EQ(t.dryWindows, expected.dryWindows);
         EXPECT_LE(t.bonusGapGames, t.games);
     }
+}
+
+// Each machine's course lands in its own place whichever thread played it.
+TEST(SimulationRunTest, EveryMachinesCourseIsItsOwnOnAnyNumberOfThreads) {
+    SimulationPlan plan = smallPlan(1);
+    plan.courseEvery = 100;
+    const SimulationResult one = runSimulation(plan);
+    for (const CellResult& cell : one.cells) {
+        ASSERT_EQ(cell.courseByMachine.size(), static_cast<std::size_t>(plan.machines));
+        for (std::size_t m = 0; m < cell.courseByMachine.size(); ++m) {
+            ASSERT_EQ(cell.courseByMachine[m].size(), 15u) << "1500 games, a point every 100";
+            EXPECT_EQ(cell.courseByMachine[m].back(), cell.paidByMachine[m] - 3 * plan.games);
+        }
+    }
+    plan.threads = 5;
+    const SimulationResult five = runSimulation(plan);
+    for (std::size_t c = 0; c < one.cells.size(); ++c)
+        EXPECT_EQ(five.cells[c].courseByMachine, one.cells[c].courseByMachine) << "cell " << c;
+    EXPECT_TRUE(runSimulation(smallPlan(2)).cells.front().courseByMachine.empty())
+        << "no course kept unless asked";
 }
 
 TEST(SimulationRunTest, ASoakRunFindsEveryFieldInRange) {

@@ -1,0 +1,29 @@
+// The band graph `simulate --graph` draws: the day's course of every machine of the cells of
+// one machine type, turned into percentile bands and a histogram of the day's results.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "graphs/band_graph.h"
+#include "sim/simulation_run.h"
+
+namespace velmo {
+
+// Games between the points of a machine's course: about 200 points over the day.
+long long courseStep(long long games);
+
+// The bands of one cell: at game 0 and at every point its machines recorded.
+graphs::BandPanel bandPanelOf(const sim::CellResult& cell, long long games, long long step);
+
+struct SimulationGraph {
+    std::string path;
+    std::optional<graphs::DayCourse> overlay;  // a player's day, read before the run
+    long long machines = 0;
+    long long games = 0;
+};
+
+// Draws the graph of every cell of `result`; the empty string, or why it failed.
+std::string writeSimulationGraph(const SimulationGraph& graph, const sim::SimulationResult& result);
+
+}  // namespace velmo

@@ -1,0 +1,108 @@
+// Cairo's three surfaces behind one call.
+#include "graphs/graph_file.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace velmo::graphs {
+namespace {
+
+bool endsWith(std::string text, const std::string& ending) {
+    if (text.size() < ending.size()) return false;
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+SurfacePtr openSurface(GraphFormat format, const std::string& path, PageSize size) {
+    switch (format) {
+        case GraphFormat::png:
+            return {cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+                                               static_cast<int>(std::lround(size.width)),
+                                               static_cast<int>(std::lround(size.height))),
+                    cairo_surface_destroy};
+        case GraphFormat::svg:
+            return {cairo_svg_surface_create(path.c_str(), size.width, size.height),
+                    cairo_surface_destroy};
+        case GraphFormat::pdf: {
+            SurfacePtr surface(cairo_pdf_surface_create(path.c_str(), size.width, size.height),
+                               cairo_surface_destroy);
+            // A fixed date, so the same day drawn twice gives the same bytes.
+            cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE,
+                                           "2000-01-01T00:00:00Z");
+            cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR,
+                                           "velmorantix");
+            return surface;
+        }
+    }
+    return {nullptr, cairo_surface_destroy};
+}
+
+std::string paintAndFinish(GraphFormat format, cairo_surface_t* surface, const std::string& path,
+                           const Painter& paint) {
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+        return cairo_status_to_string(cairo_surface_status(surface));
+    cairo_t* cr = cairo_create(surface);
+    paint(cr);
+    const cairo_status_t drawn = cairo_status(cr);
+    cairo_destroy(cr);
+    if (drawn != CAIRO_STATUS_SUCCESS) return cairo_status_to_string(drawn);
+    if (format == GraphFormat::png) {
+        const cairo_status_t written = cairo_surface_write_to_png(surface, path.c_str());
+        if (written != CAIRO_STATUS_SUCCESS) return cairo_status_to_string(written);
+    }
+    cairo_surface_finish(surface);
+    const cairo_status_t finished = cairo_surface_status(surface);
+    return finished == CAIRO_STATUS_SUCCESS ? "" : cairo_status_to_string(finished);
+}
+
+// The temporary name a picture is written under before it is renamed into place.
+std::string partName(const std::string& path) {
+    return path + ".part" + std::to_string(::getpid());
+}
+
+}  // namespace
+
+std::optional<GraphFormat> graphFormatOf(const std::string& path) {
+    if (endsWith(path, ".png")) return GraphFormat::png;
+    if (endsWith(path, ".svg")) return GraphFormat::svg;
+    if (endsWith(path, ".pdf")) return GraphFormat::pdf;
+    return std::nullopt;
+}
+
+std::string checkGraphWritable(const std::string& path) {
+    if (!graphFormatOf(path)) return "the file name must end in .png, .svg or .pdf";
+    const std::string part = partName(path);
+    std::FILE* file = std::fopen(part.c_str(), "wb");
+    if (!file) return std::strerror(errno);
+    std::fclose(file);
+    std::remove(part.c_str());
+    return "";
+}
+
+std::string writeGraph(const std::string& path, PageSize size, const Painter& paint) {
+    const auto format = graphFormatOf(path);
+    if (!format) return "the file name must end in .png, .svg or .pdf";
+    const std::string part = partName(path);
+    std::string error;
+    {
+        SurfacePtr surface = openSurface(*format, part, size);
+        error = paintAndFinish(*format, surface.get(), part, paint);
+    }
+    if (error.empty() && std::rename(part.c_str(), path.c_str()) != 0) error = "cannot rename";
+    if (!error.empty()) std::remove(part.c_str());
+    return error;
+}
+
+}  // namespace velmo::graphs

@@ -1,0 +1,32 @@
+// A picture file drawn with Cairo: PNG, SVG or PDF by the file name's ending, written under a
+// temporary name and renamed at the end, so a failed drawing never leaves half a file.
+#pragma once
+
+#include <cairo.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace velmo::graphs {
+
+enum class GraphFormat { png, svg, pdf };
+
+// The format a file name asks for: ".png", ".svg" or ".pdf", in any case; none otherwise.
+std::optional<GraphFormat> graphFormatOf(const std::string& path);
+
+struct PageSize {
+    double width = 0.0;  // pixels for PNG, points for SVG and PDF
+    double height = 0.0;
+};
+
+using Painter = std::function<void(cairo_t*)>;
+
+// Whether a picture can be written at `path`, asked before a long run rather than after it:
+// the empty string, or why not. Leaves nothing behind.
+std::string checkGraphWritable(const std::string& path);
+
+// Paints the page and writes it to `path`; the empty string when it worked, else the reason.
+std::string writeGraph(const std::string& path, PageSize size, const Painter& paint);
+
+}  // namespace velmo::graphs
