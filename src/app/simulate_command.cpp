@@ -195,7 +195,7 @@ const char* kDescription =
     "of the day's medal difference over the machines.";
 
 const char* kPartsDescription =
-    "A run in parts: 'velmorantix simulate merge [--json] FILES...' makes the table from the "
+    "A run in parts: 'velmorantix simulate merge [--json|--wide|--csv] FILES...' makes the table from the "
     "files of all N parts of a run made with --shard K/N, and under 'mpirun -n P' (when built "
     "with MPI) the ranks share the machines and rank 0 writes the table; both give the same "
     "bytes as the run in one process.";
@@ -406,7 +406,7 @@ std::string describeBreach(const sim::MachineBreach& b) {
 std::string simulateUsageText() {
     std::ostringstream out;
     out << "Usage: velmorantix simulate [options]\n"
-           "       velmorantix simulate merge [--json] FILES...\n"
+           "       velmorantix simulate merge [--json|--wide|--csv] FILES...\n"
            "       mpirun -n P velmorantix simulate [options]\n\n";
     helpParagraph(out, kDescription);
     helpRows(out, "Options", optionRows(optionTable(), Front::both));
