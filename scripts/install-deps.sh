@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libfreetype-dev libpng-dev libcairo2-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev valgrind
   xfonts-shinonome fonts-dejavu-core
   libx11-dev xvfb xdotool x11-apps
   libopenmpi-dev openmpi-bin

@@ -70,6 +70,9 @@ void loadConstantTables(GameState& g) {
         for (int p = 1; p <= kStops; ++p)
             g.ReelStrip[r][p] = static_cast<int16>(kReelStrips[r - 1][p - 1]);
     for (int r = 1; r <= kReels; ++r)
+        for (int i = 0; i < kPaddedStops; ++i)
+            g.PaddedStrip[r][i] = g.ReelStrip[r][(i - 2 + 2 * kStops - 1) % kStops + 1];
+    for (int r = 1; r <= kReels; ++r)
         for (int p = 1; p <= kStops; ++p) g.GlyphVariant[r][p] = 1;
     for (int t = 1; t <= 2; ++t)
         for (int p = 1; p <= kStops; ++p)

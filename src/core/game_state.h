@@ -16,6 +16,7 @@ using int16 = std::int16_t;
 inline constexpr int kReels = 3;
 inline constexpr int kStops = 21;
 inline constexpr int kSymbols = 7;
+inline constexpr int kPaddedStops = 32;
 
 // The payout balance's middle: where start-up and every bonus put it, and the line the small-win
 // lottery tells a low balance from a high one by.
@@ -32,6 +33,9 @@ struct GameState {
     std::array<std::string, kSymbols + 1> SymbolBottomRow;
     Table1<kSymbols> SymbolColour{};
     Table2<kReels, kStops> ReelStrip{};
+    // Each strip around from two stops before its first: PaddedStrip[r][p + 2] = ReelStrip[r]'s
+    // stop p for p = -1..29, wrapped, so that any rows or window read around a stop go straight.
+    std::array<std::array<int16, kPaddedStops>, kReels + 1> PaddedStrip{};
     Table2<kReels, kStops> GlyphVariant{};
     Table2<2, kStops> LeftBonusSlide{};
     Table2<2, 6> BonusThreshold{};

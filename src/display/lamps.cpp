@@ -87,8 +87,7 @@ void drawLineLamps(GameState& g, int mask) {
     }
 }
 
-void drawBonusLamp(GameState& g, int mode) {
-    if (!g.host.screen) return;
+void drawBonusLampOnScreen(GameState& g, int mode) {
     if (mode == 0) {
         setTextColour(g, 6);
         printAt(g, 3, 34, plainBonusLamp());
@@ -101,8 +100,7 @@ void drawBonusLamp(GameState& g, int mode) {
     }
 }
 
-void drawPaidCounter(GameState& g, int count) {
-    if (!g.host.screen) return;
+void drawPaidCounterOnScreen(GameState& g, int count) {
     const int row = g.WindowRow + 6;
     const int column = g.WindowCol + 28;
     setTextColour(g, count > 0 ? 23 : 7);

@@ -8,8 +8,16 @@ namespace velmo {
 // Bits 1 falling diagonal, 2 top, 4 middle, 8 bottom, 16 rising diagonal: set bits lit.
 void drawLineLamps(GameState& g, int mask);
 // 0 plain, 2 second flashing phase, any other value the first.
-void drawBonusLamp(GameState& g, int mode);
-void drawPaidCounter(GameState& g, int count);
+void drawBonusLampOnScreen(GameState& g, int mode);
+void drawPaidCounterOnScreen(GameState& g, int count);
+
+// A machine without a screen draws neither; every game asks for both, so the test is inline.
+inline void drawBonusLamp(GameState& g, int mode) {
+    if (g.host.screen) drawBonusLampOnScreen(g, mode);
+}
+inline void drawPaidCounter(GameState& g, int count) {
+    if (g.host.screen) drawPaidCounterOnScreen(g, count);
+}
 // The medal counter's five digits, blank before the first one that is not 0.
 void drawMedalDigits(GameState& g);
 

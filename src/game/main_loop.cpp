@@ -1,11 +1,14 @@
 // The main loop, step by step in the machine's order: the random sequence depends on it.
 #include "game/main_loop.h"
 
+#include <cstdint>
+
 #include "core/game_events.h"
 #include "core/game_texts.h"
 #include "core/screen_calls.h"
 #include "display/lamps.h"
 #include "display/reel_window.h"
+#include "game/quiet_passes.h"
 #include "lottery/flag_lottery.h"
 #include "lottery/random_counters.h"
 #include "payout/payout_delivery.h"
@@ -74,8 +77,20 @@ bool isBare(const GameState& g, const LoopLimits& limits) {
     return !g.host.keyboard && !g.host.screen && !g.host.clock && !limits.stopRequested;
 }
 
+constexpr float kLeftChance = 0.2f;
+constexpr RandomGenerator::Jump kToLeftChance = RandomGenerator::jumpOf(3);
+constexpr std::uint32_t kLeftChanceBelow = RandomGenerator::statesBelow(kLeftChance);
+constexpr float kCentreChance = 0.3f;
+constexpr RandomGenerator::Jump kToCentreChance = RandomGenerator::jumpOf(4);
+constexpr std::uint32_t kCentreChanceBelow = RandomGenerator::statesBelow(kCentreChance);
+
 template <bool kBare>
 bool passSteps(GameState& g, long long pass, const LoopLimits& limits, ProgramEnd& end) {
+    // A machine without keys takes no number between the counters' two and the left stop's
+    // chance, the pass's third: its state is one jump from the pass's first, so the chance and
+    // the states after it need not wait for the counters' steps.
+    const std::uint32_t passState = g.Random.state();
+    const std::uint32_t leftChanceState = kBare ? kToLeftChance.from(passState) : 0;
     advanceRandomCounters(g);
     stepReels(g);
     if (g.ReelState[2] == 1 && g.ReachLamp == 0) checkBonusAlignment(g);
@@ -97,14 +112,28 @@ bool passSteps(GameState& g, long long pass, const LoopLimits& limits, ProgramEn
     // Both demonstration draws are taken in every pass, whether the demonstration is on or not.
     // The reel's state is tested before the chance: the same answer, and the chance is only
     // looked at while the reel spins.
-    const bool leftChance = g.Random.randomBelow(0.2f);
+    bool leftChance = false;
+    if constexpr (kBare) {
+        g.Random.setState(leftChanceState);
+        leftChance = leftChanceState < kLeftChanceBelow;
+    } else {
+        leftChance = g.Random.randomBelow(kLeftChance);
+    }
     if (g.ReelState[1] == 0 && g.AutoDemo == 1 && leftChance) {
         g.ReelState[1] = static_cast<int16>(stopLeftReel(g));
     }
     if (key == '2' && g.ReelState[2] == 0 && g.ReelState[1] == 1) {
         g.ReelState[2] = static_cast<int16>(stopCentreReel(g));
     }
-    const bool centreChance = g.Random.randomBelow(0.3f);
+    bool centreChance = false;
+    if (kBare && g.Random.state() == leftChanceState) {
+        // No left stop took a number since: the fourth state is one jump from the first too.
+        const std::uint32_t centreChanceState = kToCentreChance.from(passState);
+        g.Random.setState(centreChanceState);
+        centreChance = centreChanceState < kCentreChanceBelow;
+    } else {
+        centreChance = g.Random.randomBelow(kCentreChance);
+    }
     if (g.ReelState[2] == 0 && g.ReelState[1] == 1 && g.AutoDemo == 1 && centreChance) {
         g.ReelState[2] = static_cast<int16>(stopCentreReel(g));
     }
@@ -126,6 +155,9 @@ bool passSteps(GameState& g, long long pass, const LoopLimits& limits, ProgramEn
     return false;
 }
 
+// Passes a run may skip when the loop has no pass limit.
+constexpr long long kEndlessBudget = 1LL << 40;
+
 template <bool kBare>
 ProgramEnd passesUntilTheEnd(GameState& g, const LoopLimits& limits) {
     ProgramEnd end = ProgramEnd::passLimit;
@@ -133,6 +165,13 @@ ProgramEnd passesUntilTheEnd(GameState& g, const LoopLimits& limits) {
     const bool* const stopBeforePass = limits.stopBeforePass;
     for (long long pass = 1; lastPass < 0 || pass <= lastPass; ++pass) {
         if (stopBeforePass && *stopBeforePass) break;
+        if constexpr (kBare) {
+            // A quiet pass ends no game, so nothing that stops the loop can change in the run.
+            if (limits.skipQuietPasses) {
+                pass += skipQuietPasses(g, lastPass < 0 ? kEndlessBudget : lastPass - pass + 1);
+                if (lastPass >= 0 && pass > lastPass) break;
+            }
+        }
         if (passSteps<kBare>(g, pass, limits, end)) return end;
     }
     return ProgramEnd::passLimit;

@@ -38,7 +38,12 @@ void announceBigBonus(GameState& g) {
 
 void handOverMedals(GameState& g, int total, int lampMask, bool bonusGame) {
     if (!g.host.screen && !g.host.music) {
-        // Nothing to sound or show: only the medal count moves, medal by medal as it is kept.
+        // Nothing to sound or show: only the medal count moves, medal by medal as it is kept
+        // within its range; well inside it, all at once.
+        if (g.Medals >= 0 && total >= 0 && g.Medals + total <= 30000) {
+            g.Medals = static_cast<int16>(g.Medals + total);
+            return;
+        }
         for (; total != 0; --total) {
             ++g.Medals;
             drawMedalCounter(g);
@@ -75,13 +80,23 @@ void coinOutEnding(GameState& g) {
     if (g.host.files) writeSavedRecord(g);
 }
 
-}  // namespace
-
-void placeBet(GameState& g) {
+// Three medals, each with its cue and the counter drawn.
+void betMedalByMedal(GameState& g) {
     for (int medal = 0; medal < 3; ++medal) {
         playCue(g, BetCue);
         --g.Medals;
         drawMedalCounter(g);
+    }
+}
+
+}  // namespace
+
+void placeBet(GameState& g) {
+    if (!g.host.screen && !g.host.music && g.Medals >= 3 && g.Medals <= 30000) {
+        // Nothing to sound or show, and the count well inside its range: all three at once.
+        g.Medals = static_cast<int16>(g.Medals - 3);
+    } else {
+        betMedalByMedal(g);
     }
     g.PayoutBalance = static_cast<int16>(std::min(g.PayoutBalance + 12, 512));
 }

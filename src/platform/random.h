@@ -57,6 +57,43 @@ public:
     std::uint32_t state() const { return state_; }
     void setState(std::uint32_t state) { state_ = state & 0xFFFFFFu; }
 
+    // n steps of the sequence as one: state * multiplier + increment, modulo 2^24. Every state
+    // a run of steps passes through is one such multiply-add from the run's first state, so the
+    // states can be worked out side by side instead of one after the other.
+    struct Jump {
+        std::uint32_t multiplier = 1;
+        std::uint32_t increment = 0;
+
+        constexpr std::uint32_t from(std::uint32_t state) const {
+            return (state * multiplier + increment) & kMask;
+        }
+        // This jump, then `next`.
+        constexpr Jump then(const Jump& next) const {
+            return {(multiplier * next.multiplier) & kMask,
+                    (increment * next.multiplier + next.increment) & kMask};
+        }
+    };
+    static constexpr Jump jumpOf(int steps) {
+        Jump jump;
+        for (int i = 0; i < steps; ++i) jump = jump.then(Jump{kMultiplier, kIncrement});
+        return jump;
+    }
+    void jumpBy(const Jump& jump) { state_ = jump.from(state_); }
+
+    // What draw(n) gives at `state`, for n a power of two: the state's top bits.
+    static constexpr int drawAtState(std::uint32_t state, int n) {
+        return static_cast<int>(state >> (24 - std::countr_zero(static_cast<unsigned>(n))));
+    }
+    // The number of states whose number is below p: random() < p exactly when the state reached
+    // is below it.
+    static constexpr std::uint32_t statesBelow(float p) {
+        if (!(p > 0.0f)) return 0;
+        if (p >= 1.0f) return kMask + 1;
+        const double scaled = static_cast<double>(p) * 16777216.0;  // exact
+        const auto whole = static_cast<std::uint32_t>(scaled);
+        return whole < scaled ? whole + 1 : whole;
+    }
+
 private:
     static constexpr std::uint32_t kMultiplier = 16598013u;
     static constexpr std::uint32_t kIncrement = 12820163u;
@@ -77,15 +114,6 @@ private:
             return static_cast<int>(state >> (24 - std::countr_zero(static_cast<unsigned>(n))));
         }
         return scaledFloor(uniform(state), n);
-    }
-
-    // The number of states whose number is below p: the whole numbers below p * 2^24.
-    static constexpr std::uint32_t statesBelow(float p) {
-        if (!(p > 0.0f)) return 0;
-        if (p >= 1.0f) return kMask + 1;
-        const double scaled = static_cast<double>(p) * 16777216.0;  // exact
-        const auto whole = static_cast<std::uint32_t>(scaled);
-        return whole < scaled ? whole + 1 : whole;
     }
 
     std::uint32_t state_ = kInitialState;

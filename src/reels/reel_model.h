@@ -42,7 +42,9 @@ inline void countDownReels(GameState& g) {
 inline int reelSymbol(const GameState& g, int reel, ReelRow row) {
     // The top row shows the reel's own stop; each row below it the stop before.
     const int below = static_cast<int>(ReelRow::Top) - static_cast<int>(row);
-    return g.ReelStrip[reel][stopAt(g.ReelPos[reel], -below)];
+    const int p = g.ReelPos[reel];
+    if (p >= 1 && p <= kStops) return g.PaddedStrip[reel][p - below + 2];
+    return g.ReelStrip[reel][stopAt(p, -below)];
 }
 
 // SymbolWindow[1..7] = the symbols two stops below to four stops above the reel's position;

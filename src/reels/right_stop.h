@@ -2,6 +2,10 @@
 // the pairs the left and centre reels show, and the slide chosen from them.
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "core/game_state.h"
 
 namespace velmo {
@@ -9,11 +13,21 @@ namespace velmo {
 inline constexpr int kRightSlides = 5;
 inline constexpr int kCombinations = 6;  // 1 big, 2 regular, 3..6 three of that symbol
 
-// The working tables of one right stop, rebuilt at every call.
+// The working tables of one right stop, rebuilt at every call: for each combination k, the set
+// of slides e that complete it, as bit e of Slides[k].
 struct RightStopTables {
-    Table2<kRightSlides, kCombinations> LineUp{};  // [e][k]: slide e completes combination k
-    Table1<kCombinations> FirstSlide{};            // smallest e completing k, or 0
-    Table1<kRightSlides> AnyLineUp{};              // 1 if slide e completes any combination
+    std::array<std::uint8_t, kCombinations + 1> Slides{};
+
+    // Slide e completes combination k.
+    bool lineUp(int e, int k) const { return (Slides[k] >> e & 1u) != 0; }
+    // The smallest slide completing k, or 0.
+    int firstSlide(int k) const { return Slides[k] == 0 ? 0 : std::countr_zero(Slides[k]); }
+    // The slides completing some combination, as bits 1..5.
+    unsigned slidesLiningUp() const {
+        unsigned any = 0;
+        for (int k = 1; k <= kCombinations; ++k) any |= Slides[k];
+        return any;
+    }
 };
 
 // The right reel's slide, 1..5; never refuses. Fills SymbolWindow for the right reel.

@@ -10,22 +10,14 @@
 namespace velmo::sim {
 namespace {
 
-// The small win a line's pay stands for; 8 is three 5s or three 6s, told by the left symbol.
+// The small win of each pay up to 15, -1 for none: 1 a 7, 2 a pair of 7s, 5 three 4s, 15 three
+// 3s; 8 is three 5s or three 6s, told apart by the left symbol. A table, not a jump through one.
+constexpr int kSmallWinOfPay[16] = {-1, kSeven, kSevenPair, -1, -1, kFours, -1, -1,
+                                    -1, -1,     -1,         -1, -1, -1,     -1, kThrees};
+
 int smallWinOfLine(const GameState& g, int line, int pay) {
-    switch (pay) {
-        case 15:
-            return kThrees;
-        case 5:
-            return kFours;
-        case 8:
-            return reelSymbol(g, kLeftReel, kPaylines[line].rows[0]) == 5 ? kFives : kSixes;
-        case 2:
-            return kSevenPair;
-        case 1:
-            return kSeven;
-        default:
-            return -1;
-    }
+    if (pay == 8) return reelSymbol(g, kLeftReel, kPaylines[line].rows[0]) == 5 ? kFives : kSixes;
+    return pay >= 0 && pay < 16 ? kSmallWinOfPay[pay] : -1;
 }
 
 // Every window of a run of games without a bonus is a window without one.
@@ -55,6 +47,7 @@ SimulatedMachine::SimulatedMachine(const MachineStart& start, const DayPlan& pla
 void SimulatedMachine::play() {
     LoopLimits limits;
     limits.stopBeforePass = &done_;
+    limits.skipQuietPasses = plan_.skipQuietPasses;
     // The medals never run out and no key is ever pressed, so only the games asked for end it.
     if (runMainLoop(g_, limits) != ProgramEnd::passLimit) {
         throw std::logic_error("a simulated machine stopped by itself");

@@ -33,6 +33,7 @@ struct DayPlan {
     // and after the last, appended to `course`; none when it is null.
     std::vector<long long>* course = nullptr;
     long long courseEvery = 0;
+    bool skipQuietPasses = true;    // off: every pass played one by one (the same games)
 };
 
 class SimulatedMachine : private GameEvents {

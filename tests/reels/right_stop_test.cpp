@@ -98,13 +98,13 @@ TEST(BuildRightStopTables, MarksEachSlideThatCompletesACombination) {
         GameState g = gameAt(c.left, c.centre, c.right, {});
         fillSymbolWindow(g, kRightReel);
         const auto tables = buildRightStopTables(g);
-        EXPECT_EQ(tables.FirstSlide, c.firstSlide) << c.name;
+        for (int k = 1; k <= kCombinations; ++k)
+            EXPECT_EQ(tables.firstSlide(k), c.firstSlide[k]) << c.name << " k" << k;
         for (int e = 1; e <= kRightSlides; ++e) {
             const auto shown = combinationsShown(g, restingStop(c.right, e));
             for (int k = 1; k <= kCombinations; ++k)
-                EXPECT_EQ(tables.LineUp[e][k] == 1, shown.test(k))
-                    << c.name << " e" << e << " k" << k;
-            EXPECT_EQ(tables.AnyLineUp[e] == 1, shown.any()) << c.name << " e" << e;
+                EXPECT_EQ(tables.lineUp(e, k), shown.test(k)) << c.name << " e" << e << " k" << k;
+            EXPECT_EQ((tables.slidesLiningUp() >> e & 1u) != 0, shown.any()) << c.name << " e" << e;
         }
     }
 }

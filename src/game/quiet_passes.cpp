@@ -1,0 +1,277 @@
+// Every state the generator passes through in a run is one multiply-add from the run's first
+// state, by tables worked out by the compiler, so the passes of a run are looked at eight side by
+// side rather than one after the other through the generator's chain of multiplications.
+#include "game/quiet_passes.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "lottery/random_counters.h"
+#include "platform/random.h"
+#include "reels/bonus_alignment.h"
+#include "reels/reel_model.h"
+
+namespace velmo {
+namespace {
+
+// A pass takes four numbers: draw(128) and draw(1024) for the counters, then the left and the
+// centre stop's chance.
+constexpr int kDrawsPerPass = 4;
+constexpr int kLowDraw = 1;
+constexpr int kWideDraw = 2;
+constexpr int kLeftChanceDraw = 3;
+constexpr int kCentreChanceDraw = 4;
+constexpr int kLowShift = 24 - 7;    // draw(128): the state's top 7 bits
+constexpr int kWideShift = 24 - 10;  // draw(1024): its top 10
+constexpr std::uint32_t kLeftChanceBelow = RandomGenerator::statesBelow(0.2f);
+constexpr std::uint32_t kCentreChanceBelow = RandomGenerator::statesBelow(0.3f);
+constexpr std::uint32_t kStateMask = 0xFFFFFF;
+
+// Passes looked at side by side, and per block of the tables; a longer run goes on block by
+// block. A run of 16 failed left chances comes once in some 35 runs.
+constexpr int kLanes = 8;
+constexpr int kBlockPasses = 16;
+
+using Lanes = std::uint32_t __attribute__((vector_size(kLanes * sizeof(std::uint32_t))));
+
+// From the state before a block's first pass to the state one of each pass's draws leaves.
+struct alignas(32) DrawJumps {
+    std::uint32_t multiplier[kBlockPasses];
+    std::uint32_t increment[kBlockPasses];
+};
+
+constexpr DrawJumps jumpsOfDraw(int draw) {
+    DrawJumps jumps{};
+    for (int j = 0; j < kBlockPasses; ++j) {
+        const RandomGenerator::Jump jump = RandomGenerator::jumpOf(kDrawsPerPass * j + draw);
+        jumps.multiplier[j] = jump.multiplier;
+        jumps.increment[j] = jump.increment;
+    }
+    return jumps;
+}
+
+constexpr DrawJumps kLowJumps = jumpsOfDraw(kLowDraw);
+constexpr DrawJumps kWideJumps = jumpsOfDraw(kWideDraw);
+constexpr DrawJumps kLeftChanceJumps = jumpsOfDraw(kLeftChanceDraw);
+constexpr DrawJumps kCentreChanceJumps = jumpsOfDraw(kCentreChanceDraw);
+
+// The jump over n whole passes, n = 0..kBlockPasses.
+constexpr auto kPassesJump = [] {
+    struct {
+        RandomGenerator::Jump of[kBlockPasses + 1];
+    } jumps{};
+    for (int n = 0; n <= kBlockPasses; ++n)
+        jumps.of[n] = RandomGenerator::jumpOf(kDrawsPerPass * n);
+    return jumps;
+}();
+
+constexpr Lanes kLaneIndex = {0, 1, 2, 3, 4, 5, 6, 7};
+
+// The states draw `jumps` leaves in passes 8 group .. 8 group + 7 of the block from `state`.
+// (Lanes go by reference: the width of a vector in registers depends on the machine's extensions.)
+[[gnu::always_inline]] inline void statesOf(const DrawJumps& jumps, int group, const Lanes& state,
+                                            Lanes& states) {
+    Lanes multiplier;
+    Lanes increment;
+    std::memcpy(&multiplier, jumps.multiplier + kLanes * group, sizeof multiplier);
+    std::memcpy(&increment, jumps.increment + kLanes * group, sizeof increment);
+    states = (state * multiplier + increment) & kStateMask;
+}
+
+// The sum of the eight lanes, by halves.
+[[gnu::always_inline]] inline std::uint32_t laneSum(const Lanes& v) {
+    const Lanes a = v + __builtin_shufflevector(v, v, 4, 5, 6, 7, 0, 1, 2, 3);
+    const Lanes b = a + __builtin_shufflevector(a, a, 2, 3, 0, 1, 2, 3, 0, 1);
+    const Lanes c = b + __builtin_shufflevector(b, b, 1, 0, 3, 2, 1, 0, 3, 2);
+    return c[0];
+}
+
+constexpr Lanes kLaneBit = {1, 2, 4, 8, 16, 32, 64, 128};
+
+// Bit `lane` set where the lane's test holds.
+[[gnu::always_inline]] inline unsigned laneBits(const Lanes& test) {
+    return laneSum(test & kLaneBit);
+}
+
+// Both counters' steps in one sum: draw(128) below bit 13, draw(1024) above; a block's 16 of each
+// fit.
+constexpr int kWideAt = 13;
+
+// The passes of a run so far: the generator's state after them and the counters' draws summed
+// (modulo the counters' ranges, which the sums are taken in).
+struct RunSoFar {
+    std::uint32_t state;
+    int low = 0;
+    int wide = 0;
+    long long passes = 0;
+
+    // The quiet passes among the next `limit` (up to a block), up to the first whose chance
+    // draw (`chance`, below `below`) stops a reel; all of them without a chance. The chances of
+    // the first passes set in `unheard` (bit j for pass j, j < 8) stop nothing: the reel they
+    // would stop is not yet free to stop. Returns true when a chance stops one.
+    [[gnu::always_inline]] bool addBlock(int limit, const DrawJumps* chance, std::uint32_t below,
+                                         unsigned unheard = 0) {
+        const Lanes start = Lanes{} + state;
+        int quiet = 0;
+        unsigned steps = 0;
+        bool stopped = false;
+        for (int group = 0; group * kLanes < limit; ++group) {
+            const int inGroup = limit - group * kLanes;
+            unsigned ends = inGroup < kLanes ? ~0u << inGroup : 0u;
+            if (chance) {
+                Lanes chances;
+                statesOf(*chance, group, start, chances);
+                ends |= laneBits(chances < below) & ~(group == 0 ? unheard : 0u);
+            }
+            const int quietHere = std::countr_zero(ends | 1u << kLanes);
+            Lanes lows;
+            Lanes wides;
+            statesOf(kLowJumps, group, start, lows);
+            statesOf(kWideJumps, group, start, wides);
+            const Lanes both = lows >> kLowShift | wides >> kWideShift << kWideAt;
+            const Lanes kept = both & (kLaneIndex < static_cast<std::uint32_t>(quietHere));
+            steps += laneSum(kept);
+            quiet += quietHere;
+            if (quietHere < kLanes) {
+                stopped = quietHere < inGroup;
+                break;
+            }
+        }
+        state = kPassesJump.of[quiet].from(state);
+        passes += quiet;
+        low = (low + static_cast<int>(steps & ((1u << kWideAt) - 1))) & 255;
+        wide = (wide + static_cast<int>(steps >> kWideAt)) & 8191;
+        return stopped;
+    }
+};
+
+// The run's passes done: the generator and the counters as the passes one by one leave them.
+[[gnu::always_inline]] inline void finishRun(GameState& g, const RunSoFar& run) {
+    if (run.passes == 0) return;
+    g.Random.setState(run.state);
+    g.RandomLow = static_cast<int16>(counterMod(g.RandomLow + run.low, 256));
+    g.RandomWide = static_cast<int16>(counterMod(g.RandomWide + run.wide, 8192));
+    g.RandomHigh = static_cast<int16>(counterMod(g.RandomWide, 32));
+}
+
+void stepReelBy(GameState& g, int reel, int stops) {
+    const int q = g.ReelPos[reel] + stops;
+    g.ReelPos[reel] = static_cast<int16>(q > kStops ? q - kStops : q);
+}
+
+int blockOf(long long passesLeft) {
+    return passesLeft < kBlockPasses ? static_cast<int>(passesLeft) : kBlockPasses;
+}
+
+int stopsIn(long long passes) {
+    return static_cast<int>(passes < kStops ? passes : passes % kStops);
+}
+
+// A reel sliding to rest with `slide` stops to go (1: at rest) after `passes` passes: it steps
+// in each pass that starts with more than 1 to go and counts one down.
+void slideBy(GameState& g, int reel, long long passes) {
+    const int slide = g.ReelState[reel];
+    if (slide <= 1) return;
+    const int steps = passes < slide - 1 ? static_cast<int>(passes) : slide - 1;
+    stepReelBy(g, reel, steps);
+    g.ReelState[reel] = static_cast<int16>(slide - steps);
+}
+
+// The passes before a chance draw (left or centre) stops a reel, with reels `firstReel`..3
+// spinning, the one before `firstReel` sliding to rest or resting and the chance heard from the
+// pass in which that reel comes to rest.
+[[gnu::always_inline]] inline long long skipUntilChance(GameState& g, long long budget,
+                                                        int firstReel, const DrawJumps& chance,
+                                                        std::uint32_t below) {
+    // A reel 2 or more stops from rest comes to rest in its pass slide - 2.
+    const int slide = firstReel > kLeftReel ? g.ReelState[firstReel - 1] : 1;
+    const unsigned unheard = slide > 2 ? (1u << (slide - 2)) - 1 : 0u;
+    RunSoFar run{g.Random.state()};
+    bool stopped = false;
+    while (!stopped && run.passes < budget) {
+        stopped = run.addBlock(blockOf(budget - run.passes), &chance, below,
+                               run.passes == 0 ? unheard : 0u);
+    }
+    finishRun(g, run);
+    if (firstReel > kLeftReel) slideBy(g, firstReel - 1, run.passes);
+    const int moved = stopsIn(run.passes);
+    for (int reel = firstReel; reel <= kReels; ++reel) stepReelBy(g, reel, moved);
+    return run.passes;
+}
+
+// Left at rest and centre sliding to rest or resting: the right reel turns until the
+// demonstration stops it at stop 19, which it may do from the pass in which the centre comes to
+// rest; every pass from the one after that looks for a pair of 1s on the resting reels.
+[[gnu::always_inline]] inline long long skipRightWait(GameState& g, long long budget) {
+    const int slide = g.ReelState[kCentreReel];
+    const int firstHeard = slide > 2 ? slide - 2 : 0;
+    // Pass j leaves the right reel j + 1 stops on; from stop 19 it takes a whole turn.
+    const int p = g.ReelPos[kRightReel];
+    int toStop = p >= 1 && p <= kStops ? 18 - p : (18 - p) % kStops;
+    if (toStop < 0) toStop += kStops;
+    if (toStop < firstHeard) toStop += kStops;
+    const long long n = toStop < budget ? toStop : budget;
+    if (n == 0) return 0;
+    RunSoFar run{g.Random.state()};
+    while (run.passes < n) run.addBlock(blockOf(n - run.passes), nullptr, 0);
+    finishRun(g, run);
+    slideBy(g, kCentreReel, n);
+    stepReelBy(g, kRightReel, stopsIn(n));
+    // The resting reels stand still, so one look serves every pass that looked.
+    if (n >= slide && g.ReachLamp == 0) checkBonusAlignment(g);
+    return n;
+}
+
+[[gnu::always_inline]] inline long long skipQuietRunOn(GameState& g, long long budget) {
+    // The counters' sums are taken modulo their range, which holds from 0 upward.
+    if (g.AutoDemo != 1 || g.RandomLow < 0 || g.RandomWide < 0 || budget <= 0) return 0;
+    // No game leaves a reel more than 5 stops to slide, or below 0.
+    if (static_cast<unsigned>(g.ReelState[1]) > 5 || static_cast<unsigned>(g.ReelState[2]) > 5) {
+        return 0;
+    }
+    const auto& state = g.ReelState;
+    if (state[3] != 0) return 0;
+    if (state[1] == 0) {
+        if (state[2] != 0) return 0;
+        return skipUntilChance(g, budget, kLeftReel, kLeftChanceJumps, kLeftChanceBelow);
+    }
+    if (state[2] == 0) {
+        return skipUntilChance(g, budget, kCentreReel, kCentreChanceJumps, kCentreChanceBelow);
+    }
+    if (state[1] != 1) return 0;
+    return skipRightWait(g, budget);
+}
+
+long long skipQuietRunPlain(GameState& g, long long budget) {
+    return skipQuietRunOn(g, budget);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same code for processors with eight-lane integer vectors, chosen at run time.
+[[gnu::target("avx2")]] long long skipQuietRunOnAvx2(GameState& g, long long budget) {
+    return skipQuietRunOn(g, budget);
+}
+
+const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+#else
+constexpr bool kHasAvx2 = false;
+#endif
+
+QuietRunSkipper widestSkipper() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kHasAvx2) return skipQuietRunOnAvx2;
+#endif
+    return skipQuietRunPlain;
+}
+
+}  // namespace
+
+QuietRunSkipper skipQuietRun = widestSkipper();
+
+bool useWidestQuietPassVectors(bool widest) {
+    skipQuietRun = widest ? widestSkipper() : skipQuietRunPlain;
+    return widest && kHasAvx2;
+}
+
+}  // namespace velmo

@@ -1,0 +1,32 @@
+// Runs of quiet passes played at once: the passes of a machine without a host in which the
+// demonstration's chance draws stop nothing and the reels step as known in advance.
+#pragma once
+
+#include "core/game_state.h"
+
+namespace velmo {
+
+// Plays the quiet passes that follow, at most `budget` of them, and returns how many: while all
+// three reels spin, the passes whose left-stop chance fails; while the left slides to rest or
+// rests, those whose centre-stop chance fails or comes before the left rests; while the left
+// rests and the centre slides to rest or rests, those before the right reel reaches stop 19.
+// The pass that ends the run is left to the loop. The machine must have no keyboard and no
+// screen, and nothing outside must stop it: such a pass only steps the generator, the counters
+// and the reels (and, while the centre rests, looks for a pair of 1s).
+// (The code for the processor at hand, chosen at start.)
+using QuietRunSkipper = long long (*)(GameState& g, long long budget);
+extern QuietRunSkipper skipQuietRun;
+
+// The code for the widest vectors the processor has (the default), or the plain one; for the
+// tests, which play both. Returns whether the widest vectors are in use.
+bool useWidestQuietPassVectors(bool widest);
+
+// A run may start only while the right reel spins and, if the left one does, the centre one too.
+// Looked at before every pass, so kept inline.
+inline long long skipQuietPasses(GameState& g, long long budget) {
+    const auto& state = g.ReelState;
+    const bool runMayStart = state[3] == 0 && (state[1] != 0 || state[2] == 0);
+    return runMayStart ? skipQuietRun(g, budget) : 0;
+}
+
+}  // namespace velmo

@@ -1,0 +1,150 @@
+// Playing the quiet passes at once plays the same games as playing them one by one: the same
+// trace line for line, and the same machine at every pass limit.
+#include "game/quiet_passes.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "game/main_loop.h"
+#include "sim/machine_setup.h"
+#include "sim/simulated_machine.h"
+
+namespace velmo::sim {
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+struct Day {
+    std::vector<std::string> trace;
+    GameState end;
+};
+
+Day playDay(const MachineStart& start, long long games, bool skip) {
+    std::ostringstream trace;
+    DayPlan plan{games, true, &trace};
+    plan.skipQuietPasses = skip;
+    SimulatedMachine machine(start, plan);
+    machine.play();
+    EXPECT_FALSE(machine.stats().breach.has_value());
+    return {linesOf(trace.str()), machine.state()};
+}
+
+// Everything a pass moves, to tell two machines apart.
+void expectSameMachine(const GameState& a, const GameState& b, const std::string& where) {
+    EXPECT_EQ(a.Random.state(), b.Random.state()) << where;
+    EXPECT_EQ(a.RandomLow, b.RandomLow) << where;
+    EXPECT_EQ(a.RandomWide, b.RandomWide) << where;
+    EXPECT_EQ(a.RandomHigh, b.RandomHigh) << where;
+    EXPECT_EQ(a.ReelPos, b.ReelPos) << where;
+    EXPECT_EQ(a.ReelState, b.ReelState) << where;
+    EXPECT_EQ(a.BonusFlags, b.BonusFlags) << where;
+    EXPECT_EQ(a.ReachLamp, b.ReachLamp) << where;
+    EXPECT_EQ(a.PayoutDone, b.PayoutDone) << where;
+    EXPECT_EQ(a.PayoutBalance, b.PayoutBalance) << where;
+    EXPECT_EQ(a.GamesSinceBonus, b.GamesSinceBonus) << where;
+    EXPECT_EQ(a.Medals, b.Medals) << where;
+    EXPECT_EQ(a.StreakActive, b.StreakActive) << where;
+    EXPECT_EQ(a.StreakGamesLeft, b.StreakGamesLeft) << where;
+    EXPECT_EQ(a.StreakChance, b.StreakChance) << where;
+}
+
+class QuietPassesTest : public ::testing::TestWithParam<MachineStart> {};
+
+// Long enough for many runs past a block of 16 passes, which one run in 35 of the left reel's
+// waits reaches.
+TEST_P(QuietPassesTest, SkippingPlaysTheDayOfEveryPass) {
+    const MachineStart start = GetParam();
+    const Day passByPass = playDay(start, 20000, false);
+    // The plain code, then the widest vectors where the processor has them.
+    for (bool widest : {false, true}) {
+        if (widest && !useWidestQuietPassVectors(true)) break;
+        useWidestQuietPassVectors(widest);
+        const Day skipping = playDay(start, 20000, true);
+        ASSERT_EQ(skipping.trace.size(), passByPass.trace.size());
+        for (std::size_t i = 0; i < passByPass.trace.size(); ++i)
+            ASSERT_EQ(skipping.trace[i], passByPass.trace[i])
+                << "line " << i << ", widest " << widest;
+        expectSameMachine(skipping.end, passByPass.end, widest ? "widest" : "plain");
+    }
+    useWidestQuietPassVectors(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, QuietPassesTest,
+                         ::testing::Values(MachineStart{1, 1, 0}, MachineStart{1, 6, 86399},
+                                           MachineStart{2, 2, 43200}, MachineStart{2, 5, 35999},
+                                           MachineStart{3, 1, 3599}, MachineStart{3, 4, 61234},
+                                           MachineStart{3, 6, 12345}),
+                         [](const auto& test) {
+                             return "type" + std::to_string(test.param.machineType) + "_setting" +
+                                    std::to_string(test.param.setting) + "_at" +
+                                    std::to_string(test.param.secondsSinceMidnight);
+                         });
+
+// A pass limit can fall inside a run: the loop stops where the passes one by one stop.
+TEST(QuietPassesLimitTest, EveryPassLimitStopsTheSameMachine) {
+    for (long long limit = 1; limit <= 400; ++limit) {
+        GameState skipping;
+        GameState passByPass;
+        setUpMachine(skipping, {3, 4, 500});
+        setUpMachine(passByPass, {3, 4, 500});
+        LoopLimits limits;
+        limits.maxPasses = limit;
+        ASSERT_EQ(runMainLoop(skipping, limits), ProgramEnd::passLimit);
+        limits.skipQuietPasses = false;
+        ASSERT_EQ(runMainLoop(passByPass, limits), ProgramEnd::passLimit);
+        expectSameMachine(skipping, passByPass, "after " + std::to_string(limit) + " passes");
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+// A run starts while the right reel spins: all three spinning, the left sliding to rest or at
+// rest with the centre spinning, or both at rest or the centre sliding to rest. Where the right
+// reel slides to rest or rests to be paid, and in states no game reaches, nothing is skipped.
+TEST(QuietPassesLimitTest, ARunStartsOnlyWhileTheRightReelSpins) {
+    struct Case {
+        int left, centre, right;
+        bool runMayStart;
+    };
+    const Case cases[] = {
+        {0, 0, 0, true},  {1, 0, 0, true},  {4, 0, 0, true},  {1, 1, 0, true},  {1, 3, 0, true},
+        {1, 1, 2, false}, {1, 1, 1, false}, {0, 1, 0, false}, {3, 2, 0, false}, {6, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        GameState g;
+        setUpMachine(g, {3, 4, 500});
+        g.ReelState = {0, static_cast<int16>(c.left), static_cast<int16>(c.centre),
+                       static_cast<int16>(c.right)};
+        g.ReelPos = {0, 5, 5, 5};  // the right reel far from stop 19
+        const long long skipped = skipQuietPasses(g, 1000);
+        EXPECT_EQ(skipped > 0, c.runMayStart) << c.left << c.centre << c.right;
+    }
+}
+
+// A reel sliding to rest steps in every pass until it rests and the chance is heard from the
+// pass it comes to rest in: after the run the reel rests where its slide ends.
+TEST(QuietPassesLimitTest, ASlidingReelEndsItsSlideInTheRun) {
+    for (int slide = 1; slide <= 5; ++slide) {
+        GameState skipping;
+        setUpMachine(skipping, {3, 4, 500});
+        skipping.ReelState = {0, static_cast<int16>(slide), 0, 0};
+        skipping.ReelPos = {0, 20, 5, 5};
+        GameState passByPass = skipping;
+        const long long skipped = skipQuietPasses(skipping, 1000);
+        ASSERT_GT(skipped, 0) << "slide " << slide;  // a limit of 0 would mean none
+        LoopLimits limits;
+        limits.maxPasses = skipped;
+        limits.skipQuietPasses = false;
+        runMainLoop(passByPass, limits);
+        expectSameMachine(skipping, passByPass, "slide " + std::to_string(slide));
+        EXPECT_EQ(skipping.ReelState[1], skipped >= slide - 1 ? 1 : slide - skipped);
+    }
+}
+
+}  // namespace
+}  // namespace velmo::sim
