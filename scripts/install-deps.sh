@@ -9,6 +9,7 @@ packages=(
   xfonts-shinonome fonts-dejavu-core
   libx11-dev xvfb xdotool x11-apps
   emscripten node-acorn chromium
+  libopenmpi-dev openmpi-bin
 )
 
 missing=()

@@ -2,6 +2,7 @@
 // and exit statuses are kept as tables, so that --help and the man page say the same.
 #include "app/command_line.h"
 
+#include "app/estimate_command.h"
 #include "app/graph_command.h"
 #include "app/option_table.h"
 #include "app/simulate_command.h"
@@ -169,8 +170,9 @@ const std::vector<HelpRow>& gameKeys() {
 
 const std::vector<HelpRow>& windowKeys() {
     static const std::vector<HelpRow> rows = {
-        {"F1", "help: the keys, then every message of the game in English; again for the next "
-               "page, Esc to close"},
+        {"F1",
+         "help: the keys, then every message of the game in English; again for the next "
+         "page, Esc to close"},
         {"P, Pause", "pause: the game and its music stop until pressed again"},
         {"F11, Alt+Enter", "fullscreen on or off"},
         {"F12", "screenshot: a PNG of the screen in the data folder"},
@@ -223,7 +225,10 @@ std::string usageText() {
            "       velmorantix simulate [options]   (the payout-ratio table; see simulate "
            "--help)\n"
            "       velmorantix graph TRACE -o FILE  (the slump graph of a day; see graph "
-           "--help)\n\n"
+           "--help)\n"
+
+           "       velmorantix estimate [options]   (the setting from observed play; see "
+           "estimate --help)\n\n"
         << "VELMORANTIX, " << kSummary << ".\n\n";
     helpParagraph(out, kDescription);
     helpRows(out, "Options", optionRows(optionTable(), Front::both));
@@ -245,14 +250,16 @@ std::string manPageText() {
         << ".B velmorantix simulate\n[\\fIoptions\\fR] (the payout-ratio table: velmorantix "
            "simulate \\-\\-help)\n.br\n"
         << ".B velmorantix graph\n\\fITRACE\\fR \\-o \\fIFILE\\fR (the slump graph of a day: "
-           "velmorantix graph \\-\\-help)\n"
+           "velmorantix graph \\-\\-help)\n.br\n"
+        << ".B velmorantix estimate\n[\\fIoptions\\fR] (the setting from observed play: "
+           "velmorantix estimate \\-\\-help)\n"
         << ".SH DESCRIPTION\n"
         << troff(kDescription) << '\n'
         << ".SH OPTIONS\n";
     manOptions(out, nullptr, optionTable(), Front::both);
     manOptions(out, "Window options", optionTable(), Front::window);
     manOptions(out, "Headless options", optionTable(), Front::headless);
-    out << simulateManSection() << graphManSection();
+    out << simulateManSection() << graphManSection() << estimateManSection();
     manRows(out, "KEYS", gameKeys());
     out << ".PP\n" << troff(kKeysNote) << '\n';
     manRows(out, "WINDOW KEYS", windowKeys());
@@ -266,12 +273,13 @@ std::string manPageText() {
                "(~/.local/share/velmorantix by default) or the folder given by --data-dir; "
                "the window's screenshots go there too.")
         << "\n.TP\n.B velmorantix.conf\n"
-        << troff("the window's settings, in $XDG_CONFIG_HOME/velmorantix (~/.config/velmorantix): "
-                 "one \"name = value\" a line (scale, aspect, fullscreen, integer_scaling, "
-                 "window_width, window_height, window_x, window_y, volume, mute, english, "
-                 "pause_on_focus_loss; key.ACTION and pad.ACTION bind keys and controller "
-                 "buttons). The command line's options override it for one run; what is "
-                 "changed in the game is written back at the end.")
+        << troff(
+               "the window's settings, in $XDG_CONFIG_HOME/velmorantix (~/.config/velmorantix): "
+               "one \"name = value\" a line (scale, aspect, fullscreen, integer_scaling, "
+               "window_width, window_height, window_x, window_y, volume, mute, english, "
+               "pause_on_focus_loss; key.ACTION and pad.ACTION bind keys and controller "
+               "buttons). The command line's options override it for one run; what is "
+               "changed in the game is written back at the end.")
         << '\n';
     manRows(out, "EXIT STATUS", exitStatuses());
     return out.str();
