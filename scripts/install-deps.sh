@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
   xfonts-shinonome fonts-dejavu-core
   libx11-dev xvfb xdotool x11-apps dpkg-dev
+  emscripten node-acorn chromium
+  libopenmpi-dev openmpi-bin
 )
 
 missing=()

@@ -14,6 +14,7 @@ thread_tests=(
   "platform_tests ThreadedMusic.*:KeyboardBuffer.KeysPushedFromAnotherThreadAllArrive"
   "sim_tests SimulationRunTest.*"
   "window_tests KeyChannel.*:BeeperFeed.*:FrameMailbox.*:FrameOffers.*:PauseGate.*"
+  "analysis_tests ObservedDaysTest.*"
 )
 # Each thread test runs this many times over, so that more interleavings are seen.
 thread_repeats=${VELMO_TSAN_REPEAT:-20}

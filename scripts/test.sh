@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything with warnings as errors and runs every test.
 # With --full it goes on with what CI runs besides: a soak of a million simulated games with the
 # game's invariants checked after each, the sanitizer builds (scripts/sanitize.sh) and a short
-# fuzz run (scripts/fuzz.sh).
+# fuzz run (scripts/fuzz.sh), and the web page built and tested in headless Chromium
+# (scripts/web.sh test).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 case "${1:-}" in
@@ -19,4 +20,6 @@ if $full; then
   "$root/build/velmorantix" simulate --machines 100 --games 556 --check-invariants >/dev/null
   "$root/scripts/sanitize.sh"
   "$root/scripts/fuzz.sh"
+  echo "== the web page, built with Emscripten and played in headless Chromium"
+  NATIVE_BUILD="$root/build" "$root/scripts/web.sh" test
 fi

@@ -2,6 +2,7 @@
 // and exit statuses are kept as tables, so that --help and the man page say the same.
 #include "app/command_line.h"
 
+#include "app/estimate_command.h"
 #include "app/graph_command.h"
 #include "app/option_table.h"
 #include "app/simulate_command.h"
@@ -238,8 +239,10 @@ std::string usageText() {
            "       velmorantix --headless --script FILE [options]\n"
            "       velmorantix simulate [options]\n"
            "       velmorantix graph TRACE -o FILE\n"
-           "(simulate makes the payout-ratio table, graph the slump graph of a day; see\n"
-           "velmorantix simulate --help and velmorantix graph --help)\n\n"
+           "       velmorantix estimate [options]\n"
+           "(simulate makes the payout-ratio table, graph the slump graph of a day, estimate\n"
+           "the setting from observed play; see velmorantix simulate --help, graph --help\n"
+           "and estimate --help)\n\n"
         << "VELMORANTIX, " << kSummary << ".\n\n";
     helpParagraph(out, kDescription);
     helpRows(out, "Options", optionRows(optionTable(), Front::both));
@@ -262,14 +265,16 @@ std::string manPageText() {
         << ".B velmorantix simulate\n[\\fIoptions\\fR] (the payout-ratio table: velmorantix "
            "simulate \\-\\-help)\n.br\n"
         << ".B velmorantix graph\n\\fITRACE\\fR \\-o \\fIFILE\\fR (the slump graph of a day: "
-           "velmorantix graph \\-\\-help)\n"
+           "velmorantix graph \\-\\-help)\n.br\n"
+        << ".B velmorantix estimate\n[\\fIoptions\\fR] (the setting from observed play: "
+           "velmorantix estimate \\-\\-help)\n"
         << ".SH DESCRIPTION\n"
         << troff(kDescription) << '\n'
         << ".SH OPTIONS\n";
     manOptions(out, nullptr, optionTable(), Front::both);
     manOptions(out, "Window options", optionTable(), Front::window);
     manOptions(out, "Headless options", optionTable(), Front::headless);
-    out << simulateManSection() << graphManSection();
+    out << simulateManSection() << graphManSection() << estimateManSection();
     manRows(out, "KEYS", gameKeys());
     out << ".PP\n" << troff(kKeysNote) << '\n';
     manRows(out, "WINDOW KEYS", windowKeys());

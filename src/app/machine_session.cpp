@@ -213,16 +213,6 @@ std::optional<TimeOfDay> startTime(const Options& options, const ScriptPlayer& s
     return std::nullopt;
 }
 
-std::string loadFont(const Options& options, const UserGlyphTable& glyphs,
-                     std::unique_ptr<SystemFont>& font) {
-    try {
-        font = std::make_unique<SystemFont>(options.fontDir, glyphs);
-    } catch (const FontError& error) {
-        return error.what();
-    }
-    return "";
-}
-
 std::string openTrace(const Options& options, OutputFile& trace) {
     if (options.trace.empty()) return "";
     const int error = trace.open(options.trace);
@@ -237,7 +227,7 @@ std::string prepareRun(const Options& options, const UserGlyphTable& glyphs, boo
     std::string problem = loadScript(options, inputs.script);
     if (problem.empty()) problem = openDataFolder(options, inputs);
     if (problem.empty()) problem = checkOutputs(options, inputs.folder);
-    if (problem.empty() && drawsScreen) problem = loadFont(options, glyphs, inputs.font);
+    if (problem.empty() && drawsScreen) problem = loadRunFont(options, glyphs, inputs.font);
     if (problem.empty()) problem = openTrace(options, inputs.trace);
     if (problem.empty()) problem = openRecord(options, inputs.record);
     return problem;

@@ -39,6 +39,12 @@ struct RunInputs {
     std::ofstream record;  // open when --record names a file
 };
 
+// Loads the font a run draws with; the message when it cannot, or "". Each build has its own: the
+// programs read the Shinonome fonts from the options' font folder (app/run_font.cpp), the web
+// page takes the tables built into it (web/src/run_font.cpp).
+std::string loadRunFont(const Options& options, const UserGlyphTable& glyphs,
+                        std::unique_ptr<SystemFont>& font);
+
 // Fills `inputs`; the message to print when something is wrong, or "" when all is well. An
 // output named by the options that is one of the data files or the script is refused.
 std::string prepareRun(const Options& options, const UserGlyphTable& glyphs, bool drawsScreen,

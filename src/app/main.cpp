@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/estimate_command.h"
 #include "app/graph_command.h"
 #include "app/headless_run.h"
 #include "app/output_file.h"
@@ -42,6 +43,10 @@ void installStopHandlers() {
 int run(const std::vector<std::string>& arguments) {
     if (!arguments.empty() && arguments.front() == "simulate") {
         return velmo::runSimulateCommand({arguments.begin() + 1, arguments.end()}, std::cout,
+                                         std::cerr);
+    }
+    if (!arguments.empty() && arguments.front() == "estimate") {
+        return velmo::runEstimateCommand({arguments.begin() + 1, arguments.end()}, std::cout,
                                          std::cerr);
     }
     if (!arguments.empty() && arguments.front() == "graph") {

@@ -14,6 +14,7 @@
 #include "app/graph_command.h"
 #include "app/option_table.h"
 #include "app/simulate_graph.h"
+#include "app/simulate_parts.h"
 #include "graphs/graph_file.h"
 #include "sim/cell_summary.h"
 #include "sim/compact_table.h"
@@ -25,6 +26,8 @@ namespace velmo {
 namespace {
 
 constexpr long long kMostMachines = sim::kSecondsPerDay;  // one switch-on time each
+// A manual player's machines differ in the player's timing too, so there may be more.
+constexpr long long kMostManualMachines = 100'000'000;
 constexpr int kMostThreads = 1024;
 
 std::optional<long long> wholeNumber(const std::string& text, long long low, long long high) {
@@ -81,15 +84,50 @@ ValueSetter switchedOn(bool SimulateOptions::*field) {
     };
 }
 
+// --machines, --player and --shard: the population, the player and a part of the run.
+ValueSetter machinesOption() {
+    return [](SimulateOptions& o, const std::string& v) {
+        o.everyDistinctMachine = v == "all";
+        if (o.everyDistinctMachine) return std::string();
+        const auto value = wholeNumber(v, 1, kMostManualMachines);
+        if (!value) {
+            return bad("--machines",
+                       "all or a whole number from 1 to 86400 (one switch-on second each)", v);
+        }
+        o.machines = *value;
+        return std::string();
+    };
+}
+
+ValueSetter playerOption() {
+    return [](SimulateOptions& o, const std::string& v) {
+        const auto player = sim::playerNamed(v);
+        if (!player) return bad("--player", "demo or manual", v);
+        o.player = *player;
+        return std::string();
+    };
+}
+
+ValueSetter shardOption() {
+    return [](SimulateOptions& o, const std::string& v) {
+        const auto part = parsePartNumber(v);
+        if (!part) return bad("--shard", "K/N, part K of N, 1 <= K <= N <= 100000", v);
+        o.shard = *part;
+        return std::string();
+    };
+}
+
 const OptionTable<SimulateOptions>& optionTable() {
     static const OptionTable<SimulateOptions> table = {
         {"--machine-type", "T", Front::both, "1, 2, 3 or all (default all)",
          choiceOption("--machine-type", &SimulateOptions::machineTypes, 3)},
         {"--setting", "S", Front::both, "1 to 6 or all (default all)",
          choiceOption("--setting", &SimulateOptions::settings, 6)},
-        {"--machines", "M", Front::both, "machines per cell, 1 to 86400 (default 1000)",
-         numberOption("--machines", &SimulateOptions::machines, 1, kMostMachines,
-                      "a whole number from 1 to 86400 (one switch-on second each)")},
+        {"--machines", "M", Front::both,
+         "machines per cell, 1 to 86400 (default 1000), or all: every distinct machine of each "
+         "cell once (1000 for types 1 and 3, 16855 for type 2); more than the distinct ones "
+         "repeat machines and are warned of",
+         machinesOption()},
         {"--games", "N", Front::both, "games per machine (default 8000, a day on a hall floor)",
          numberOption("--games", &SimulateOptions::games, 1, 1'000'000'000'000LL,
                       "a whole number above 0")},
@@ -133,6 +171,15 @@ const OptionTable<SimulateOptions>& optionTable() {
         {"--check-invariants", nullptr, Front::both,
          "check every field's range after every game; exit 1 at a breach",
          switchedOn(&SimulateOptions::checkInvariants)},
+        // The player and the parts of a run.
+        {"--player", "P", Front::both,
+         "demo: the automatic demonstration (default); manual: a player who does not aim, "
+         "pressing each key 1 to 28 passes after the machine answers to it, from the simulator's "
+         "own generator (then up to 100000000 machines)",
+         playerOption()},
+        {"--shard", "K/N", Front::both,
+         "play part K of N of the machines and write its figures for 'simulate merge'",
+         shardOption()},
         {"--help", nullptr, Front::both, "show this text", switchedOn(&SimulateOptions::help)},
     };
     return table;
@@ -146,6 +193,12 @@ const char* kDescription =
     "table fits 80 columns: ratios and bonuses, the small wins by their symbols, the swings of a "
     "game (standard deviation, volatility index, stretches without a bonus) and the percentiles "
     "of the day's medal difference over the machines.";
+
+const char* kPartsDescription =
+    "A run in parts: 'velmorantix simulate merge [--json|--wide|--csv] FILES...' makes the table from the "
+    "files of all N parts of a run made with --shard K/N, and under 'mpirun -n P' (when built "
+    "with MPI) the ranks share the machines and rank 0 writes the table; both give the same "
+    "bytes as the run in one process.";
 
 const std::vector<HelpRow>& exitStatuses() {
     static const std::vector<HelpRow> rows = {
@@ -168,6 +221,21 @@ std::string checkViews(const SimulateOptions& o) {
 }
 
 std::string checkCombination(const SimulateOptions& o) {
+    if (o.player == sim::Player::demo && !o.everyDistinctMachine && o.machines > kMostMachines) {
+        return "--machines wants a whole number from 1 to 86400 (one switch-on second each), not "
+               "'" +
+               std::to_string(o.machines) + "'; only --player manual has more machines";
+    }
+    if (o.everyDistinctMachine && o.player == sim::Player::manual) {
+        return "--machines all needs --player demo: a manual player's machines have no end";
+    }
+    if (!o.graph.empty() && o.shard) {
+        return "--graph draws every machine's day, which a shard's file does not keep: run it "
+               "without --shard";
+    }
+    if (!o.trace.empty() && (o.shard || o.everyDistinctMachine)) {
+        return "--trace plays one machine: it takes neither --shard nor --machines all";
+    }
     const bool oneCell = o.machineTypes.size() == 1 && o.settings.size() == 1;
     if (!o.trace.empty() && (!oneCell || o.machines != 1)) {
         return "--trace needs one cell and one machine: --machine-type T --setting S --machines 1";
@@ -189,6 +257,7 @@ sim::SimulationPlan planOf(const SimulateOptions& o) {
     plan.firstSecond = o.seed;
     plan.threads = threadCount(o);
     plan.checkInvariants = o.checkInvariants;
+    addPopulation(plan, o);
     return plan;
 }
 
@@ -231,9 +300,10 @@ int traceOneMachine(const SimulateOptions& o, std::ostream& out, std::ostream& e
         return 2;
     }
     const sim::Cell cell{o.machineTypes.front(), o.settings.front()};
-    const sim::DayPlan day{o.games, o.checkInvariants, &file};
+    const sim::DayPlan day{o.games, o.checkInvariants, &file, o.player, nullptr};
     const sim::MachineStats stats =
-        sim::simulateMachine({cell.machineType, cell.setting, o.seed}, day);
+        sim::simulateMachine({cell.machineType, cell.setting, o.seed}, day,
+                             sim::playerSeed(cell.machineType, cell.setting, o.seed, 0));
     file.flush();
     if (!file) {
         err << "velmorantix: cannot write the trace " << o.trace << "\n";
@@ -268,33 +338,30 @@ bool prepareGraph(const SimulateOptions& o, sim::SimulationPlan& plan, Simulatio
 }
 
 int runTable(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
-    sim::SimulationPlan plan = planOf(o);
+    sim::SimulationPlan whole = planOf(o);
     SimulationGraph graph{o.graph, std::nullopt, o.machines, o.games};
-    if (!o.graph.empty() && !prepareGraph(o, plan, graph, err)) return 2;
-    const sim::ProgressReport progress = progressBar(err);
+    if (!o.graph.empty() && !prepareGraph(o, whole, graph, err)) return 2;
+    RunShare share(o, whole);
+    if (!share.error().empty()) {
+        err << "velmorantix: " << share.error() << "\n";
+        return 2;
+    }
+    const sim::ProgressReport progress = share.showsProgress() ? progressBar(err) : nullptr;
     const auto began = std::chrono::steady_clock::now();
-    const sim::SimulationResult result = sim::runSimulation(plan, progress);
+    sim::SimulationResult result = sim::runSimulation(share.plan(), progress);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (progress) err << "\r" << std::string(100, ' ') << "\r";
-    if (!result.breaches.empty()) {
-        for (const sim::MachineBreach& breach : result.breaches)
-            err << describeBreach(breach) << "\n";
-        return 1;
-    }
-    std::vector<sim::CellSummary> cells;
+    const int status = share.finish(result, out, err);
+    if (status != 0 || !share.reportsSpeed()) return status;
     long long games = 0;
-    for (const sim::CellResult& cell : result.cells) {
-        cells.push_back(sim::summarizeCell(cell, o.games));
-        games += cell.totals.games;
-    }
-    writeFigures(o, out, cells);
+    for (const sim::CellResult& cell : result.cells) games += cell.totals.games;
     char rate[64];
     std::snprintf(rate, sizeof rate, "%.2f s, %.2f million games a second", seconds,
                   seconds > 0 ? static_cast<double>(games) / seconds / 1e6 : 0.0);
-    err << "velmorantix: " << plural(static_cast<long long>(cells.size()), "cell") << ", " << games
-        << " games on " << plural(plan.threads, "thread") << " in " << rate
-        << (o.checkInvariants ? "; every game's fields in range" : "") << "\n";
+    err << "velmorantix: " << plural(static_cast<long long>(result.cells.size()), "cell") << ", "
+        << games << " games on " << plural(share.plan().threads, "thread") << share.ranksText()
+        << " in " << rate << (o.checkInvariants ? "; every game's fields in range" : "") << "\n";
     if (!o.graph.empty()) {
         const std::string error = writeSimulationGraph(graph, result);
         if (!error.empty()) {
@@ -306,6 +373,20 @@ int runTable(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
 }
 
 }  // namespace
+
+int writeSimulationResult(const SimulateOptions& o, const sim::SimulationResult& result,
+                          std::ostream& out, std::ostream& err) {
+    if (!result.breaches.empty()) {
+        for (const sim::MachineBreach& breach : result.breaches)
+            err << describeBreach(breach) << "\n";
+        return 1;
+    }
+    std::vector<sim::CellSummary> cells;
+    for (const sim::CellResult& cell : result.cells)
+        cells.push_back(sim::summarizeCell(cell, o.games));
+    writeFigures(o, out, cells);
+    return 0;
+}
 
 ParsedSimulate parseSimulateArguments(const std::vector<std::string>& arguments) {
     ParsedSimulate parsed;
@@ -324,9 +405,13 @@ std::string describeBreach(const sim::MachineBreach& b) {
 
 std::string simulateUsageText() {
     std::ostringstream out;
-    out << "Usage: velmorantix simulate [options]\n\n";
+    out << "Usage: velmorantix simulate [options]\n"
+           "       velmorantix simulate merge [--json|--wide|--csv] FILES...\n"
+           "       mpirun -n P velmorantix simulate [options]\n\n";
     helpParagraph(out, kDescription);
     helpRows(out, "Options", optionRows(optionTable(), Front::both));
+    out << '\n';
+    helpParagraph(out, kPartsDescription);
     helpRows(out, "Exit status", exitStatuses());
     return out.str();
 }
@@ -336,6 +421,7 @@ std::string simulateManSection() {
     out << ".SH SIMULATE\n.B velmorantix simulate\n[\\fIoptions\\fR]\n.PP\n"
         << troff(kDescription) << '\n';
     manOptions(out, "Options of simulate", optionTable(), Front::both);
+    out << ".PP\n" << troff(kPartsDescription) << '\n';
     out << ".SS Exit status of simulate\n";
     for (const HelpRow& row : exitStatuses())
         out << ".TP\n.B " << troff(row.term) << '\n' << troff(row.text) << '\n';
@@ -344,6 +430,8 @@ std::string simulateManSection() {
 
 int runSimulateCommand(const std::vector<std::string>& arguments, std::ostream& out,
                        std::ostream& err) {
+    if (!arguments.empty() && arguments.front() == "merge")
+        return runMergeCommand({arguments.begin() + 1, arguments.end()}, out, err);
     const ParsedSimulate parsed = parseSimulateArguments(arguments);
     if (!parsed.error.empty()) {
         err << "velmorantix: " << parsed.error << "\nTry 'velmorantix simulate --help'.\n";
@@ -353,7 +441,15 @@ int runSimulateCommand(const std::vector<std::string>& arguments, std::ostream& 
         out << simulateUsageText();
         return 0;
     }
-    if (!parsed.options.trace.empty()) return traceOneMachine(parsed.options, out, err);
+    if (!parsed.options.trace.empty()) {
+        // Every process of an MPI run would write the same file at once.
+        if (cluster::startedByMpiLauncher() && cluster::launchedProcesses() > 1) {
+            err << "velmorantix: --trace plays one machine: run it without mpirun\n";
+            return 2;
+        }
+        return traceOneMachine(parsed.options, out, err);
+    }
+    warnOfRepeatedMachines(parsed.options, err);
     return runTable(parsed.options, out, err);
 }
 

@@ -2,10 +2,12 @@
 // by many simulated machines on every core.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "cluster/run_parts.h"
 #include "sim/simulation_run.h"
 
 namespace velmo {
@@ -21,6 +23,11 @@ struct SimulateOptions {
     bool json = false;
     std::string trace;
     bool checkInvariants = false;
+
+    // The whole population, the player, and a part of the run for a job array.
+    bool everyDistinctMachine = false;  // --machines all
+    sim::Player player = sim::Player::demo;
+    std::optional<cluster::PartNumber> shard;
 
     // How the figures are shown, and the band graph of one machine type's cells.
     bool wide = false;    // every figure in one wide row per cell
@@ -45,6 +52,10 @@ std::string simulateManSection();
 // The line a soak run prints for a field out of range: the machine, its cell, the game and the
 // field with its value.
 std::string describeBreach(const sim::MachineBreach& breach);
+
+// The table (or JSON) of a whole run on `out`; the breaches on `err` with status 1 instead.
+int writeSimulationResult(const SimulateOptions& o, const sim::SimulationResult& result,
+                          std::ostream& out, std::ostream& err);
 
 // Runs the command: the table (or JSON or CSV) on `out`, progress and timing on `err`, and the
 // graph when asked. Exit status 0, 1 when --check-invariants found a field out of range, 2 for

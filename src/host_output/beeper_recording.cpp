@@ -54,6 +54,12 @@ void BeeperRecording::append(int frequency, std::int64_t ticks) {
     runs_.push_back({frequency, ticks});
 }
 
+std::vector<BeeperRecording::Run> BeeperRecording::takeRuns() {
+    std::vector<Run> taken;
+    taken.swap(runs_);
+    return taken;
+}
+
 std::size_t BeeperRecording::sampleCount(int sampleRate) const {
     if (sampleRate <= 0) throw std::invalid_argument("sample rate must be positive");
     return static_cast<std::size_t>(firstSampleOf(ticks_, sampleRate));

@@ -26,6 +26,9 @@ public:
     void append(int frequency, std::int64_t ticks = 1);
 
     const std::vector<Run>& runs() const { return runs_; }
+    // The runs recorded since the last take, handed over and forgotten, for a player that sounds
+    // them as they come; the tick count goes on.
+    std::vector<Run> takeRuns();
     std::int64_t tickCount() const { return ticks_; }
 
     // The number of samples the whole recording takes at `sampleRate`.

@@ -7,7 +7,7 @@ namespace velmo {
 namespace {
 
 // FNV-1a over "file:line": stable across runs and builds of the same source.
-std::uint32_t locationHash(const std::source_location& where) {
+std::uint32_t locationHash(const SourcePlace& where) {
     std::uint32_t hash = 2166136261u;
     auto mix = [&hash](std::string_view text) {
         for (unsigned char c : text) {
@@ -25,17 +25,16 @@ std::uint32_t locationHash(const std::source_location& where) {
 
 }  // namespace
 
-Fault::Fault(FaultCode code, std::source_location where)
-    : code_(code), address_(locationHash(where)) {
+Fault::Fault(FaultCode code, SourcePlace where) : code_(code), address_(locationHash(where)) {
     description_ = "ERR=" + std::to_string(static_cast<int>(code)) + " at " + where.file_name() +
                    ":" + std::to_string(where.line());
 }
 
-void raiseFault(FaultCode code, std::source_location where) {
+void raiseFault(FaultCode code, SourcePlace where) {
     throw Fault(code, where);
 }
 
-void raiseFileFault(FaultCode code, std::string detail, std::source_location where) {
+void raiseFileFault(FaultCode code, std::string detail, SourcePlace where) {
     Fault fault(code, where);
     fault.setDetail(std::move(detail));
     throw fault;

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 #include <exception>
-#include <source_location>
 #include <string>
 #include <string_view>
+#include "platform/source_place.h"
 
 namespace velmo {
 
@@ -22,7 +22,7 @@ enum class FaultCode : int {
 // the program. Carries the place of the fault so the report can name it.
 class Fault : public std::exception {
 public:
-    Fault(FaultCode code, std::source_location where);
+    Fault(FaultCode code, SourcePlace where);
 
     FaultCode code() const { return code_; }
     // A 32-bit code location: a hash of the source file and line where the fault was raised.
@@ -42,10 +42,10 @@ private:
 };
 
 [[noreturn]] void raiseFault(FaultCode code,
-                             std::source_location where = std::source_location::current());
+                             SourcePlace where = SourcePlace::current());
 // The same with the file and the reason named for stderr.
 [[noreturn]] void raiseFileFault(FaultCode code, std::string detail,
-                                 std::source_location where = std::source_location::current());
+                                 SourcePlace where = SourcePlace::current());
 
 // The report's message for a code, as UTF-8 text, e.g. "ファイルが見つかりません(ERR=53)".
 std::string_view faultMessage(FaultCode code);

@@ -3,15 +3,15 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string_view>
+#include "platform/source_place.h"
 
 namespace velmo {
 
 // Nearest integer, ties to the even one; outside -32768..32767 (or not a number) is ERR=6.
-std::int16_t toInt16(double value, std::source_location where = std::source_location::current());
+std::int16_t toInt16(double value, SourcePlace where = SourcePlace::current());
 // The same for 32-bit integers.
-std::int32_t toInt32(double value, std::source_location where = std::source_location::current());
+std::int32_t toInt32(double value, SourcePlace where = SourcePlace::current());
 
 // INT: the largest whole number not above the value.
 double intFloor(double value);
@@ -19,11 +19,10 @@ double intFloor(double value);
 // MOD of 32-bit integers: truncates toward zero, the remainder has the sign of the dividend.
 // A zero divisor is ERR=11.
 std::int32_t modInt(std::int32_t dividend, std::int32_t divisor,
-                    std::source_location where = std::source_location::current());
+                    SourcePlace where = SourcePlace::current());
 
 // Real division; a zero divisor is ERR=11.
-double divideReal(double dividend, double divisor,
-                  std::source_location where = std::source_location::current());
+double divideReal(double dividend, double divisor, SourcePlace where = SourcePlace::current());
 
 // The number the text begins with, after leading blanks: optional sign, digits, optional decimal
 // point and fraction, optional exponent. 0 when the text does not begin with a number.

@@ -28,9 +28,18 @@ void addDryRun(MachineStats& stats, long long games) {
 
 }  // namespace
 
-SimulatedMachine::SimulatedMachine(const MachineStart& start, const DayPlan& plan) : plan_(plan) {
+SimulatedMachine::SimulatedMachine(const MachineStart& start, const DayPlan& plan,
+                                   std::uint64_t playerSeed)
+    : plan_(plan) {
     setUpMachine(g_, start);
     g_.host.events = this;
+    if (plan_.player == Player::manual) {
+        // The demonstration switched off, as the saved record of a player's machine has it.
+        g_.AutoDemo = 0;
+        player_ = std::make_unique<ManualPlayer>(playerSeed);
+        keyboard_ = std::make_unique<KeyboardBuffer>();
+        g_.host.keyboard = keyboard_.get();
+    }
     done_ = plan_.games <= 0;
     if (plan_.trace) writeTraceMachine(*plan_.trace, g_);
 }
@@ -53,6 +62,12 @@ MachineStats SimulatedMachine::stats() const {
     return stats;
 }
 
+void SimulatedMachine::keyReadDue(long long /*pass*/) {
+    if (!player_) return;
+    const char key = player_->keyAt(g_);
+    if (key != 0) keyboard_->push(std::string(1, key));
+}
+
 void SimulatedMachine::leverPulled(const GameState& g, long long pass) {
     if (!plan_.trace) return;
     noteLever(traced_, g, pass);
@@ -64,7 +79,8 @@ void SimulatedMachine::gamePaid(const GameState& g, const LineEvaluation& lines,
     stats_.paid += total;
     stats_.paidSquares += static_cast<long long>(total) * total;
     countBonus(total);
-    if (lines.lampMask != 0) countSmallWins(g, lines);
+    const unsigned smallWins = lines.lampMask != 0 ? countSmallWins(g, lines) : 0u;
+    if (plan_.recorder) plan_.recorder->gamePaid(stats_.games, total, smallWins);
     stretches_.add(total);
     if (plan_.trace) trace(g, lines, total);
     if (plan_.course) recordCourse();
@@ -88,7 +104,7 @@ void SimulatedMachine::countBonus(int total) {
     gamesSinceBonus_ = 0;
 }
 
-void SimulatedMachine::countSmallWins(const GameState& g, const LineEvaluation& lines) {
+unsigned SimulatedMachine::countSmallWins(const GameState& g, const LineEvaluation& lines) {
     unsigned seen = 0;
     for (int line = 0; line < kPaylineCount; ++line) {
         const int kind = smallWinOfLine(g, line, lines.pays[line]);
@@ -97,6 +113,7 @@ void SimulatedMachine::countSmallWins(const GameState& g, const LineEvaluation& 
     for (int kind = 0; kind < kSmallWinKinds; ++kind) {
         if (seen & (1u << kind)) ++stats_.smallWins[kind];
     }
+    return seen;
 }
 
 void SimulatedMachine::trace(const GameState& g, const LineEvaluation& lines, int total) {
@@ -110,8 +127,9 @@ void SimulatedMachine::recordCourse() {
     if (last || stats_.games % plan_.courseEvery == 0) plan_.course->push_back(stats_.net());
 }
 
-MachineStats simulateMachine(const MachineStart& start, const DayPlan& plan) {
-    SimulatedMachine machine(start, plan);
+MachineStats simulateMachine(const MachineStart& start, const DayPlan& plan,
+                             std::uint64_t playerSeed) {
+    SimulatedMachine machine(start, plan, playerSeed);
     machine.play();
     return machine.stats();
 }

@@ -2,20 +2,33 @@
 // games asked for. Bet and pay are counted from the game's events.
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <vector>
 
 #include "core/game_events.h"
 #include "game/game_trace.h"
+#include "platform/keyboard.h"
 #include "sim/machine_setup.h"
 #include "sim/machine_stats.h"
+#include "sim/player.h"
 
 namespace velmo::sim {
+
+// Watches every game of a day as it is paid: the estimator's record of when the bonuses came.
+class DayRecorder {
+public:
+    virtual ~DayRecorder() = default;
+    // `game` counts from 1; `smallWins` has bit k set when small win k lay on a line.
+    virtual void gamePaid(long long game, int total, unsigned smallWins) = 0;
+};
 
 struct DayPlan {
     long long games = 8000;
     bool checkInvariants = false;   // stop at the first field out of range
     std::ostream* trace = nullptr;  // the headless trace's lines, without t_ms
+    Player player = Player::demo;
+    DayRecorder* recorder = nullptr;
     // The day's course for a graph: the medals gained or lost after every `courseEvery` games
     // and after the last, appended to `course`; none when it is null.
     std::vector<long long>* course = nullptr;
@@ -25,8 +38,9 @@ struct DayPlan {
 
 class SimulatedMachine : private GameEvents {
 public:
-    // The machine as start-up leaves it; `plan` must outlive it.
-    SimulatedMachine(const MachineStart& start, const DayPlan& plan);
+    // The machine as start-up leaves it; `plan` must outlive it. A manual player's timing
+    // comes from `playerSeed`.
+    SimulatedMachine(const MachineStart& start, const DayPlan& plan, std::uint64_t playerSeed = 0);
     SimulatedMachine(const SimulatedMachine&) = delete;
     SimulatedMachine& operator=(const SimulatedMachine&) = delete;
 
@@ -38,11 +52,12 @@ public:
     MachineStats stats() const;
 
 private:
+    void keyReadDue(long long pass) override;
     void leverPulled(const GameState& g, long long pass) override;
     void gamePaid(const GameState& g, const LineEvaluation& lines, int total) override;
 
     void countBonus(int total);
-    void countSmallWins(const GameState& g, const LineEvaluation& lines);
+    unsigned countSmallWins(const GameState& g, const LineEvaluation& lines);
     void trace(const GameState& g, const LineEvaluation& lines, int total);
     void recordCourse();
 
@@ -53,9 +68,13 @@ private:
     long long gamesSinceBonus_ = 0;
     bool done_ = false;  // the day is over: the loop stops before its next pass
     TracedGame traced_;
+    // A manual player's keys go in through a keyboard, as a person's would.
+    std::unique_ptr<ManualPlayer> player_;
+    std::unique_ptr<KeyboardBuffer> keyboard_;
 };
 
 // A whole day of one machine.
-MachineStats simulateMachine(const MachineStart& start, const DayPlan& plan);
+MachineStats simulateMachine(const MachineStart& start, const DayPlan& plan,
+                             std::uint64_t playerSeed = 0);
 
 }  // namespace velmo::sim

@@ -23,14 +23,20 @@ struct WorkerShare {
 class Simulation {
 public:
     explicit Simulation(const SimulationPlan& plan)
-        : plan_(plan), day_{plan.games, plan.checkInvariants} {
+        : plan_(plan), day_{plan.games, plan.checkInvariants, nullptr, plan.player, nullptr} {
         result_.cells.resize(plan.cells.size());
         for (std::size_t c = 0; c < plan.cells.size(); ++c) {
             result_.cells[c].cell = plan.cells[c];
-            result_.cells[c].paidByMachine.assign(static_cast<std::size_t>(plan.machines), 0);
+            result_.cells[c].paidByMachine.assign(static_cast<std::size_t>(plan.machinesOf(c)), 0);
             if (plan.courseEvery > 0)
-                result_.cells[c].courseByMachine.resize(static_cast<std::size_t>(plan.machines));
+                result_.cells[c].courseByMachine.resize(
+                    static_cast<std::size_t>(plan.machinesOf(c)));
+            cellStarts_.push_back(c == 0 ? 0 : cellStarts_.back() + plan.machinesOf(c - 1));
         }
+        const long long all = plan.machinesPlanned();
+        first_ = std::clamp(plan.firstMachine, 0LL, all);
+        end_ = plan.endMachine < 0 ? all : std::clamp(plan.endMachine, first_, all);
+        next_.store(first_);
     }
 
     SimulationResult run(const ProgressReport& progress) {
@@ -46,36 +52,38 @@ public:
     }
 
 private:
-    long long machinesPlanned() const {
-        return plan_.machines * static_cast<long long>(plan_.cells.size());
-    }
+    long long machinesPlanned() const { return end_ - first_; }
 
     void work(WorkerShare& share) {
         share.totals.resize(plan_.cells.size());
         try {
-            for (long long k = next_.fetch_add(1); k < machinesPlanned(); k = next_.fetch_add(1)) {
+            for (long long k = next_.fetch_add(1); k < end_; k = next_.fetch_add(1)) {
                 playMachine(k, share);
             }
         } catch (...) {
             const std::lock_guard<std::mutex> lock(failureMutex_);
             if (!failure_) failure_ = std::current_exception();
-            next_.store(machinesPlanned());
+            next_.store(end_);
         }
         ++finished_;
     }
 
     void playMachine(long long k, WorkerShare& share) {
-        const std::size_t c = static_cast<std::size_t>(k / plan_.machines);
-        const long long machine = k % plan_.machines;
+        const std::size_t c = static_cast<std::size_t>(
+            std::upper_bound(cellStarts_.begin(), cellStarts_.end(), k) - cellStarts_.begin() - 1);
+        const long long machine = k - cellStarts_[c];
         const Cell cell = plan_.cells[c];
-        const MachineStart start{cell.machineType, cell.setting,
-                                 switchOnSecond(plan_.firstSecond, machine)};
+        const int second = plan_.cellSeconds.empty()
+                               ? switchOnSecond(plan_.firstSecond, machine)
+                               : plan_.cellSeconds[c][static_cast<std::size_t>(machine)];
+        const MachineStart start{cell.machineType, cell.setting, second};
         DayPlan day = day_;
         if (plan_.courseEvery > 0) {
             day.course = &result_.cells[c].courseByMachine[static_cast<std::size_t>(machine)];
             day.courseEvery = plan_.courseEvery;
         }
-        const MachineStats stats = simulateMachine(start, day);
+        const MachineStats stats = simulateMachine(
+            start, day, playerSeed(cell.machineType, cell.setting, plan_.firstSecond, machine));
         share.totals[c].add(stats);
         result_.cells[c].paidByMachine[static_cast<std::size_t>(machine)] = stats.paid;
         if (stats.breach)
@@ -107,6 +115,9 @@ private:
     const SimulationPlan& plan_;
     const DayPlan day_;
     SimulationResult result_;
+    std::vector<long long> cellStarts_;  // the place of each cell's first machine
+    long long first_ = 0;
+    long long end_ = 0;
     std::atomic<long long> next_{0};
     std::atomic<long long> gamesDone_{0};
     std::atomic<int> finished_{0};
@@ -115,6 +126,12 @@ private:
 };
 
 }  // namespace
+
+long long SimulationPlan::machinesPlanned() const {
+    long long all = 0;
+    for (std::size_t c = 0; c < cells.size(); ++c) all += machinesOf(c);
+    return all;
+}
 
 SimulationResult runSimulation(const SimulationPlan& plan, const ProgressReport& progress) {
     return Simulation(plan).run(progress);

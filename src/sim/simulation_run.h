@@ -7,6 +7,7 @@
 
 #include "sim/cell_totals.h"
 #include "sim/invariants.h"
+#include "sim/player.h"
 
 namespace velmo::sim {
 
@@ -25,6 +26,20 @@ struct SimulationPlan {
     // For the band graph: every machine's medals gained or lost after every `courseEvery`
     // games and after its last; 0 keeps no course.
     long long courseEvery = 0;
+
+    // Each cell's own machines by their switch-on seconds, in the order of `cells`, in place of
+    // `machines` from `firstSecond` on: every distinct machine of each cell once.
+    std::vector<std::vector<int>> cellSeconds;
+    Player player = Player::demo;
+    // The part of the run played here, by the machines' places counted over all cells in order:
+    // [firstMachine, endMachine); endMachine -1 for the end. A shard or an MPI rank plays one part.
+    long long firstMachine = 0;
+    long long endMachine = -1;
+
+    long long machinesOf(std::size_t cell) const {
+        return cellSeconds.empty() ? machines : static_cast<long long>(cellSeconds[cell].size());
+    }
+    long long machinesPlanned() const;
 };
 
 struct MachineBreach {
@@ -37,7 +52,8 @@ struct MachineBreach {
 struct CellResult {
     Cell cell;
     CellTotals totals;
-    std::vector<long long> paidByMachine;  // in machine order: the spread of the ratio
+    // In machine order: the spread of the ratio. A part of a run fills only its own machines.
+    std::vector<long long> paidByMachine;
     std::vector<std::vector<long long>> courseByMachine;  // in machine order, when planned
 };
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/time_costs.h"
-#include "window/real_time_pacer.h"
+#include "realtime/real_time_pacer.h"
 
 namespace velmo {
 

@@ -2,7 +2,6 @@
 #include "window/key_map.h"
 
 #include "platform/keyboard.h"
-#include "platform/shift_jis.h"
 
 namespace velmo {
 namespace {
@@ -20,14 +19,6 @@ std::string keypadDigit(SDL_Scancode code) {
         return std::string(1, static_cast<char>('1' + (code - SDL_SCANCODE_KP_1)));
     }
     return "";
-}
-
-// The length of the UTF-8 sequence a byte starts (1 for a stray byte).
-std::size_t sequenceLength(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
 }
 
 }  // namespace
@@ -51,26 +42,6 @@ KeyDown readKeyDown(const SDL_Keysym& key) {
     }
     down.modifier = isModifier(key.scancode);
     return down;
-}
-
-std::vector<std::string> typedKeys(std::string_view utf8) {
-    std::vector<std::string> keys;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[at]);
-        const std::size_t length = std::min(sequenceLength(lead), utf8.size() - at);
-        const std::string_view character = utf8.substr(at, length);
-        at += length;
-        if (length == 1) {
-            if (lead >= 0x20 && lead < 0x7F) keys.emplace_back(character);
-            continue;
-        }
-        try {
-            keys.push_back(shiftJisFromUtf8(character));
-        } catch (const std::exception&) {
-            // A character the machine cannot show is no key of it.
-        }
-    }
-    return keys;
 }
 
 }  // namespace velmo

@@ -6,8 +6,8 @@
 #include <SDL.h>
 
 #include <string>
-#include <string_view>
-#include <vector>
+
+#include "realtime/typed_keys.h"
 
 namespace velmo {
 
@@ -22,9 +22,5 @@ struct KeyDown {
 };
 
 KeyDown readKeyDown(const SDL_Keysym& key);
-
-// The keys of typed text (UTF-8): a character each, ASCII as it is and the rest in Shift-JIS;
-// characters with no Shift-JIS form and control characters are dropped.
-std::vector<std::string> typedKeys(std::string_view utf8);
 
 }  // namespace velmo

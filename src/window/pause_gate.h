@@ -9,7 +9,7 @@
 #include <mutex>
 
 #include "platform/program_clock.h"
-#include "window/real_time.h"
+#include "realtime/real_time.h"
 
 namespace velmo {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/program_clock.h"
-#include "window/picture_layout.h"
+#include "realtime/picture_layout.h"
 #include "window/picture_scaler.h"
 
 namespace velmo {

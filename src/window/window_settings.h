@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/command_line.h"
-#include "window/picture_layout.h"
+#include "realtime/picture_layout.h"
 #include "window/window_config.h"
 
 namespace velmo {

@@ -48,6 +48,19 @@ TEST(BeeperRecording, KeepsRunsOfOneFrequency) {
     EXPECT_EQ(recording.tickCount(), 68);
 }
 
+TEST(BeeperRecording, TakingRunsHandsOverWhatCameSinceTheLastTake) {
+    BeeperRecording recording;
+    recording.append(440, 3);
+    const std::vector<BeeperRecording::Run> first = {{440, 3}};
+    EXPECT_EQ(recording.takeRuns(), first);
+    EXPECT_TRUE(recording.runs().empty());
+    recording.append(440, 2);
+    recording.append(0);
+    const std::vector<BeeperRecording::Run> second = {{440, 2}, {0, 1}};
+    EXPECT_EQ(recording.takeRuns(), second);
+    EXPECT_EQ(recording.tickCount(), 6);
+}
+
 TEST(BeeperRecording, SampleCountRoundsEachTickBoundaryUp) {
     struct Case {
         std::int64_t ticks;

@@ -206,5 +206,23 @@ TEST_F(FontDirectory, CopiedFontsLoadLikeTheInstalledOnes) {
     EXPECT_EQ(copied.fullWidth(0x9687), installed.fullWidth(0x9687));
 }
 
+// The browser's build hands the font over as tables made beforehand: the same shapes, and the
+// user-defined area still looked up in the game's table.
+TEST_F(SystemFontTest, TablesHandedOverGiveTheSameShapes) {
+    UserGlyphTable own;
+    GlyphRows mark{};
+    mark[3] = 0x8001;
+    own.define(UserGlyphTable::kFirstCode, mark);
+    const SystemFont fromTables(font->tables(), own);
+    for (const std::uint16_t code : {0x8140, 0x82A0, 0x9687, 0x889F, 0xEAA4}) {
+        EXPECT_EQ(fromTables.fullWidth(code), font->fullWidth(code)) << std::hex << code;
+    }
+    for (int code = 0; code < 256; ++code) {
+        EXPECT_EQ(fromTables.halfWidth(static_cast<std::uint8_t>(code)),
+                  font->halfWidth(static_cast<std::uint8_t>(code)));
+    }
+    EXPECT_EQ(fromTables.fullWidth(UserGlyphTable::kFirstCode), mark);
+}
+
 }  // namespace
 }  // namespace velmo

@@ -110,7 +110,10 @@ TEST(SimulateArgumentsTest, HelpManPageAndParserAgree) {
         words >> name >> value;
         const bool takesValue =
             !value.empty() && std::isupper(static_cast<unsigned char>(value[0]));
-        const std::string sample = value == "FILE" ? "t.jsonl" : "1";
+        const std::string sample = value == "FILE"  ? "t.jsonl"
+                                   : value == "P"   ? "manual"
+                                   : value == "K/N" ? "1/2"
+                                                    : "1";
         std::vector<std::string> arguments{name};
         if (takesValue) arguments.push_back(sample);
         // --trace wants one cell and one machine beside it; the graph one machine type and a
@@ -127,7 +130,7 @@ TEST(SimulateArgumentsTest, HelpManPageAndParserAgree) {
         EXPECT_NE(section.find("\\fB" + escaped + "\\fR"), std::string::npos) << name;
         ++listed;
     }
-    EXPECT_EQ(listed, 14);
+    EXPECT_EQ(listed, 16);
     EXPECT_NE(parseSimulateArguments({"--frobnicate"}).error.find("unknown option"),
               std::string::npos);
 }

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "window/real_time.h"
+#include "realtime/real_time.h"
 
 namespace velmo {
 namespace {

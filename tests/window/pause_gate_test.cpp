@@ -7,8 +7,8 @@
 #include <atomic>
 #include <thread>
 
-#include "window/fake_real_time.h"
-#include "window/real_time_pacer.h"
+#include "realtime/fake_real_time.h"
+#include "realtime/real_time_pacer.h"
 
 namespace velmo {
 namespace {

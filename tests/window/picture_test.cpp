@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host_output/compositor.h"
-#include "window/picture_layout.h"
+#include "realtime/picture_layout.h"
 #include "window/picture_scaler.h"
 
 namespace velmo {

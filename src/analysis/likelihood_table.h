@@ -1,0 +1,84 @@
+// The simulated days the estimator's likelihoods come from: for every machine type and setting,
+// many long days of the real program with the game of each bonus, and the rate and spread of the
+// small wins. Made once by the simulator and kept in the cache folder.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "analysis/observed_days.h"
+
+namespace velmo::analysis {
+
+// The window lengths at which the counts' means and covariances are measured.
+inline constexpr std::array<long long, 6> kSpreadLengths = {500, 1000, 2000, 4000, 8000, 16000};
+
+// The counts of a window: big and regular bonuses, then the games with each small-win group.
+inline constexpr int kCounts = 2 + kGroups;
+
+// Means and covariances of a window's counts, per game of the window.
+struct CountMoments {
+    bool measured = false;  // false where the days were too short for two windows
+    std::array<double, kCounts> mean{};
+    std::array<std::array<double, kCounts>, kCounts> covariance{};
+};
+
+struct BonusDay {
+    long long games = 0;
+    std::vector<std::int32_t> bigGames;
+    std::vector<std::int32_t> regularGames;
+};
+
+struct CellDays {
+    sim::Cell cell;
+    long long bet = 0;  // over all its days
+    long long paid = 0;
+    std::vector<BonusDay> days;
+    // Measured on windows of each of kSpreadLengths games. The small wins go with the bonuses:
+    // a game that pays a bonus pays no small win.
+    std::array<CountMoments, kSpreadLengths.size()> moments{};
+
+    double ratio() const {
+        return bet > 0 ? static_cast<double>(paid) / static_cast<double>(bet) : 0.0;
+    }
+};
+
+struct TableSize {
+    sim::Player player = sim::Player::demo;
+    int machines = 200;       // per cell
+    long long games = 20000;  // per day
+};
+
+struct LikelihoodTable {
+    TableSize size;
+    std::vector<CellDays> cells;  // every type and setting, in that order
+
+    const CellDays& cell(int machineType, int setting) const {
+        return cells[static_cast<std::size_t>((machineType - 1) * 6 + (setting - 1))];
+    }
+};
+
+// The table's machines are switched on at seconds 0, 1, 2, ...: held-out machines for its
+// calibration are taken from elsewhere in the day.
+inline constexpr int kTableFirstSecond = 0;
+
+// Plays the table's days (size.machines × 18 cells of size.games games) on `threads` threads.
+LikelihoodTable makeLikelihoodTable(const TableSize& size, int threads);
+
+// The table as text: whole numbers and the measured rates.
+void writeLikelihoodTable(std::ostream& out, const LikelihoodTable& table);
+std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in);
+
+// True when this program plays the table's first day as the table has it (its first 2000
+// games): a table made by a program that plays otherwise is out of date.
+bool madeByThisProgram(const LikelihoodTable& table);
+
+// Where the table of that size is kept: $XDG_CACHE_HOME/velmorantix (~/.cache/velmorantix).
+std::string cachedTablePath(const TableSize& size);
+
+}  // namespace velmo::analysis

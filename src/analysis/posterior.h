@@ -1,0 +1,44 @@
+// The posterior over the settings (and the machine types, when the type is not known) of what
+// an observer counted, with the payout ratio each setting gives and the one to expect.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "analysis/likelihood.h"
+
+namespace velmo::analysis {
+
+struct EstimateQuestion {
+    Observation observed;
+    std::vector<int> machineTypes;  // one, or all three when the type is unknown
+    std::array<double, 6> settingWeights{1, 1, 1, 1, 1, 1};  // the prior, not normalised
+};
+
+struct CandidateSetting {
+    sim::Cell cell;
+    double prior = 0;
+    double posterior = 0;
+    double ratio = 0;  // the cell's payout ratio on the table's days
+};
+
+struct SettingEstimate {
+    std::vector<CandidateSetting> candidates;  // by type, then setting
+    double expectedRatio = 0;                  // the ratios weighed by the posterior
+    double chanceAhead = 0;            // the posterior of the settings paying more than 100%
+    std::vector<sim::Cell> likelySet;  // the fewest cells that together hold 90% or more
+    double likelySetPosterior = 0;
+    // True when no table day came near the counts: the posterior then rests on the kernel's
+    // tails alone.
+    bool farFromEveryDay = false;
+};
+
+// Refusal of counts no machine can show: an empty text when they are possible. `longest` is the
+// longest observation the table can judge.
+std::string checkObservation(const Observation& o, long long longest);
+
+SettingEstimate estimateSetting(const CountsLikelihood& model, const LikelihoodTable& table,
+                                const EstimateQuestion& question);
+
+}  // namespace velmo::analysis

@@ -1,0 +1,42 @@
+// The MPI world a run is part of: started by mpirun or srun, each process is one rank and plays
+// one part of the run; started on its own, a process is the one rank of a world of one.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velmo::cluster {
+
+// True when the program was built with MPI.
+bool builtWithMpi();
+
+// True when an MPI launcher started this process (its rank is in the environment).
+bool startedByMpiLauncher();
+
+// The number of processes the launcher started, from the environment; 1 when none says.
+int launchedProcesses();
+
+class MpiWorld {
+public:
+    // Joins the launcher's world when there is one and MPI is built in.
+    MpiWorld();
+    ~MpiWorld();
+    MpiWorld(const MpiWorld&) = delete;
+    MpiWorld& operator=(const MpiWorld&) = delete;
+
+    int rank() const { return rank_; }
+    int size() const { return size_; }
+    // The ranks on this host, which share its cores.
+    int ranksOnThisHost() const { return localSize_; }
+
+    // Every rank's text, in rank order, on rank 0; nothing on the others.
+    std::vector<std::string> gatherOnFirst(const std::string& mine) const;
+
+private:
+    bool joined_ = false;
+    int rank_ = 0;
+    int size_ = 1;
+    int localSize_ = 1;
+};
+
+}  // namespace velmo::cluster

@@ -1,0 +1,58 @@
+// The player's generator and the keys of a player who does not aim.
+#include "sim/player.h"
+
+namespace velmo::sim {
+namespace {
+
+// The key the player is to press next, as soon as the machine answers to it: the lever once
+// the last game is paid, else the stop of the leftmost spinning reel once the reel before it
+// has come to rest. A reel's state is 0 while it spins, 1 at rest, and above 1 while it slides
+// to its stop.
+char keyWanted(const GameState& g) {
+    if (g.ReelState[3] != 0) return g.ReelState[3] == 1 && g.PayoutDone == 1 ? '0' : 0;
+    if (g.ReelState[1] == 0) return '1';
+    if (g.ReelState[1] != 1) return 0;
+    if (g.ReelState[2] == 0) return '2';
+    return g.ReelState[2] == 1 ? '3' : 0;
+}
+
+}  // namespace
+
+std::optional<Player> playerNamed(const std::string& name) {
+    if (name == "demo") return Player::demo;
+    if (name == "manual") return Player::manual;
+    return std::nullopt;
+}
+
+const char* playerName(Player player) {
+    return player == Player::demo ? "demo" : "manual";
+}
+
+std::uint64_t PlayerRandom::next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+std::uint64_t playerSeed(int machineType, int setting, int firstSecond, long long machine) {
+    PlayerRandom mix(static_cast<std::uint64_t>(machine));
+    std::uint64_t seed = mix.next();
+    seed ^= (static_cast<std::uint64_t>(machineType) << 56) ^
+            (static_cast<std::uint64_t>(setting) << 48) ^ static_cast<std::uint64_t>(firstSecond);
+    return PlayerRandom(seed).next();
+}
+
+char ManualPlayer::keyAt(const GameState& g) {
+    const char wanted = keyWanted(g);
+    if (wanted == 0) return 0;
+    if (wanted != waitingFor_) {
+        waitingFor_ = wanted;
+        passesLeft_ = 1 + random_.below(kMostWait);
+    }
+    if (--passesLeft_ > 0) return 0;
+    waitingFor_ = 0;
+    return wanted;
+}
+
+}  // namespace velmo::sim

@@ -1,0 +1,52 @@
+// The browser tests' harness: the page's folder served on localhost, and Debian's Chromium (the
+// one found on PATH, or CHROMIUM=...) started headless with a fresh profile of its own.
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { chromium } = require('playwright-core');
+const { serve } = require('../../web/serve.js');
+
+const root = path.resolve(__dirname, '../..');
+const site = process.env.VELMO_SITE || path.join(root, 'build/web/site');
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const file = path.join(dir, name);
+      try {
+        fs.accessSync(file, fs.constants.X_OK);
+        return file;
+      } catch (e) {
+        // Not here.
+      }
+    }
+  }
+  throw new Error('no chromium on PATH (apt-get install chromium, or set CHROMIUM)');
+}
+
+// Starts the server and the browser; `close()` ends both and removes the profile.
+async function openBrowser() {
+  const server = await serve(site, 0);
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velmo-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--autoplay-policy=no-user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(), headless: true, args, viewport: { width: 1400, height: 1000 },
+  });
+  return {
+    context,
+    base,
+    async close() {
+      await context.close();
+      server.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+module.exports = { openBrowser, root, site };

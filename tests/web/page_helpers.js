@@ -1,0 +1,85 @@
+// What the tests do in the page: start it with settings, wait for a session's end and read the
+// program's files, the saved record and the canvas.
+'use strict';
+
+function pageUrl(base, settings = {}) {
+  const params = new URLSearchParams();
+  for (const [name, value] of Object.entries(settings)) params.set(name, String(value));
+  const query = params.toString();
+  return query ? `${base}?${query}` : base;
+}
+
+function scriptUrl(script) {
+  return `data:text/plain;base64,${Buffer.from(script).toString('base64')}`;
+}
+
+// A new page of the browser with no saved record, as a first run has it; closed by `use`'s end.
+async function withFreshPage(browser, use) {
+  const page = await browser.context.newPage();
+  try {
+    await page.goto(`${browser.base}page.css`);
+    await page.evaluate(() => Promise.all(['velmorantix', 'velmorantix-set-up'].map(
+      (name) => new Promise((resolve, reject) => {
+        const req = indexedDB.deleteDatabase(name);
+        req.onsuccess = resolve;
+        req.onerror = () => reject(req.error);
+      }))));
+    return await use(page);
+  } finally {
+    await page.close();
+  }
+}
+
+// Waits until the page has seen `count` session ends (or an error) and returns them.
+async function sessionEnds(page, count = 1, timeout = 120000) {
+  await page.waitForFunction((n) => velmoPage.error || velmoPage.ended.length >= n, count,
+    { timeout, polling: 50 });
+  const { ended, error } = await page.evaluate(() => ({ ended: velmoPage.ended, error: velmoPage.error }));
+  if (error) throw new Error(error);
+  return ended;
+}
+
+async function readProgramFile(page, file) {
+  return page.evaluate((f) => velmoPage.module.FS.readFile(f, { encoding: 'utf8' }), file);
+}
+
+// The page's record as IndexedDB holds it once every save has completed: name to bytes.
+async function savedRecord(page) {
+  const files = await page.evaluate(async () => {
+    await velmoPage.saving;
+    const db = await RecordStore.open(velmoPage.database);
+    const record = await RecordStore.load(db);
+    db.close();
+    const out = {};
+    for (const [name, bytes] of Object.entries(record)) out[name] = Array.from(bytes);
+    return out;
+  });
+  const record = {};
+  for (const [name, bytes] of Object.entries(files)) record[name] = Buffer.from(bytes);
+  return record;
+}
+
+// The canvas's pixels against a PNG (bytes), compared in the page; the count of pixels that differ.
+async function canvasDiffersFrom(page, png) {
+  return page.evaluate(async (base64) => {
+    const picture = new Image();
+    picture.src = `data:image/png;base64,${base64}`;
+    await picture.decode();
+    const other = document.createElement('canvas');
+    other.width = picture.width;
+    other.height = picture.height;
+    const ctx = other.getContext('2d');
+    ctx.drawImage(picture, 0, 0);
+    const screen = document.getElementById('screen');
+    if (picture.width !== screen.width || picture.height !== screen.height) return -1;
+    const want = ctx.getImageData(0, 0, other.width, other.height).data;
+    const got = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+    let differ = 0;
+    for (let i = 0; i < want.length; i += 4) {
+      if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2]) differ += 1;
+    }
+    return differ;
+  }, png.toString('base64'));
+}
+
+module.exports = { withFreshPage, pageUrl, scriptUrl, sessionEnds, readProgramFile, savedRecord, canvasDiffersFrom };

@@ -1,0 +1,299 @@
+// The page around the game: it holds the machine's lock for this browser, reads the record from
+// IndexedDB into the program's data folder, starts the program, and then serves it: the frames it
+// waits for, the canvas, the beeper's audio, the keys and touch buttons, and the record kept.
+//
+// URL parameters, for a scripted check or a set-up: script=URL (a script as the headless run
+// takes it), clock=HH:MM:SS.hh, maxPasses=N, trace=1 (the trace into the page's file system),
+// unpaced=1 (full speed), volume=0..100, aspect=1 (the monitor's 4:3), english=1 (the game's
+// texts in English, as the window's --english). A run set up with any of
+// the first four keeps a record of its own, apart from the player's, so that no link can play
+// the player's medals away.
+'use strict';
+
+(() => {
+  const kFolder = '/velmorantix';
+  const kRecordFiles = ['VELCOIN.DAT', 'VELMO1.DAT'];
+  const params = new URLSearchParams(location.search);
+  const setUp = ['script', 'clock', 'maxPasses', 'unpaced'].some((name) => params.has(name));
+  const kDatabase = setUp ? RecordStore.kSetUp : RecordStore.kPlayer;
+  const kLock = `${kDatabase}-machine`;
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const image = context.createImageData(640, 400);
+  const message = document.getElementById('message');
+  const status = document.getElementById('status');
+
+  const page = {
+    loadedAt: performance.now(),
+    firstPictureAt: null,
+    pictures: 0,
+    pass: 0,          // the last pass whose key the main loop read
+    ended: [],        // the ends of the sessions so far
+    saves: 0,         // records saved to IndexedDB
+    saving: Promise.resolve(),
+    error: null,
+    aspect: params.get('aspect') === '1',
+    stop: false,
+    inputs: [],
+    audio: null,
+    db: null,
+    database: kDatabase,
+    kept: {},
+    messages: [],     // what the program wrote to its error output
+  };
+  window.velmoPage = page;
+
+  // The game's frames: the next animation frame, or in a hidden page (which has none) a timer.
+  page.nextFrame = (wakeUp) => {
+    if (document.hidden) setTimeout(wakeUp, 50);
+    else requestAnimationFrame(() => wakeUp());
+  };
+  const turns = new MessageChannel();
+  let turnWaiting = null;
+  turns.port1.onmessage = () => { const w = turnWaiting; turnWaiting = null; if (w) w(); };
+  page.nextTurn = (wakeUp) => { turnWaiting = wakeUp; turns.port2.postMessage(0); };
+
+  page.showPicture = (rgba) => {
+    image.data.set(rgba);
+    context.putImageData(image, 0, 0);
+    page.pictures += 1;
+    if (page.firstPictureAt === null) page.firstPictureAt = performance.now();
+  };
+
+  // Where the picture goes: the window's fit, then the largest whole scale of it that fits.
+  function layout() {
+    const stage = canvas.parentElement;
+    const w = stage.clientWidth;
+    const h = stage.clientHeight;
+    let x = 0, y = 0, cw = 0, ch = 0;
+    if (page.module) {
+      const out = page.module._malloc(16);
+      page.module._velmo_fit_picture(w, h, page.aspect ? 1 : 0, out);
+      [x, y, cw, ch] = page.module.HEAP32.subarray(out >> 2, (out >> 2) + 4);
+      page.module._free(out);
+    }
+    const shapeH = page.aspect ? 480 : 400;
+    const scale = Math.floor(cw / 640);
+    if (scale >= 1) {
+      cw = 640 * scale;
+      ch = shapeH * scale;
+      x = Math.floor((w - cw) / 2);
+      y = Math.floor((h - ch) / 2);
+    }
+    Object.assign(canvas.style, { left: `${x}px`, top: `${y}px`, width: `${cw}px`, height: `${ch}px` });
+  }
+  window.addEventListener('resize', layout);
+  document.addEventListener('fullscreenchange', layout);
+
+  // Sound: started by the player's first key or touch, as browsers require.
+  async function startAudio() {
+    if (page.audio || !window.AudioContext) return;
+    const ctx = new AudioContext();
+    page.audio = { ctx, rate: 0, send: null, kind: 'worklet' };
+    try {
+      await ctx.audioWorklet.addModule('beeper-worklet.js');
+      const node = new AudioWorkletNode(ctx, 'velmo-beeper', { outputChannelCount: [1] });
+      node.connect(ctx.destination);
+      page.audio.send = (block) => node.port.postMessage(block, [block.buffer]);
+    } catch (e) {
+      // No AudioWorklet: the same queue played on the page's thread.
+      const queue = new window.BeeperQueue(ctx.sampleRate);
+      const node = ctx.createScriptProcessor(1024, 0, 1);
+      node.onaudioprocess = (event) => queue.fill(event.outputBuffer.getChannelData(0));
+      node.connect(ctx.destination);
+      page.audio.send = (block) => queue.push(block);
+      page.audio.kind = 'script processor';
+    }
+    await ctx.resume();
+    page.audio.rate = ctx.sampleRate;
+  }
+  page.audioRate = () => (page.audio ? page.audio.rate : 0);
+  page.muted = () => page.mutedState;
+  page.mutedState = false;
+  page.samplesPlayed = 0;
+  page.soundedSamples = 0;  // of them, those not silent
+  page.playSamples = (samples) => {
+    if (!page.audio || !page.audio.send) return;
+    const block = new Int16Array(samples);
+    page.samplesPlayed += block.length;
+    for (const sample of block) if (sample !== 0) page.soundedSamples += 1;
+    page.audio.send(block);
+  };
+  function toggleMute() {
+    page.mutedState = !page.mutedState;
+    document.getElementById('mute').textContent = page.mutedState ? 'Sound off' : 'Sound on';
+  }
+
+  // Keys as in the window: the characters typed; Enter, Backspace and the keypad's digits from
+  // the key itself; fullscreen, sound and screenshot on function keys the game never reads.
+  page.takeInput = () => (page.inputs.length ? page.inputs.shift() : null);
+  page.stopRequested = () => page.stop;
+  function type(text) {
+    page.inputs.push(text);
+    startAudio();
+  }
+  window.addEventListener('keydown', (event) => {
+    if (page.refused) return;
+    const enter = event.key === 'Enter';
+    if (event.key === 'F11' || (event.altKey && enter)) toggleFullscreen();
+    else if (event.key === 'F10') toggleMute();
+    else if (event.key === 'F12') saveScreenshot();
+    else if (enter) type('\r');
+    else if (event.key === 'Backspace') type('\b');
+    else if (/^Numpad[0-9]$/.test(event.code) && !/^[0-9]$/.test(event.key)) type(event.code.slice(6));
+    else if ([...event.key].length === 1 && !event.ctrlKey && !event.metaKey) type(event.key);
+    else return;
+    event.preventDefault();
+  });
+  for (const button of document.querySelectorAll('#touch button')) {
+    button.addEventListener('pointerdown', (event) => {
+      event.preventDefault();
+      type(button.dataset.key);
+    });
+  }
+  window.addEventListener('touchstart', () => document.body.classList.add('touch'), { once: true });
+  if (matchMedia('(pointer: coarse)').matches) document.body.classList.add('touch');
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else document.body.requestFullscreen().catch(() => {});
+  }
+  function saveScreenshot() {
+    canvas.toBlob((blob) => {
+      const d = new Date();
+      const two = (n) => String(n).padStart(2, '0');
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = `velmorantix-${d.getFullYear()}${two(d.getMonth() + 1)}${two(d.getDate())}` +
+        `-${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}.png`;
+      link.click();
+      URL.revokeObjectURL(link.href);
+    });
+  }
+  document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  document.getElementById('mute').addEventListener('click', () => { startAudio(); toggleMute(); });
+  document.getElementById('aspect').addEventListener('click', () => { page.aspect = !page.aspect; layout(); });
+  canvas.addEventListener('pointerdown', startAudio);
+
+  // A page being left is the window's close button: the game saves at its next key read. Shown
+  // again after that, the machine is switched on again.
+  document.addEventListener('visibilitychange', () => { page.stop = document.hidden; });
+  window.addEventListener('pagehide', () => { page.stop = true; });
+  // Back from the browser's page cache: the machine is switched on again as when shown.
+  window.addEventListener('pageshow', (event) => { if (event.persisted) page.stop = document.hidden; });
+
+  // The record: the files as the game last wrote them, saved whole whenever one has changed.
+  function readRecordFiles() {
+    const files = {};
+    for (const name of kRecordFiles) {
+      try {
+        files[name] = page.module.FS.readFile(`${kFolder}/${name}`);
+      } catch (e) {
+        // Not written yet.
+      }
+    }
+    return files;
+  }
+  function same(a, b) {
+    if (!a || !b || a.length !== b.length) return a === b;
+    for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+    return true;
+  }
+  page.keepRecord = () => {
+    const files = readRecordFiles();
+    if (kRecordFiles.every((name) => same(files[name], page.kept[name]))) return;
+    page.kept = files;
+    page.saving = page.saving
+      .then(() => RecordStore.save(page.db, files))
+      .then(() => { page.saves += 1; })
+      .catch((e) => { page.error = `the record could not be saved: ${e}`; showMessage(page.error); });
+  };
+
+  const endTexts = {
+    quitKey: 'Saved. Press a key to switch the machine on again.',
+    coinOut: 'Out of medals. Press a key to switch the machine on again.',
+    fault: 'The machine stopped with a fault. Press a key to switch it on again.',
+    noAnswer: '',
+    passLimit: 'The scripted run has ended.',
+  };
+  page.sessionEnded = (how) => {
+    page.ended.push(how);
+    page.pass = 0;
+    status.textContent = endTexts[how] || how;
+    // The settings could not be used: the program said why.
+    if (how === 'badOptions') showMessage(page.messages.join(' '));
+  };
+
+  function showMessage(text) {
+    message.textContent = text;
+    message.hidden = false;
+  }
+
+  async function programArguments() {
+    const args = ['--data-dir', kFolder];
+    const files = {};
+    if (params.has('script')) {
+      const response = await fetch(params.get('script'));
+      if (!response.ok) throw new Error(`cannot read the script ${params.get('script')}`);
+      files['/script.txt'] = new Uint8Array(await response.arrayBuffer());
+      args.push('--script', '/script.txt');
+    }
+    if (params.has('clock')) args.push('--clock', params.get('clock'));
+    if (params.has('maxPasses')) args.push('--max-passes', params.get('maxPasses'));
+    if (params.has('volume')) args.push('--volume', params.get('volume'));
+    if (params.get('english') === '1') args.push('--english');
+    if (params.get('trace') === '1') args.push('--trace', '/trace.txt');
+    if (params.get('unpaced') === '1') args.push('--unpaced');
+    return { args, files };
+  }
+
+  async function start() {
+    page.db = await RecordStore.open(kDatabase);
+    const saved = await RecordStore.load(page.db);
+    const { args, files } = await programArguments();
+    const module = await new Promise((resolve, reject) => {
+      window.Module = {
+        velmoPage: page,
+        noInitialRun: true,
+        print: (text) => console.log(text),
+        printErr: (text) => { page.messages.push(text); console.warn(text); },
+        onRuntimeInitialized() { resolve(window.Module); },
+        onAbort: (what) => reject(new Error(`the program stopped: ${what}`)),
+      };
+      const script = document.createElement('script');
+      script.src = 'velmorantix.js';
+      script.onerror = () => reject(new Error('velmorantix.js cannot be loaded'));
+      document.body.appendChild(script);
+    });
+    page.module = module;
+    module.FS.mkdir(kFolder);
+    for (const [name, bytes] of Object.entries(saved)) module.FS.writeFile(`${kFolder}/${name}`, bytes);
+    for (const [path, bytes] of Object.entries(files)) module.FS.writeFile(path, bytes);
+    page.kept = readRecordFiles();
+    layout();
+    module.callMain(args);
+  }
+
+  // One machine per browser: a second tab waits for nothing and says where the game is.
+  function run() {
+    if (!navigator.locks) {
+      start().catch(fail);
+      return;
+    }
+    navigator.locks.request(kLock, { ifAvailable: true }, (lock) => {
+      if (!lock) {
+        page.refused = true;
+        showMessage('VELMORANTIX is open in another tab of this browser. Play it there, or close it and reload this page.');
+        return undefined;
+      }
+      start().catch(fail);
+      return new Promise(() => {});  // held as long as the page lives
+    });
+  }
+  function fail(error) {
+    page.error = String(error && error.message ? error.message : error);
+    showMessage(page.error);
+  }
+  layout();
+  run();
+})();

@@ -1,0 +1,45 @@
+// The page's side of web/src/page_bridge.h, linked into the program by emcc --js-library. The
+// functions hand their work to window.velmoPage (web/page.js), which owns the canvas, the audio,
+// the keys and the record.
+mergeInto(LibraryManager.library, {
+  velmo_wait_frame__sig: 'v',
+  velmo_wait_frame: function () {
+    Asyncify.handleSleep(function (wakeUp) { Module.velmoPage.nextFrame(wakeUp); });
+  },
+  velmo_yield__sig: 'v',
+  velmo_yield: function () {
+    Asyncify.handleSleep(function (wakeUp) { Module.velmoPage.nextTurn(wakeUp); });
+  },
+  velmo_show_picture: function (rgba) {
+    Module.velmoPage.showPicture(HEAPU8.subarray(rgba, rgba + 640 * 400 * 4));
+  },
+  velmo_audio_rate: function () {
+    return Module.velmoPage.audioRate();
+  },
+  velmo_muted: function () {
+    return Module.velmoPage.muted() ? 1 : 0;
+  },
+  velmo_play_samples: function (samples, count) {
+    Module.velmoPage.playSamples(HEAP16.subarray(samples >> 1, (samples >> 1) + count));
+  },
+  velmo_take_input: function (out, capacity) {
+    var text = Module.velmoPage.takeInput();
+    if (text === null) return 0;
+    return stringToUTF8(text, out, capacity);
+  },
+  velmo_stop_requested: function () {
+    return Module.velmoPage.stopRequested() ? 1 : 0;
+  },
+  velmo_page_hidden: function () {
+    return document.hidden ? 1 : 0;
+  },
+  velmo_pass_read: function (pass) {
+    Module.velmoPage.pass = pass;
+  },
+  velmo_keep_record: function () {
+    Module.velmoPage.keepRecord();
+  },
+  velmo_session_ended: function (how) {
+    Module.velmoPage.sessionEnded(UTF8ToString(how));
+  },
+});

@@ -1,0 +1,36 @@
+// What the game's side of the page asks of the page's JavaScript (web/src/library_velmo.js).
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// Gives the browser its turn until its next animation frame (in a hidden page, which has none,
+// for a short while): the game's wait, unwound and resumed by Asyncify.
+void velmo_wait_frame();
+// Gives the browser its turn at once, so that a run at full speed keeps the page responsive.
+void velmo_yield();
+
+// A 640×400 picture as RGBA bytes, drawn into the canvas.
+void velmo_show_picture(const std::uint8_t* rgba);
+// The page's audio: its sample rate once the player has allowed sound (0 until then), whether
+// the sound is off, and mono samples handed to it.
+int velmo_audio_rate();
+int velmo_muted();
+void velmo_play_samples(const std::int16_t* samples, int count);
+
+// The next thing typed on the page, as UTF-8 into `out` (its length, 0 when nothing waits):
+// typed characters, or "\r" for Enter and "\b" for Backspace.
+int velmo_take_input(char* out, int capacity);
+// Whether the page asks the game to stop (it is being left), and whether it is shown.
+int velmo_stop_requested();
+int velmo_page_hidden();
+
+// The main loop has read its key for that pass (for the page's figures and its tests).
+void velmo_pass_read(double pass);
+// The data folder has been written to: the page keeps its record files if they changed.
+void velmo_keep_record();
+// The session's end, by the name the page shows and the tests read.
+void velmo_session_ended(const char* how);
+
+}  // extern "C"

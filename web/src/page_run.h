@@ -1,0 +1,26 @@
+// The game on the page: one machine switched on, played at the real machine's pace against the
+// browser's clock, its picture in the canvas, its beeper in the page's audio and its record kept
+// by the page; or, for a scripted check, at full speed as a headless run plays it.
+#pragma once
+
+#include <ostream>
+
+#include "app/command_line.h"
+#include "app/machine_session.h"
+
+namespace velmo {
+
+struct PageSettings {
+    Options options;
+    // At the real machine's pace; otherwise as fast as the browser allows.
+    bool paced = true;
+};
+
+// Runs one session of the machine until it ends; messages go to `err`. At the end the last
+// screen is in the canvas.
+SessionEnd runPageSession(const PageSettings& settings, std::ostream& err);
+
+// The name of an end, as the page shows it and its tests read it.
+const char* sessionEndName(SessionEnd end);
+
+}  // namespace velmo
