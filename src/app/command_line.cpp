@@ -30,7 +30,7 @@ bool parseInRange(const std::string& text, int low, int high, int& out) {
     return true;
 }
 
-using Setter = std::function<std::string(Options&, const std::string&)>;
+using Setter = OptionSetter<Options>;
 
 // An empty path would quietly mean the default folder or the current one (--data-dir "$UNSET"
 // playing on the player's own save), so it is refused.
@@ -38,13 +38,6 @@ Setter pathIn(const char* name, std::string Options::*field) {
     return [name, field](Options& o, const std::string& v) {
         if (v.empty()) return std::string(name) + " wants a path, not an empty value";
         o.*field = v;
-        return std::string();
-    };
-}
-
-Setter switchedOn(bool Options::*field) {
-    return [field](Options& o, const std::string&) {
-        o.*field = true;
         return std::string();
     };
 }

@@ -1,6 +1,8 @@
-// The help's and the man page's layout of rows and paragraphs, and the split of --name=value.
+// The help's and the man page's layout of rows and paragraphs, the split of --name=value and
+// the check of a number option's value.
 #include "app/option_table.h"
 
+#include <charconv>
 #include <sstream>
 
 namespace velmo {
@@ -34,6 +36,19 @@ std::optional<std::string> splitInlineValue(std::string& argument) {
     std::string value = argument.substr(equals + 1);
     argument.resize(equals);
     return value;
+}
+
+std::optional<long long> wholeNumber(const std::string& text, long long low, long long high) {
+    long long value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc{} || result.ptr != text.data() + text.size()) return std::nullopt;
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+std::string badValue(const std::string& option, const std::string& wanted,
+                     const std::string& value) {
+    return option + " wants " + wanted + ", not '" + value + "'";
 }
 
 void helpParagraph(std::ostream& out, const std::string& text) {
