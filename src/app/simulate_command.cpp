@@ -246,7 +246,7 @@ sim::ProgressReport progressBar(std::ostream& err) {
 // The table's figures in the form asked for.
 void writeFigures(const SimulateOptions& o, std::ostream& out,
                   const std::vector<sim::CellSummary>& cells) {
-    const sim::TableHeading heading{o.machines, o.games, o.seed};
+    const sim::TableHeading heading{o.machines, o.games, o.seed, o.everyDistinctMachine};
     if (o.json) {
         sim::writeJson(out, heading, cells);
     } else if (o.wide) {

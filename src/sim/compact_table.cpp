@@ -16,13 +16,6 @@ std::string fixed(double value, int decimals) {
     return text;
 }
 
-std::string clockOf(int second) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", second / 3600, second / 60 % 60,
-                  second % 60);
-    return text;
-}
-
 std::string oneIn(const std::optional<double>& value) {
     return value ? fixed(*value, 1) : "never";
 }
@@ -205,9 +198,7 @@ std::vector<std::string> csvRow(const CellSummary& s) {
 
 void writeCompactTable(std::ostream& out, const TableHeading& heading,
                        const std::vector<CellSummary>& cells) {
-    out << heading.machines << (heading.machines == 1 ? " machine" : " machines") << " a cell, "
-        << heading.games << " games each;\nmachine i switched on at "
-        << clockOf(heading.firstSecond) << " + i seconds.\n\n";
+    writeHeading(out, heading, cells, "\n");
     out << "Payout ratio with its 95% interval, bonuses, machines ahead at the day's end:\n";
     writeRatios(out, cells);
     out << "\nSmall wins, 1 in N games:\n";

@@ -9,10 +9,18 @@
 namespace velmo::sim {
 
 struct TableHeading {
-    long long machines = 0;
+    long long machines = 0;  // a cell's machines, where every cell has as many
     long long games = 0;
     int firstSecond = 0;
+    // Each cell plays every distinct machine of its type once (--machines all).
+    bool everyDistinctMachine = false;
 };
+
+// The heading's two sentences, the machines a cell and the games, then when the machines were
+// switched on, joined by `between`, and an empty line. Where the types have different numbers of
+// machines a cell it gives each type's.
+void writeHeading(std::ostream& out, const TableHeading& heading,
+                  const std::vector<CellSummary>& cells, const char* between);
 
 void writeTable(std::ostream& out, const TableHeading& heading,
                 const std::vector<CellSummary>& cells);
