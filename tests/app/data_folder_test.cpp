@@ -95,6 +95,23 @@ protected:
         ::close(fd);
     }
 
+    // The files on the small disk after a run, so that the lock file is there from now on.
+    void putFilesAfterOneRun() const {
+        putFiles(data());
+        ASSERT_EQ(runProgram(quitAtOnce(data())).status, 0);
+        putFiles(data());
+    }
+    // A run on the full disk is refused before the play, saying why, and the record is kept.
+    void expectNoRoomToSave() const {
+        const ProgramOutcome outcome = runProgram(quitAtOnce(data()));
+        EXPECT_EQ(outcome.status, 2) << outcome.err;
+        EXPECT_NE(outcome.err.find("velmorantix: cannot save " + (data() / "VELCOIN.DAT").string() +
+                                   ": No space left on device"),
+                  std::string::npos)
+            << outcome.err;
+        EXPECT_EQ(readFile(data() / "VELCOIN.DAT"), kOldRecord);
+    }
+
     testing::TempFolder folder_{"folder"};
     bool mounted_ = false;
 };
@@ -187,33 +204,16 @@ TEST_F(DataFolderTest, ASignalEndsAWaitInOpen) {
 // program says why before anything is played, and no file changes.
 TEST_F(DataFolderTest, NoInodeLeftIsFoundBeforeThePlay) {
     if (!mountSmallDisk("size=1m,nr_inodes=64")) GTEST_SKIP() << "cannot mount a small disk";
-    putFiles(data());
-    ASSERT_EQ(runProgram(quitAtOnce(data())).status, 0);  // the lock file is there from now on
-    writeFile(data() / "VELCOIN.DAT", kOldRecord);
+    ASSERT_NO_FATAL_FAILURE(putFilesAfterOneRun());
     fillWithFiles();
-    const ProgramOutcome outcome = runProgram(quitAtOnce(data()));
-    EXPECT_EQ(outcome.status, 2) << outcome.err;
-    EXPECT_NE(outcome.err.find("velmorantix: cannot save " + (data() / "VELCOIN.DAT").string() +
-                               ": No space left on device"),
-              std::string::npos)
-        << outcome.err;
-    EXPECT_EQ(readFile(data() / "VELCOIN.DAT"), kOldRecord);
+    expectNoRoomToSave();
 }
 
 TEST_F(DataFolderTest, RoomForTheLogButNotForTheRecordIsFoundBeforeThePlay) {
     if (!mountSmallDisk("size=256k")) GTEST_SKIP() << "cannot mount a small disk";
-    putFiles(data());
-    ASSERT_EQ(runProgram(quitAtOnce(data())).status, 0);
-    writeFile(data() / "VELCOIN.DAT", kOldRecord);
-    writeFile(data() / "VELMO1.DAT", kOldLog);
+    ASSERT_NO_FATAL_FAILURE(putFilesAfterOneRun());
     fillWithBytes();
-    const ProgramOutcome outcome = runProgram(quitAtOnce(data()));
-    EXPECT_EQ(outcome.status, 2) << outcome.err;
-    EXPECT_NE(outcome.err.find("velmorantix: cannot save " + (data() / "VELCOIN.DAT").string() +
-                               ": No space left on device"),
-              std::string::npos)
-        << outcome.err;
-    EXPECT_EQ(readFile(data() / "VELCOIN.DAT"), kOldRecord);
+    expectNoRoomToSave();
     EXPECT_EQ(readFile(data() / "VELMO1.DAT"), kOldLog);
 }
 
