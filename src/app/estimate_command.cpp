@@ -342,9 +342,7 @@ std::string estimateManSection() {
            ".B velmorantix estimate calibrate\n[\\fIoptions\\fR]\n.PP\n"
         << troff(kDescription) << '\n';
     manOptions(out, "Options of estimate", optionTable(), Front::both);
-    out << ".SS Exit status of estimate\n";
-    for (const HelpRow& row : exitStatuses())
-        out << ".TP\n.B " << troff(row.term) << '\n' << troff(row.text) << '\n';
+    manSubsectionRows(out, "Exit status of estimate", exitStatuses());
     return out.str();
 }
 

@@ -28,6 +28,12 @@ std::vector<std::string> wrap(const std::string& text, std::size_t width) {
     return lines;
 }
 
+// Each row as a tagged paragraph, its term in bold.
+void manEntries(std::ostream& out, const std::vector<HelpRow>& rows) {
+    for (const HelpRow& row : rows)
+        out << ".TP\n.B " << troff(row.term) << '\n' << troff(row.text) << '\n';
+}
+
 }  // namespace
 
 std::optional<std::string> splitInlineValue(std::string& argument) {
@@ -85,8 +91,13 @@ std::string troff(const std::string& text) {
 
 void manRows(std::ostream& out, const char* section, const std::vector<HelpRow>& rows) {
     out << ".SH " << section << '\n';
-    for (const HelpRow& row : rows)
-        out << ".TP\n.B " << troff(row.term) << '\n' << troff(row.text) << '\n';
+    manEntries(out, rows);
+}
+
+void manSubsectionRows(std::ostream& out, const char* subsection,
+                       const std::vector<HelpRow>& rows) {
+    out << ".SS " << subsection << '\n';
+    manEntries(out, rows);
 }
 
 }  // namespace velmo

@@ -76,6 +76,8 @@ void helpRows(std::ostream& out, const char* title, const std::vector<HelpRow>& 
 std::string troff(const std::string& text);
 // A man page section of rows.
 void manRows(std::ostream& out, const char* section, const std::vector<HelpRow>& rows);
+// The same under a subsection, as each command's exit statuses are.
+void manSubsectionRows(std::ostream& out, const char* subsection, const std::vector<HelpRow>& rows);
 
 // Walks the arguments through the table: each option found, its value taken (after '=' or as the
 // next argument) and stored. `given` gets the options in order. Gives an error message or "".

@@ -392,9 +392,7 @@ std::string simulateManSection() {
         << troff(kDescription) << '\n';
     manOptions(out, "Options of simulate", optionTable(), Front::both);
     out << ".PP\n" << troff(kPartsDescription) << '\n';
-    out << ".SS Exit status of simulate\n";
-    for (const HelpRow& row : exitStatuses())
-        out << ".TP\n.B " << troff(row.term) << '\n' << troff(row.text) << '\n';
+    manSubsectionRows(out, "Exit status of simulate", exitStatuses());
     return out.str();
 }
 
