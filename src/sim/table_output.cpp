@@ -7,23 +7,17 @@
 namespace velmo::sim {
 namespace {
 
-std::string fixed(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
 std::string percent(double ratio) {
-    return fixed(100.0 * ratio, 2) + "%";
+    return fixedText(100.0 * ratio, 2) + "%";
 }
 
 std::string oneInText(const std::optional<double>& value) {
-    return value ? fixed(*value, 1) : "never";
+    return value ? fixedText(*value, 1) : "never";
 }
 
 std::string stretchText(const StretchFigure& figure) {
     if (!figure.measured) return "not measured";
-    return fixed(100.0 * figure.bestRatio, 1) + "% " + (figure.withinLimit ? "pass" : "FAIL");
+    return fixedText(100.0 * figure.bestRatio, 1) + "% " + (figure.withinLimit ? "pass" : "FAIL");
 }
 
 std::string clockOf(int second) {
@@ -71,17 +65,11 @@ std::vector<std::string> cellRow(const CellSummary& s) {
     row.push_back(oneInText(s.regularOneIn));
     for (int kind = 0; kind < kSmallWinKinds; ++kind)
         row.push_back(oneInText(s.smallWinOneIn[kind]));
-    row.push_back(s.meanGamesBetweenBonuses ? fixed(*s.meanGamesBetweenBonuses, 1) : "-");
+    row.push_back(s.meanGamesBetweenBonuses ? fixedText(*s.meanGamesBetweenBonuses, 1) : "-");
     row.push_back(std::to_string(t.longestWithoutBonus));
-    row.push_back(fixed(100.0 * s.shareAhead, 1) + "%");
+    row.push_back(fixedText(100.0 * s.shareAhead, 1) + "%");
     for (const StretchFigure& figure : s.stretches) row.push_back(stretchText(figure));
     return row;
-}
-
-std::string jsonNumber(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.10g", value);
-    return text;
 }
 
 std::string jsonOptional(const std::optional<double>& value) {
@@ -152,6 +140,18 @@ std::string machinesOfEachType(const std::vector<CellSummary>& cells) {
 }
 
 }  // namespace
+
+std::string fixedText(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string jsonNumber(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
 
 void writeHeading(std::ostream& out, const TableHeading& heading,
                   const std::vector<CellSummary>& cells, const char* between) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "sim/cell_summary.h"
@@ -15,6 +16,11 @@ struct TableHeading {
     // Each cell plays every distinct machine of its type once (--machines all).
     bool everyDistinctMachine = false;
 };
+
+// A figure with this many decimals, as the tables print them.
+std::string fixedText(double value, int decimals);
+// A figure in ten significant digits, as the JSON and the spreadsheet's lines give it.
+std::string jsonNumber(double value);
 
 // The heading's two sentences, the machines a cell and the games, then when the machines were
 // switched on, joined by `between`, and an empty line. Where the types have different numbers of
