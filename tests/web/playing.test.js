@@ -111,10 +111,10 @@ test('a second tab of the page is refused while the first one plays', async () =
   });
 });
 
-// Hidden (another tab, another app on a phone) the page may be closed without notice: as the
-// window's close button does, leaving it saves at the main loop's next key read. Shown again,
-// the machine is switched on again from that record.
-test('a page being left saves its game, and is switched on again when shown', async () => {
+// Hidden (another tab, another app on a phone) the page may be closed without notice: the game
+// saves the record as the quit key would and waits, paused. Shown again, it goes on with the
+// same game; a reload after a hide keeps the medals saved, and a second tab is still refused.
+test('a hidden page saves its game and pauses; shown again it plays on', async () => {
   await withFreshPage(browser, async (page) => {
     await page.goto(pageUrl(browser.base, { trace: 1 }));
     await page.waitForFunction(() => velmoPage.pictures > 0);
@@ -126,15 +126,41 @@ test('a page being left saves its game, and is switched on again when shown', as
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
       document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
+    const saves = await page.evaluate(() => velmoPage.saves);
     await setHidden(true);
-    assert.deepEqual(await sessionEnds(page), ['quitKey']);
-    const games = gameLines(await readProgramFile(page, '/trace.txt'));
-    assert.equal(medalsOf(await savedRecord(page)), games[0].medals);
+    await page.waitForFunction((n) => velmoPage.saves > n, saves);
+    const first = gameLines(await readProgramFile(page, '/trace.txt'));
+    assert.equal(first.length, 1);
+    assert.equal(medalsOf(await savedRecord(page)), first[0].medals);
+    // Paused where it saved, with the game still on.
+    const pass = await page.evaluate(() => velmoPage.pass);
+    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => velmoPage.pass), pass);
+    assert.deepEqual(await page.evaluate(() => velmoPage.ended), []);
+    const second = await browser.context.newPage();
+    try {
+      await second.goto(browser.base);
+      await second.waitForFunction(() => velmoPage.refused === true);
+    } finally {
+      await second.close();
+    }
+
     await setHidden(false);
-    // The machine asks for its program again.
-    await page.keyboard.type('3');
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => velmoPage.pass > 0 && velmoPage.ended.length === 1);
+    await playGame(page, (key) => page.keyboard.type(key));
+    const again = await page.evaluate(() => velmoPage.saves);
+    await setHidden(true);
+    await page.waitForFunction((n) => velmoPage.saves > n, again);
+    const games = gameLines(await readProgramFile(page, '/trace.txt'));
+    assert.equal(games.length, 2, 'the same session plays on');
+    assert.equal(games[1].medals, first[0].medals - 3 + games[1].total);
+    assert.equal(medalsOf(await savedRecord(page)), games[1].medals);
+    assert.deepEqual(await page.evaluate(() => velmoPage.ended), []);
+
+    // Reloaded without a quit, the machine has the medals saved at the hide.
+    await page.reload();
+    await page.waitForFunction(() => velmoPage.pictures > 0);
+    const reread = await readProgramFile(page, '/velmorantix/VELCOIN.DAT');
+    assert.equal(Number(reread.trim().split(/\s+/)[0]), games[1].medals);
   });
 });
 
