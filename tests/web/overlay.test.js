@@ -47,6 +47,63 @@ test('F1 shows the help page by page as the window does, and F1 or Esc takes it 
     await page.click('#touch button[data-action="help"]');
     await page.click('#touch button[data-action="help"]');
     await shows(page, 'help-messages-1');
+    // A screenshot is of the game's picture, without the help over it.
+    await page.evaluate(() => {
+      velmoPage.saveScreenshot = (rgba) => { velmoPage.shot = rgba; };
+    });
+    await page.keyboard.press('F12');
+    await page.waitForFunction(() => velmoPage.shot);
+    const differ = await page.evaluate(async (base64) => {
+      const picture = new Image();
+      picture.src = `data:image/png;base64,${base64}`;
+      await picture.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = 640;
+      canvas.height = 400;
+      const ctx = canvas.getContext('2d');
+      ctx.drawImage(picture, 0, 0);
+      const want = ctx.getImageData(0, 0, 640, 400).data;
+      let count = 0;
+      for (let i = 0; i < want.length; i += 4) {
+        if (want[i] !== velmoPage.shot[i] || want[i + 1] !== velmoPage.shot[i + 1] ||
+            want[i + 2] !== velmoPage.shot[i + 2]) count += 1;
+      }
+      return count;
+    }, windowPicture('menu').toString('base64'));
+    assert.equal(differ, 0);
+  });
+});
+
+// A game controller in the standard layout plays as the window's: its buttons are the game's
+// keys, and Back asks before it quits.
+test('a game controller\'s buttons type the game\'s keys; Back asks first', async () => {
+  await withFreshPage(browser, async (page) => {
+    await page.addInitScript(() => {
+      const buttons = Array.from({ length: 17 }, () => ({ pressed: false }));
+      window.fakePad = buttons;
+      navigator.getGamepads = () => [{ index: 0, mapping: 'standard', buttons }];
+    });
+    await page.goto(pageUrl(browser.base, atTheMenu));
+    await shows(page, 'menu');
+    const press = async (button) => {
+      for (const down of [true, false]) {
+        await page.evaluate(([b, d]) => { window.fakePad[b].pressed = d; }, [button, down]);
+        await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      }
+    };
+    // B is the right stop, the game's 3: the program asked for.
+    await press(1);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => velmoPage.pass > 0);
+    await page.waitForFunction(() => velmoPage.pass > 5);
+    const before = Buffer.from((await page.evaluate(
+      () => document.getElementById('screen').toDataURL('image/png'))).split(',')[1], 'base64');
+    await press(8);
+    const asked = await canvasBecomes(page, before, (d) => d.count > 0 && d.top >= 400 - 24);
+    assert.ok(asked.top >= 400 - 24, JSON.stringify(asked));
+    assert.deepEqual(await page.evaluate(() => velmoPage.ended), []);
+    await press(8);
+    assert.deepEqual(await sessionEnds(page), ['quitKey']);
   });
 });
 
