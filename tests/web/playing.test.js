@@ -126,12 +126,20 @@ test('a hidden page saves its game and pauses; shown again it plays on', async (
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
       document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
-    const saves = await page.evaluate(() => velmoPage.saves);
+    // The save writes out the trace so far, so its games tell when it has come.
+    const savedAfter = async (count) => {
+      await page.waitForFunction((n) => velmoPage.module.FS.readFile('/trace.txt', { encoding: 'utf8' })
+        .split('\n').filter((line) => line.includes('"game"')).length >= n, count, { polling: 50 });
+      const games = gameLines(await readProgramFile(page, '/trace.txt'));
+      for (let tries = 0; medalsOf(await savedRecord(page)) !== games[games.length - 1].medals; ++tries) {
+        assert.ok(tries < 100, 'the record is saved with the last game\'s medals');
+        await page.waitForTimeout(50);
+      }
+      return games;
+    };
     await setHidden(true);
-    await page.waitForFunction((n) => velmoPage.saves > n, saves);
-    const first = gameLines(await readProgramFile(page, '/trace.txt'));
+    const first = await savedAfter(1);
     assert.equal(first.length, 1);
-    assert.equal(medalsOf(await savedRecord(page)), first[0].medals);
     // Paused where it saved, with the game still on.
     const pass = await page.evaluate(() => velmoPage.pass);
     await page.waitForTimeout(300);
@@ -147,13 +155,10 @@ test('a hidden page saves its game and pauses; shown again it plays on', async (
 
     await setHidden(false);
     await playGame(page, (key) => page.keyboard.type(key));
-    const again = await page.evaluate(() => velmoPage.saves);
     await setHidden(true);
-    await page.waitForFunction((n) => velmoPage.saves > n, again);
-    const games = gameLines(await readProgramFile(page, '/trace.txt'));
+    const games = await savedAfter(2);
     assert.equal(games.length, 2, 'the same session plays on');
     assert.equal(games[1].medals, first[0].medals - 3 + games[1].total);
-    assert.equal(medalsOf(await savedRecord(page)), games[1].medals);
     assert.deepEqual(await page.evaluate(() => velmoPage.ended), []);
 
     // Reloaded without a quit, the machine has the medals saved at the hide.

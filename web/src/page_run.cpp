@@ -119,12 +119,13 @@ public:
 private:
     // Done at every frame the game gives the browser.
     void chores() {
+        // Shown again, the game takes the keys that came after.
+        followVisibility();
         takeInput();
         if (velmo_stop_requested() && !stop_.load()) {
             stop_.store(true);
             realTime_.setHurried(true);
         }
-        followVisibility();
         picture_.update();
         feed_.deliver(paced_ && !realTime_.hurried() ? velmo_audio_rate() : 0, velmo_muted() != 0,
                       [](const std::int16_t* samples, std::size_t count) {
