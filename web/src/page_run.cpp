@@ -26,15 +26,12 @@
 #include "display/glyph_artwork.h"
 #include "host_output/headless_music.h"
 #include "page_bridge.h"
+#include "page_layer.h"
 #include "page_picture.h"
 #include "platform/keyboard.h"
 #include "platform/screen_services.h"
 #include "realtime/beeper_feed.h"
 #include "realtime/frame_offers.h"
-#include "realtime/help_pages.h"
-#include "realtime/notices.h"
-#include "realtime/overlay.h"
-#include "realtime/player_actions.h"
 #include "realtime/real_time_pacer.h"
 #include "realtime/typed_keys.h"
 
@@ -45,7 +42,6 @@ constexpr Nanoseconds kFrameInterval = 1'000'000'000 / 60;
 constexpr int kInputCapacity = 256;
 // A press of a volume key, as in the window.
 constexpr int kVolumeStep = 10;
-constexpr const char* kLeaveLastScreen = "Press a key to switch the machine on again";
 
 class PageRun {
 public:
@@ -55,8 +51,7 @@ public:
           realTime_([this] { chores(); }),
           music_(clock_),
           feed_(settings.options.volume),
-          overlay_(helpPages(keys_, "downloaded")),
-          picture_(font, realTime_, overlay_),
+          picture_(font, realTime_, layer_.overlay()),
           session_(settings.options, std::move(inputs.script), *inputs.files, clock_,
                    music_.player(),
                    settings.options.trace.empty() ? nullptr : &inputs.trace.stream(),
@@ -96,11 +91,7 @@ public:
         }
         offers_.beforeWaiting();
         if (paused_) setPaused(false);
-        if (end == SessionEnd::quitKey || end == SessionEnd::coinOut) {
-            overlay_.standingNotice(notices::recordSaved(kLeaveLastScreen));
-        } else if (end == SessionEnd::fault) {
-            overlay_.standingNotice(notices::faultEnded(kLeaveLastScreen));
-        }
+        layer_.showEnd(end);
         picture_.showStill();
         velmo_keep_record();
         return end;
@@ -166,10 +157,11 @@ private:
     // The page's own keys and buttons, as the window's.
     void act(const std::string& action) {
         const Nanoseconds now = realTime_.now();
+        const bool muted = velmo_muted() != 0;
         if (action == "help") {
-            overlay_.nextHelpPage();
+            layer_.nextHelpPage();
         } else if (action == "escape") {
-            if (overlay_.helpShown()) overlay_.closeHelp();
+            layer_.closeHelp();
         } else if (action == "pause") {
             // At the last screen the pause key is a key like any other: it leaves.
             if (holding_) {
@@ -179,37 +171,24 @@ private:
                 setPaused(!paused_);
             }
         } else if (action == "sound") {
-            overlay_.notice(notices::sound(velmo_muted() != 0, keyOf(WindowAction::sound), volume_),
-                            now);
+            layer_.soundNotice(muted, volume_, now);
         } else if (action == "volume-down" || action == "volume-up") {
-            volume_ =
-                std::clamp(volume_ + (action == "volume-up" ? kVolumeStep : -kVolumeStep), 0, 100);
+            const int step = action == "volume-up" ? kVolumeStep : -kVolumeStep;
+            volume_ = std::clamp(volume_ + step, 0, 100);
             feed_.setVolume(volume_);
-            overlay_.notice(notices::volume(volume_, velmo_muted() != 0), now);
+            layer_.volumeNotice(volume_, muted, now);
         } else if (action == "fullscreen-on" || action == "fullscreen-off") {
-            overlay_.notice(
-                notices::fullscreen(action == "fullscreen-on", keyOf(WindowAction::fullscreen)),
-                now);
+            layer_.fullscreenNotice(action == "fullscreen-on", now);
         } else if (action == "screenshot") {
             picture_.saveScreenshot();
         } else if (action == "quit-asked") {
-            overlay_.notice(
-                notices::quitAsked(keys_.buttonNames(BoundAction{WindowAction::none, "/"})), now);
+            layer_.quitAsked(now);
         }
-    }
-
-    std::string keyOf(WindowAction action) const {
-        const std::string names = keys_.keyNames(BoundAction{action, ""});
-        return names.substr(0, names.find(' '));
     }
 
     void setPaused(bool paused) {
         paused_ = paused;
-        if (paused) {
-            overlay_.standingNotice(notices::paused(keyOf(WindowAction::pause)));
-        } else {
-            overlay_.clearStandingNotice();
-        }
+        layer_.showPaused(paused);
     }
 
     // Hidden, the game hurries on to save at its next key read and pauses there; shown again
@@ -265,13 +244,12 @@ private:
     }
 
     std::ostream& err_;
-    const DefaultActionKeys keys_;
     int volume_;
     BrowserRealTime realTime_;
     ProgramClock clock_;
     HeadlessMusic music_;
     RecordedBeeperFeed feed_;
-    Overlay overlay_;
+    PageLayer layer_;
     PagePicture picture_;
     MachineSession session_;
     FrameOffers offers_;
