@@ -169,6 +169,32 @@ test('a hidden page saves its game and pauses; shown again it plays on', async (
   });
 });
 
+// A page being unloaded acts as the window's close button: the game saves at its next key read
+// and ends. Back from the browser's page cache, the machine is switched on again.
+test('a page being left saves and ends its game; back from the cache it is switched on again', async () => {
+  await withFreshPage(browser, async (page) => {
+    await page.goto(pageUrl(browser.base, { trace: 1 }));
+    await page.waitForFunction(() => velmoPage.pictures > 0);
+    await page.keyboard.type('3');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => velmoPage.pass > 0);
+    await playGame(page, (key) => page.keyboard.type(key));
+    await page.evaluate(() => window.dispatchEvent(new Event('pagehide')));
+    assert.deepEqual(await sessionEnds(page), ['quitKey']);
+    const games = gameLines(await readProgramFile(page, '/trace.txt'));
+    assert.equal(medalsOf(await savedRecord(page)), games[0].medals);
+    await page.evaluate(() => {
+      const shown = new Event('pageshow');
+      Object.defineProperty(shown, 'persisted', { value: true });
+      window.dispatchEvent(shown);
+    });
+    // The machine asks for its program again.
+    await page.keyboard.type('3');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => velmoPage.pass > 0 && velmoPage.ended.length === 1);
+  });
+});
+
 // Where there is no AudioWorklet, the beeper plays through a script processor on the page's thread.
 test('without an AudioWorklet the beeper still sounds', async () => {
   await withFreshPage(browser, async (page) => {

@@ -101,8 +101,9 @@ public:
     // until it is shown again. The help and the notices still come on their keys.
     void holdLastScreen() {
         holding_ = true;
-        const bool left = velmo_stop_requested() != 0;
-        while (left ? velmo_page_hidden() != 0 || velmo_stop_requested() != 0 : !leave_) {
+        // Left, the page's keys are kept for the machine switched on again.
+        left_ = velmo_stop_requested() != 0;
+        while (left_ ? velmo_page_hidden() != 0 || velmo_stop_requested() != 0 : !leave_) {
             realTime_.waitFrame();
         }
     }
@@ -127,6 +128,7 @@ private:
 
     // What the player typed and asked for, in the order it came.
     void takeInput() {
+        if (left_) return;
         char text[kInputCapacity];
         for (;;) {
             if (const int length = velmo_take_action(text, kInputCapacity); length > 0) {
@@ -265,6 +267,7 @@ private:
     bool saveWanted_ = false;
     bool holding_ = false;
     bool leave_ = false;
+    bool left_ = false;
 };
 
 }  // namespace
