@@ -34,7 +34,7 @@
     error: null,
     aspect: params.get('aspect') === '1',
     stop: false,
-    inputs: [],
+    inputs: [],       // what the player typed and asked for, in order: { text } or { action }
     audio: null,
     db: null,
     database: kDatabase,
@@ -84,6 +84,9 @@
   }
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
+  document.addEventListener('fullscreenchange', () => {
+    page.inputs.push({ action: document.fullscreenElement ? 'fullscreen-on' : 'fullscreen-off' });
+  });
 
   // Sound: started by the player's first key or touch, as browsers require.
   async function startAudio() {
@@ -125,19 +128,32 @@
   }
 
   // Keys as in the window: the characters typed; Enter, Backspace and the keypad's digits from
-  // the key itself; fullscreen, sound and screenshot on function keys the game never reads.
-  page.takeInput = () => (page.inputs.length ? page.inputs.shift() : null);
+  // the key itself; the player's own keys on function keys the game never reads (F1 help, F7 and
+  // F8 volume, F10 sound, F11 fullscreen, F12 screenshot) and P or Pause for the pause. What
+  // they do on the picture (the help, the notices, the pause) the program does, as the window.
+  // The program takes them in the order they came: the next typed text, or the next action, when
+  // that is what comes next.
+  const next = (kind) => (page.inputs.length && page.inputs[0][kind] !== undefined ? page.inputs.shift()[kind] : null);
+  page.takeInput = () => next('text');
+  page.takeAction = () => next('action');
   page.stopRequested = () => page.stop;
   function type(text) {
-    page.inputs.push(text);
+    page.inputs.push({ text });
     startAudio();
   }
+  function act(action) {
+    page.inputs.push({ action });
+    startAudio();
+  }
+  const actionKeys = { F1: 'help', Escape: 'escape', F7: 'volume-down', F8: 'volume-up',
+    F12: 'screenshot', Pause: 'pause', p: 'pause', P: 'pause' };
   window.addEventListener('keydown', (event) => {
     if (page.refused) return;
     const enter = event.key === 'Enter';
+    const plain = !event.ctrlKey && !event.metaKey && !event.altKey;
     if (event.key === 'F11' || (event.altKey && enter)) toggleFullscreen();
-    else if (event.key === 'F10') toggleMute();
-    else if (event.key === 'F12') saveScreenshot();
+    else if (event.key === 'F10') { toggleMute(); act('sound'); }
+    else if (actionKeys[event.key] && plain) act(actionKeys[event.key]);
     else if (enter) type('\r');
     else if (event.key === 'Backspace') type('\b');
     else if (/^Numpad[0-9]$/.test(event.code) && !/^[0-9]$/.test(event.key)) type(event.code.slice(6));
@@ -148,18 +164,57 @@
   for (const button of document.querySelectorAll('#touch button')) {
     button.addEventListener('pointerdown', (event) => {
       event.preventDefault();
-      type(button.dataset.key);
+      if (button.dataset.action) act(button.dataset.action);
+      else type(button.dataset.key);
     });
   }
   window.addEventListener('touchstart', () => document.body.classList.add('touch'), { once: true });
   if (matchMedia('(pointer: coarse)').matches) document.body.classList.add('touch');
 
+  // Game controllers in the standard layout, as the window has them: A the lever, X Y B the
+  // stops, Start the demonstration, the left shoulder the reel weight, Back quit, which asks
+  // first: only a second press within three seconds types it.
+  const padKeys = { 0: '0', 2: '1', 3: '2', 1: '3', 9: '$', 4: '!' };
+  const kBack = 8;
+  const kQuitConfirmMs = 3000;
+  const padsDown = new Map();
+  let quitAskedAt = null;
+  function pollPads() {
+    for (const pad of navigator.getGamepads ? navigator.getGamepads() : []) {
+      if (!pad || pad.mapping !== 'standard') continue;
+      const before = padsDown.get(pad.index) || [];
+      const now = pad.buttons.map((b) => b.pressed);
+      now.forEach((down, button) => {
+        if (!down || before[button] || page.refused) return;
+        if (padKeys[button] !== undefined) type(padKeys[button]);
+        if (button !== kBack) return;
+        if (quitAskedAt !== null && performance.now() - quitAskedAt <= kQuitConfirmMs) {
+          quitAskedAt = null;
+          type('/');
+        } else {
+          quitAskedAt = performance.now();
+          act('quit-asked');
+        }
+      });
+      padsDown.set(pad.index, now);
+    }
+    requestAnimationFrame(pollPads);
+  }
+  requestAnimationFrame(pollPads);
+
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen();
     else document.body.requestFullscreen().catch(() => {});
   }
-  function saveScreenshot() {
-    canvas.toBlob((blob) => {
+  // The game's picture without the help or a notice, as the program hands it over.
+  page.screenshots = 0;
+  page.saveScreenshot = (rgba) => {
+    const shot = document.createElement('canvas');
+    shot.width = 640;
+    shot.height = 400;
+    shot.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer), 640, 400), 0, 0);
+    page.screenshots += 1;
+    shot.toBlob((blob) => {
       const d = new Date();
       const two = (n) => String(n).padStart(2, '0');
       const link = document.createElement('a');
@@ -169,18 +224,19 @@
       link.click();
       URL.revokeObjectURL(link.href);
     });
-  }
+  };
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
   document.getElementById('mute').addEventListener('click', () => { startAudio(); toggleMute(); });
   document.getElementById('aspect').addEventListener('click', () => { page.aspect = !page.aspect; layout(); });
   canvas.addEventListener('pointerdown', startAudio);
 
-  // A page being left is the window's close button: the game saves at its next key read. Shown
-  // again after that, the machine is switched on again.
-  document.addEventListener('visibilitychange', () => { page.stop = document.hidden; });
+  // A hidden page (another tab, another app) may be ended without notice: the program saves the
+  // record at the main loop's next key read and pauses the game until the page is shown again
+  // (it asks document.hidden itself). A page being unloaded is the window's close button: the
+  // game saves at its next key read and ends; back from the browser's page cache, the machine is
+  // switched on again.
   window.addEventListener('pagehide', () => { page.stop = true; });
-  // Back from the browser's page cache: the machine is switched on again as when shown.
-  window.addEventListener('pageshow', (event) => { if (event.persisted) page.stop = document.hidden; });
+  window.addEventListener('pageshow', (event) => { if (event.persisted) page.stop = false; });
 
   // The record: the files as the game last wrote them, saved whole whenever one has changed.
   function readRecordFiles() {

@@ -311,6 +311,13 @@ void MachineSession::recordTo(std::ostream& record) {
         [&p](const std::string& key) { p.record->taken(key, p.feeder.lastPass()); });
 }
 
+bool MachineSession::saveRecordNow() {
+    if (parts_->feeder.lastPass() == 0) return false;
+    keepSavedRecord(parts_->g);
+    if (parts_->traceStream) parts_->traceStream->flush();
+    return true;
+}
+
 long long MachineSession::lastPass() const {
     return parts_->feeder.lastPass();
 }

@@ -92,6 +92,11 @@ public:
     // coin-out or fault the program's end has been done: files closed, graphics switched off.
     SessionEnd run(const std::atomic<bool>* stopRequested, std::ostream& err);
 
+    // From the pass watcher: the record saved as the quit key would save it at this pass, while
+    // the game plays on, and the trace so far written out (a host that may be ended without
+    // notice keeps the medals so). False before the main loop, when nothing has been loaded.
+    bool saveRecordNow();
+
     // The last pass whose key was read, 0 before the main loop.
     long long lastPass() const;
     // The first pass for which the script still holds keys not yet put in.

@@ -246,4 +246,8 @@ void FileServices::closeAll() {
     for (int n = 1; n <= kChannels; ++n) closeChannel(channels_[n]);
 }
 
+void FileServices::close(int number) {
+    closeChannel(channel(number));
+}
+
 }  // namespace velmo

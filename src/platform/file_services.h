@@ -57,6 +57,8 @@ public:
     std::int16_t readNumber(int channel);
     // Closes every open file; a file opened to replace another takes its place now.
     void closeAll();
+    // Closes one channel's file alone, as closeAll() would.
+    void close(int channel);
     // Whether the data folder holds a file (or anything else) of that name.
     bool exists(std::string_view name) const;
 

@@ -5,6 +5,11 @@
 
 namespace velmo {
 
+void RecordedBeeperFeed::setVolume(int volume) {
+    volume_ = volume;
+    if (voice_) voice_->setVolume(volume);
+}
+
 void RecordedBeeperFeed::deliver(int sampleRate, bool muted, const SampleSink& sink) {
     const std::vector<BeeperRecording::Run> runs = recording_.takeRuns();
     if (sampleRate <= 0) return;

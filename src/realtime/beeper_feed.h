@@ -20,6 +20,9 @@ public:
 
     explicit RecordedBeeperFeed(int volume) : volume_(volume) {}
 
+    // 0..100, from the next sample on.
+    void setVolume(int volume);
+
     // Where the player's ticks are recorded.
     BeeperRecording& recording() { return recording_; }
 

@@ -31,6 +31,12 @@ std::string fourCharacterCount(int count) {
     return text.substr(text.size() - 4);
 }
 
+// The new record on its channel, to take the old one's place when the channel is closed.
+void writeRecordNumbers(GameState& g, FileServices& files) {
+    files.openFile(kSavedRecordFile, kRecordChannel, FileMode::replace);
+    for (int16* field : recordFields(g)) files.writeNumber(kRecordChannel, *field);
+}
+
 void writeLogLine(GameState& g, const std::string& line) {
     if (g.host.files) g.host.files->writeLine(kBonusLogChannel, line);
 }
@@ -53,10 +59,14 @@ void loadSavedRecord(GameState& g) {
 
 void writeSavedRecord(GameState& g) {
     if (!g.host.files) return;
-    FileServices& files = *g.host.files;
-    files.openFile(kSavedRecordFile, kRecordChannel, FileMode::replace);
-    for (int16* field : recordFields(g)) files.writeNumber(kRecordChannel, *field);
-    files.closeAll();
+    writeRecordNumbers(g, *g.host.files);
+    g.host.files->closeAll();
+}
+
+void keepSavedRecord(GameState& g) {
+    if (!g.host.files) return;
+    writeRecordNumbers(g, *g.host.files);
+    g.host.files->close(kRecordChannel);
 }
 
 void closeRecordFiles(GameState& g) {

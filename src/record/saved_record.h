@@ -30,6 +30,8 @@ void loadSavedRecord(GameState& g);
 // Replaces the record as a whole (the old one stays until the new one is complete), then closes
 // every open file, the bonus log too.
 void writeSavedRecord(GameState& g);
+// The same save while the game plays on: the bonus log stays open for the bonuses to come.
+void keepSavedRecord(GameState& g);
 
 // Closes the record's and the bonus log's channels.
 void closeRecordFiles(GameState& g);

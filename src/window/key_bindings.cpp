@@ -60,26 +60,6 @@ const char* buttonName(SDL_GameControllerButton button) {
 
 }  // namespace
 
-const std::vector<ActionName>& bindableActions() {
-    static const std::vector<ActionName> actions = {
-        {"lever", game("0"), "lever: bet three medals and start a game"},
-        {"stop_left", game("1"), "stop the left reel"},
-        {"stop_centre", game("2"), "stop the centre reel"},
-        {"stop_right", game("3"), "stop the right reel"},
-        {"quit", game("/"), "save and quit"},
-        {"reel_weight", game("!"), "next reel weight (slower reels), 0 to 49"},
-        {"demonstration", game("$"), "automatic demonstration on or off"},
-        {"help", window(WindowAction::help), "help: next page, or away"},
-        {"pause", window(WindowAction::pause), "pause the game and music"},
-        {"sound", window(WindowAction::sound), "sound off or on"},
-        {"volume_down", window(WindowAction::volumeDown), "quieter"},
-        {"volume_up", window(WindowAction::volumeUp), "louder"},
-        {"fullscreen", window(WindowAction::fullscreen), "fullscreen on or off"},
-        {"screenshot", window(WindowAction::screenshot), "screenshot (data folder)"},
-    };
-    return actions;
-}
-
 KeyBindings::KeyBindings() {
     keys_[SDLK_F1] = window(WindowAction::help);
     keys_[SDLK_F7] = window(WindowAction::volumeDown);

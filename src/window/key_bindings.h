@@ -10,28 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "realtime/player_actions.h"
+
 namespace velmo {
 
-enum class WindowAction { none, fullscreen, screenshot, sound, help, pause, volumeDown, volumeUp };
-
-// What a key or button does: a window action, or a game key as the game reads it ("0", "/").
-struct BoundAction {
-    WindowAction window = WindowAction::none;
-    std::string gameKey;
-
-    bool empty() const { return window == WindowAction::none && gameKey.empty(); }
-};
-
-// The actions by their names in the config file ("lever", "stop_left", "pause"...).
-struct ActionName {
-    std::string_view name;
-    BoundAction action;
-    // What the help shows.
-    std::string_view description;
-};
-const std::vector<ActionName>& bindableActions();
-
-class KeyBindings {
+class KeyBindings final : public ActionKeys {
 public:
     // The window's default keys: F1 help, F7 and F8 volume, F10 sound, F11 fullscreen, F12
     // screenshot, P and Pause pause; the game's keys are the characters typed, always. The
@@ -49,8 +32,8 @@ public:
     BoundAction forButton(SDL_GameControllerButton button) const;
 
     // The names of the keys and buttons that do `action`, for the help.
-    std::string keyNames(const BoundAction& action) const;
-    std::string buttonNames(const BoundAction& action) const;
+    std::string keyNames(const BoundAction& action) const override;
+    std::string buttonNames(const BoundAction& action) const override;
 
 private:
     std::map<SDL_Keycode, BoundAction> keys_;

@@ -33,7 +33,7 @@
 // for its save, writes out the trace and ends the program with exit status 1.
 //
 // The player's layer. The window draws its help and notices over its copy of the picture
-// (window/overlay.h), never on the game's screen. A pause closes a gate the game thread meets at
+// (realtime/overlay.h), never on the game's screen. A pause closes a gate the game thread meets at
 // its next step on the program clock and holds the audio device still; the time paused is then
 // taken out of the pace. The settings come from the config file under the command line's
 // options, and what the player changes while playing is written back at the end.
@@ -58,17 +58,18 @@
 #include "platform/music_player.h"
 #include "platform/screen_services.h"
 #include "platform/time_costs.h"
-#include "window/display_loss.h"
-#include "window/game_pads.h"
-#include "window/help_pages.h"
-#include "window/key_channel.h"
-#include "window/key_map.h"
-#include "window/overlay.h"
-#include "window/pause_gate.h"
 #include "realtime/frame_mailbox.h"
 #include "realtime/frame_offers.h"
+#include "realtime/help_pages.h"
+#include "realtime/notices.h"
+#include "realtime/overlay.h"
 #include "realtime/real_time.h"
 #include "realtime/real_time_pacer.h"
+#include "window/display_loss.h"
+#include "window/game_pads.h"
+#include "window/key_channel.h"
+#include "window/key_map.h"
+#include "window/pause_gate.h"
 #include "window/screenshot_file.h"
 #include "window/sdl_display.h"
 #include "window/video_driver.h"
@@ -311,10 +312,8 @@ private:
             case WindowAction::fullscreen:
                 display_.toggleFullscreen();
                 changes_.fullscreen = display_.fullscreen();
-                overlay_.notice({changes_.fullscreen.value()
-                                     ? "Fullscreen (" + keyOf(WindowAction::fullscreen) +
-                                           " or Alt+Enter for the window)"
-                                     : "In a window"},
+                overlay_.notice(notices::fullscreen(changes_.fullscreen.value(),
+                                                    keyOf(WindowAction::fullscreen)),
                                 realTime_.now());
                 break;
             case WindowAction::screenshot:
@@ -350,8 +349,7 @@ private:
 
     void padPressed(const PadPress& press) {
         if (press.quitAsked) {
-            overlay_.notice({"Quit? Press " + padButtonOf("/") + " again to save and quit"},
-                            realTime_.now());
+            overlay_.notice(notices::quitAsked(padButtonOf("/")), realTime_.now());
             dirty_ = true;
             return;
         }
@@ -373,8 +371,7 @@ private:
         if (paused) {
             pause_.pause();
             if (music_.audio) music_.audio->setPaused(true);
-            overlay_.standingNotice({"Paused: the game and its music wait",
-                                     "Press " + keyOf(WindowAction::pause) + " to play on"});
+            overlay_.standingNotice(notices::paused(keyOf(WindowAction::pause)));
         } else {
             pausedByFocus_ = false;
             if (music_.audio) music_.audio->setPaused(false);
@@ -386,15 +383,13 @@ private:
 
     void changeVolume(int step) {
         if (!music_.audio) {
-            overlay_.notice({"No audio device: the game plays silently"}, realTime_.now());
+            overlay_.notice(notices::noAudio(), realTime_.now());
             return;
         }
         volume_ = std::clamp(volume_ + step, 0, 100);
         music_.audio->setVolume(volume_);
         changes_.volume = volume_;
-        overlay_.notice({"Volume " + std::to_string(volume_) +
-                         (music_.audio->muted() ? " (the sound is off)" : "")},
-                        realTime_.now());
+        overlay_.notice(notices::volume(volume_, music_.audio->muted()), realTime_.now());
     }
 
     void audioDeviceRemoved(const SDL_AudioDeviceEvent& removed) {
@@ -419,11 +414,10 @@ private:
             return;
         }
         if (end_ == SessionEnd::fault) {
-            overlay_.standingNotice({"A fault has ended the game (its report is above)",
-                                     "Press a key or close the window"});
+            overlay_.standingNotice(notices::faultEnded("Press a key or close the window"));
         } else {
             overlay_.standingNotice(
-                {"The record is saved", "Press a key or close the window to leave"});
+                notices::recordSaved("Press a key or close the window to leave"));
         }
         dirty_ = true;
         Holding hold;
@@ -482,28 +476,26 @@ private:
         try {
             writePng(file, shot.data(), kFrameWidth, kFrameHeight);
             err_ << "velmorantix: screenshot saved as " << file.string() << "\n";
-            overlay_.notice({"Screenshot " + file.filename().string(),
-                             "in " + shortPath(file.parent_path().string())},
+            overlay_.notice(notices::screenshotSaved(file.filename().string(),
+                                                     shortPath(file.parent_path().string())),
                             realTime_.now());
         } catch (const std::exception& error) {
             err_ << "velmorantix: " << error.what() << "\n";
-            overlay_.notice({"The screenshot could not be saved"}, realTime_.now());
+            overlay_.notice(notices::screenshotFailed(), realTime_.now());
         }
         dirty_ = true;
     }
 
     void toggleMute() {
         if (!music_.audio) {
-            overlay_.notice({"No audio device: the game plays silently"}, realTime_.now());
+            overlay_.notice(notices::noAudio(), realTime_.now());
             return;
         }
         music_.audio->setMuted(!music_.audio->muted());
         changes_.mute = music_.audio->muted();
         display_.setTitle(music_.audio->muted() ? kMutedTitle : kTitle);
-        overlay_.notice(
-            {music_.audio->muted() ? "Sound off (" + keyOf(WindowAction::sound) + " turns it on)"
-                                   : "Sound on, volume " + std::to_string(volume_)},
-            realTime_.now());
+        overlay_.notice(notices::sound(music_.audio->muted(), keyOf(WindowAction::sound), volume_),
+                        realTime_.now());
     }
 
     const KeyBindings& bindings_;

@@ -112,3 +112,26 @@ TEST_F(SavedRecordTest, OpeningTheBonusLogEmptiesTheLastRunsLog) {
 
 }  // namespace
 }  // namespace velmo
+
+namespace velmo {
+namespace {
+
+// A save while the game plays on: the whole record now, and the bonus log still taking lines.
+TEST_F(SavedRecordTest, ASaveDuringTheGameKeepsTheBonusLogOpen) {
+    loadSavedRecord(g);
+    openBonusLog(g);
+    g.GamesSinceBonus = 12;
+    logBigBonus(g);
+    g.Medals = 321;
+    keepSavedRecord(g);
+    EXPECT_EQ(contents(kSavedRecordFile), recordBytes({321, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}));
+    g.GamesSinceBonus = 30;
+    logRegularBonus(g);
+    g.Medals = 400;
+    writeSavedRecord(g);
+    EXPECT_EQ(contents(kBonusLogFile), "  12 777\r\n  30 REG\r\nREG 0\r\n");
+    EXPECT_EQ(contents(kSavedRecordFile), recordBytes({400, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace velmo

@@ -59,8 +59,9 @@ async function savedRecord(page) {
   return record;
 }
 
-// The canvas's pixels against a PNG (bytes), compared in the page; the count of pixels that differ.
-async function canvasDiffersFrom(page, png) {
+// The canvas's pixels against a PNG (bytes), compared in the page: how many differ, and the
+// box around them ({ count: -1 } when the sizes differ).
+async function canvasDifference(page, png) {
   return page.evaluate(async (base64) => {
     const picture = new Image();
     picture.src = `data:image/png;base64,${base64}`;
@@ -71,15 +72,43 @@ async function canvasDiffersFrom(page, png) {
     const ctx = other.getContext('2d');
     ctx.drawImage(picture, 0, 0);
     const screen = document.getElementById('screen');
-    if (picture.width !== screen.width || picture.height !== screen.height) return -1;
+    if (picture.width !== screen.width || picture.height !== screen.height) return { count: -1 };
     const want = ctx.getImageData(0, 0, other.width, other.height).data;
     const got = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
-    let differ = 0;
+    const box = { count: 0, top: Infinity, bottom: -1, left: Infinity, right: -1 };
     for (let i = 0; i < want.length; i += 4) {
-      if (want[i] !== got[i] || want[i + 1] !== got[i + 1] || want[i + 2] !== got[i + 2]) differ += 1;
+      if (want[i] === got[i] && want[i + 1] === got[i + 1] && want[i + 2] === got[i + 2]) continue;
+      const x = (i / 4) % screen.width;
+      const y = Math.floor(i / 4 / screen.width);
+      box.count += 1;
+      box.top = Math.min(box.top, y);
+      box.bottom = Math.max(box.bottom, y);
+      box.left = Math.min(box.left, x);
+      box.right = Math.max(box.right, x);
     }
-    return differ;
+    return box;
   }, png.toString('base64'));
 }
 
-module.exports = { withFreshPage, pageUrl, scriptUrl, sessionEnds, readProgramFile, savedRecord, canvasDiffersFrom };
+// The count of pixels that differ.
+async function canvasDiffersFrom(page, png) {
+  return (await canvasDifference(page, png)).count;
+}
+
+// Waits (up to `timeout` ms) until `accept` takes the canvas's difference from the PNG, and
+// gives the last difference seen.
+async function canvasBecomes(page, png, accept = (d) => d.count === 0, timeout = 5000) {
+  const until = Date.now() + timeout;
+  let difference;
+  do {
+    difference = await canvasDifference(page, png);
+    if (accept(difference)) return difference;
+    await page.evaluate(() => new Promise(requestAnimationFrame));
+  } while (Date.now() < until);
+  return difference;
+}
+
+module.exports = {
+  withFreshPage, pageUrl, scriptUrl, sessionEnds, readProgramFile, savedRecord, canvasDifference,
+  canvasDiffersFrom, canvasBecomes,
+};

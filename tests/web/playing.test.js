@@ -111,10 +111,10 @@ test('a second tab of the page is refused while the first one plays', async () =
   });
 });
 
-// Hidden (another tab, another app on a phone) the page may be closed without notice: as the
-// window's close button does, leaving it saves at the main loop's next key read. Shown again,
-// the machine is switched on again from that record.
-test('a page being left saves its game, and is switched on again when shown', async () => {
+// Hidden (another tab, another app on a phone) the page may be closed without notice: the game
+// saves the record as the quit key would and waits, paused. Shown again, it goes on with the
+// same game; a reload after a hide keeps the medals saved, and a second tab is still refused.
+test('a hidden page saves its game and pauses; shown again it plays on', async () => {
   await withFreshPage(browser, async (page) => {
     await page.goto(pageUrl(browser.base, { trace: 1 }));
     await page.waitForFunction(() => velmoPage.pictures > 0);
@@ -126,11 +126,68 @@ test('a page being left saves its game, and is switched on again when shown', as
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
       document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
+    // The save writes out the trace so far, so its games tell when it has come.
+    const savedAfter = async (count) => {
+      await page.waitForFunction((n) => velmoPage.module.FS.readFile('/trace.txt', { encoding: 'utf8' })
+        .split('\n').filter((line) => line.includes('"game"')).length >= n, count, { polling: 50 });
+      const games = gameLines(await readProgramFile(page, '/trace.txt'));
+      for (let tries = 0; medalsOf(await savedRecord(page)) !== games[games.length - 1].medals; ++tries) {
+        assert.ok(tries < 100, 'the record is saved with the last game\'s medals');
+        await page.waitForTimeout(50);
+      }
+      return games;
+    };
     await setHidden(true);
+    const first = await savedAfter(1);
+    assert.equal(first.length, 1);
+    // Paused where it saved, with the game still on.
+    const pass = await page.evaluate(() => velmoPage.pass);
+    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => velmoPage.pass), pass);
+    assert.deepEqual(await page.evaluate(() => velmoPage.ended), []);
+    const second = await browser.context.newPage();
+    try {
+      await second.goto(browser.base);
+      await second.waitForFunction(() => velmoPage.refused === true);
+    } finally {
+      await second.close();
+    }
+
+    await setHidden(false);
+    await playGame(page, (key) => page.keyboard.type(key));
+    await setHidden(true);
+    const games = await savedAfter(2);
+    assert.equal(games.length, 2, 'the same session plays on');
+    assert.equal(games[1].medals, first[0].medals - 3 + games[1].total);
+    assert.deepEqual(await page.evaluate(() => velmoPage.ended), []);
+
+    // Reloaded without a quit, the machine has the medals saved at the hide.
+    await page.reload();
+    await page.waitForFunction(() => velmoPage.pictures > 0);
+    const reread = await readProgramFile(page, '/velmorantix/VELCOIN.DAT');
+    assert.equal(Number(reread.trim().split(/\s+/)[0]), games[1].medals);
+  });
+});
+
+// A page being unloaded acts as the window's close button: the game saves at its next key read
+// and ends. Back from the browser's page cache, the machine is switched on again.
+test('a page being left saves and ends its game; back from the cache it is switched on again', async () => {
+  await withFreshPage(browser, async (page) => {
+    await page.goto(pageUrl(browser.base, { trace: 1 }));
+    await page.waitForFunction(() => velmoPage.pictures > 0);
+    await page.keyboard.type('3');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => velmoPage.pass > 0);
+    await playGame(page, (key) => page.keyboard.type(key));
+    await page.evaluate(() => window.dispatchEvent(new Event('pagehide')));
     assert.deepEqual(await sessionEnds(page), ['quitKey']);
     const games = gameLines(await readProgramFile(page, '/trace.txt'));
     assert.equal(medalsOf(await savedRecord(page)), games[0].medals);
-    await setHidden(false);
+    await page.evaluate(() => {
+      const shown = new Event('pageshow');
+      Object.defineProperty(shown, 'persisted', { value: true });
+      window.dispatchEvent(shown);
+    });
     // The machine asks for its program again.
     await page.keyboard.type('3');
     await page.keyboard.press('Enter');

@@ -27,6 +27,14 @@ mergeInto(LibraryManager.library, {
     if (text === null) return 0;
     return stringToUTF8(text, out, capacity);
   },
+  velmo_take_action: function (out, capacity) {
+    var action = Module.velmoPage.takeAction();
+    if (action === null) return 0;
+    return stringToUTF8(action, out, capacity);
+  },
+  velmo_save_screenshot: function (rgba) {
+    Module.velmoPage.saveScreenshot(HEAPU8.slice(rgba, rgba + 640 * 400 * 4));
+  },
   velmo_stop_requested: function () {
     return Module.velmoPage.stopRequested() ? 1 : 0;
   },

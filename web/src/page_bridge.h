@@ -22,7 +22,14 @@ void velmo_play_samples(const std::int16_t* samples, int count);
 // The next thing typed on the page, as UTF-8 into `out` (its length, 0 when nothing waits):
 // typed characters, or "\r" for Enter and "\b" for Backspace.
 int velmo_take_input(char* out, int capacity);
-// Whether the page asks the game to stop (it is being left), and whether it is shown.
+// The next of the player's actions on the page's own keys and buttons, by name into `out` (its
+// length, 0 when none waits): "help", "escape", "pause", "sound", "volume-down", "volume-up",
+// "fullscreen-on", "fullscreen-off", "screenshot", "quit-asked" (the controller's quit pressed
+// once).
+int velmo_take_action(char* out, int capacity);
+// A screenshot, 640×400 RGBA bytes, for the page to save.
+void velmo_save_screenshot(const std::uint8_t* rgba);
+// Whether the page asks the game to stop (it is being unloaded), and whether it is hidden.
 int velmo_stop_requested();
 int velmo_page_hidden();
 

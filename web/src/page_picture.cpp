@@ -6,9 +6,11 @@
 
 namespace velmo {
 
-PagePicture::PagePicture(const GlyphSource& glyphs, const RealTime& realTime)
+PagePicture::PagePicture(const GlyphSource& glyphs, const RealTime& realTime,
+                         const Overlay& overlay)
     : glyphs_(glyphs),
       realTime_(realTime),
+      overlay_(overlay),
       mailbox_(nullptr),
       rgb_(kFramePixels, 0),
       rgba_(kFramePixels * 4, 0) {}
@@ -26,7 +28,8 @@ void PagePicture::update() {
         dirty = true;
     }
     if (blinking_ && !still_ && blinkVisible() != shownBlink_) dirty = true;
-    if (dirty) draw(blinkVisible());
+    if (overlay_.look(realTime_.now()) != overlayLook_) dirty = true;
+    if (dirty) draw(still_ || blinkVisible());
 }
 
 void PagePicture::showStill() {
@@ -35,17 +38,39 @@ void PagePicture::showStill() {
     draw(true);
 }
 
+void PagePicture::saveScreenshot() {
+    if (!havePicture_) return;
+    toRgba(rgb_);
+    velmo_save_screenshot(rgba_.data());
+}
+
 void PagePicture::draw(bool blinkVisible) {
     shownBlink_ = blinkVisible;
     if (havePicture_) composePicture(picture_, glyphs_, blinkVisible, rgb_.data());
+    const Nanoseconds now = realTime_.now();
+    overlayLook_ = overlay_.look(now);
+    if (overlay_.shows(now)) {
+        shown_ = rgb_;
+        overlay_.draw(shown_.data(), glyphs_, now);
+        show(shown_);
+    } else {
+        show(rgb_);
+    }
+}
+
+void PagePicture::show(const std::vector<std::uint32_t>& rgb) {
+    toRgba(rgb);
+    velmo_show_picture(rgba_.data());
+}
+
+void PagePicture::toRgba(const std::vector<std::uint32_t>& rgb) {
     for (std::size_t i = 0; i < kFramePixels; ++i) {
-        const std::uint32_t pixel = rgb_[i];
+        const std::uint32_t pixel = rgb[i];
         rgba_[i * 4] = static_cast<std::uint8_t>(pixel >> 16);
         rgba_[i * 4 + 1] = static_cast<std::uint8_t>(pixel >> 8);
         rgba_[i * 4 + 2] = static_cast<std::uint8_t>(pixel);
         rgba_[i * 4 + 3] = 0xFF;
     }
-    velmo_show_picture(rgba_.data());
 }
 
 }  // namespace velmo

@@ -1,5 +1,6 @@
 // The picture in the page's canvas: the newest picture of the screen the game handed over,
-// composed with the system font and drawn when it is new or when the blink phase turns.
+// composed with the system font, the player's layer drawn over it, and drawn when it is new, when
+// the blink phase turns or when the layer changes.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 
 #include "host_output/glyph_source.h"
 #include "realtime/frame_mailbox.h"
+#include "realtime/overlay.h"
 #include "realtime/real_time.h"
 
 namespace velmo {
@@ -16,7 +18,7 @@ public:
     // Blinking text is shown and hidden in turn, as in the window.
     static constexpr Nanoseconds kBlinkHalfCycle = 450'000'000;
 
-    PagePicture(const GlyphSource& glyphs, const RealTime& realTime);
+    PagePicture(const GlyphSource& glyphs, const RealTime& realTime, const Overlay& overlay);
 
     FrameMailbox& mailbox() { return mailbox_; }
 
@@ -24,20 +26,28 @@ public:
     void update();
     // Draws the last picture with its blinking text shown, as a headless screenshot has it.
     void showStill();
+    // The game's picture as shown now, without the player's layer, handed to the page to save.
+    void saveScreenshot();
 
 private:
     bool blinkVisible() const;
     void draw(bool blinkVisible);
+    void show(const std::vector<std::uint32_t>& rgb);
+    void toRgba(const std::vector<std::uint32_t>& rgb);
 
     const GlyphSource& glyphs_;
     const RealTime& realTime_;
+    const Overlay& overlay_;
     FrameMailbox mailbox_;
     ScreenPicture picture_;
     bool havePicture_ = false;
     bool blinking_ = false;
     bool shownBlink_ = true;
     bool still_ = false;
+    std::uint64_t overlayLook_ = 0;
     std::vector<std::uint32_t> rgb_;
+    // The picture with the player's layer over it.
+    std::vector<std::uint32_t> shown_;
     std::vector<std::uint8_t> rgba_;
 };
 

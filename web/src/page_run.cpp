@@ -4,14 +4,21 @@
 // clock, its music player ticked by that clock; Asyncify lets its blocking waits give the browser
 // its turn. Paced, the program clock is held against the browser's clock as in the window: when
 // the game has drawn ahead of real time it waits for the browser's next animation frames, so the
-// game advances frame by frame, and at each frame the page's chores are done: the keys typed are
-// put in, the newest picture is drawn, the beeper's samples since the last frame are handed to the
-// page's audio and the record files are kept if they changed. A wait for keys at the menu costs
-// no program time, as in the window, so a --clock run plays the same games as a headless one.
+// game advances frame by frame, and at each frame the page's chores are done: the player's actions
+// and the keys typed are taken, the newest picture is drawn with the player's layer (the help and
+// the notices, as in the window) over it, the beeper's samples since the last frame are handed to
+// the page's audio and the record files are kept if they changed. A wait for keys at the menu
+// costs no program time, as in the window, so a --clock run plays the same games as a headless one.
 // Unpaced, the game runs at full speed and gives the browser a turn every few milliseconds.
-// A page being left asks the game to stop: it hurries on to its next key read, saves and ends.
+//
+// The pause (P) holds the game at its next step on the program clock, as the window's does, and
+// takes the time paused out of the pace. A hidden page (another tab, another app on a phone) may
+// be ended by the browser without notice: the game hurries on to the main loop's next key read,
+// saves the record there as the quit key would, and pauses; shown again, it plays on. A page being
+// unloaded asks the game to stop: it hurries on to its next key read, saves and ends.
 #include "page_run.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -19,6 +26,7 @@
 #include "display/glyph_artwork.h"
 #include "host_output/headless_music.h"
 #include "page_bridge.h"
+#include "page_layer.h"
 #include "page_picture.h"
 #include "platform/keyboard.h"
 #include "platform/screen_services.h"
@@ -32,16 +40,18 @@ namespace {
 
 constexpr Nanoseconds kFrameInterval = 1'000'000'000 / 60;
 constexpr int kInputCapacity = 256;
+// A press of a volume key, as in the window.
+constexpr int kVolumeStep = 10;
 
 class PageRun {
 public:
-    PageRun(const PageSettings& settings, const GlyphSource& font, RunInputs& inputs,
-            std::ostream& err)
+    PageRun(PageSettings& settings, const GlyphSource& font, RunInputs& inputs, std::ostream& err)
         : err_(err),
+          volume_(settings.options.volume),
           realTime_([this] { chores(); }),
           music_(clock_),
           feed_(settings.options.volume),
-          picture_(font, realTime_),
+          picture_(font, realTime_, layer_.overlay()),
           session_(settings.options, std::move(inputs.script), *inputs.files, clock_,
                    music_.player(),
                    settings.options.trace.empty() ? nullptr : &inputs.trace.stream(),
@@ -52,6 +62,7 @@ public:
         session_.setPassWatcher([this](long long pass) {
             offers_.passRead();
             velmo_pass_read(static_cast<double>(pass));
+            if (saveWanted_) saveWhileHidden();
         });
         session_.setKeyWait([this] { return waitForKeys(); });
         if (paced_) {
@@ -61,11 +72,15 @@ public:
             realTime_.setHurried(true);
             turnListener_ = clock_.addListener([this](Nanoseconds) { turnIfDue(); });
         }
+        pauseListener_ = clock_.addListener([this](Nanoseconds) { holdWhilePaused(); });
     }
 
     ~PageRun() {
+        clock_.removeListener(pauseListener_);
         if (turnListener_) clock_.removeListener(*turnListener_);
     }
+
+    int volume() const { return volume_; }
 
     SessionEnd run() {
         SessionEnd end = SessionEnd::fault;
@@ -75,14 +90,29 @@ public:
             err_ << "velmorantix: " << error.what() << "\n";
         }
         offers_.beforeWaiting();
+        if (paused_) setPaused(false);
+        layer_.showEnd(end);
         picture_.showStill();
         velmo_keep_record();
         return end;
     }
 
+    // After the end: the last screen stays until a key is typed or, when the page was being left,
+    // until it is shown again. The help and the notices still come on their keys.
+    void holdLastScreen() {
+        holding_ = true;
+        // Left, the page's keys are kept for the machine switched on again.
+        left_ = velmo_stop_requested() != 0;
+        while (left_ ? velmo_page_hidden() != 0 || velmo_stop_requested() != 0 : !leave_) {
+            realTime_.waitFrame();
+        }
+    }
+
 private:
     // Done at every frame the game gives the browser.
     void chores() {
+        // Shown again, the game takes the keys that came after.
+        followVisibility();
         takeInput();
         if (velmo_stop_requested() && !stop_.load()) {
             stop_.store(true);
@@ -96,18 +126,107 @@ private:
         velmo_keep_record();
     }
 
+    // What the player typed and asked for, in the order it came.
     void takeInput() {
+        if (left_) return;
         char text[kInputCapacity];
-        int length = 0;
-        while ((length = velmo_take_input(text, kInputCapacity)) > 0) {
-            const std::string typed(text, static_cast<std::size_t>(length));
-            ++inputs_;
-            if (typed == kEnterKey || typed == kBackspaceKey) {
-                session_.keyboard().push(typed);
-                continue;
+        for (;;) {
+            if (const int length = velmo_take_action(text, kInputCapacity); length > 0) {
+                act(std::string(text, static_cast<std::size_t>(length)));
+            } else if (const int typed = velmo_take_input(text, kInputCapacity); typed > 0) {
+                type(std::string(text, static_cast<std::size_t>(typed)));
+            } else {
+                return;
             }
-            for (std::string& key : typedKeys(typed)) session_.keyboard().push(std::move(key));
         }
+    }
+
+    void type(const std::string& typed) {
+        // Any key leaves the last screen; none reaches a paused game.
+        if (holding_) {
+            leave_ = true;
+            return;
+        }
+        if (paused_) return;
+        ++inputs_;
+        if (typed == kEnterKey || typed == kBackspaceKey) {
+            session_.keyboard().push(typed);
+            return;
+        }
+        for (std::string& key : typedKeys(typed)) session_.keyboard().push(std::move(key));
+    }
+
+    // The page's own keys and buttons, as the window's.
+    void act(const std::string& action) {
+        const Nanoseconds now = realTime_.now();
+        const bool muted = velmo_muted() != 0;
+        if (action == "help") {
+            layer_.nextHelpPage();
+        } else if (action == "escape") {
+            layer_.closeHelp();
+        } else if (action == "pause") {
+            // At the last screen the pause key is a key like any other: it leaves.
+            if (holding_) {
+                leave_ = true;
+            } else {
+                pausedByHiding_ = false;
+                setPaused(!paused_);
+            }
+        } else if (action == "sound") {
+            layer_.soundNotice(muted, volume_, now);
+        } else if (action == "volume-down" || action == "volume-up") {
+            const int step = action == "volume-up" ? kVolumeStep : -kVolumeStep;
+            volume_ = std::clamp(volume_ + step, 0, 100);
+            feed_.setVolume(volume_);
+            layer_.volumeNotice(volume_, muted, now);
+        } else if (action == "fullscreen-on" || action == "fullscreen-off") {
+            layer_.fullscreenNotice(action == "fullscreen-on", now);
+        } else if (action == "screenshot") {
+            picture_.saveScreenshot();
+        } else if (action == "quit-asked") {
+            layer_.quitAsked(now);
+        }
+    }
+
+    void setPaused(bool paused) {
+        paused_ = paused;
+        layer_.showPaused(paused);
+    }
+
+    // Hidden, the game hurries on to save at its next key read and pauses there; shown again
+    // before that, it only saves. A pause of the player's own stays when the page is shown.
+    void followVisibility() {
+        const bool hidden = velmo_page_hidden() != 0;
+        if (hidden == hidden_ || holding_) return;
+        hidden_ = hidden;
+        if (hidden) {
+            saveWanted_ = true;
+            realTime_.setHurried(true);
+        } else if (pausedByHiding_) {
+            pausedByHiding_ = false;
+            setPaused(false);
+        }
+        if (!hidden && !stop_.load()) realTime_.setHurried(!paced_);
+    }
+
+    void saveWhileHidden() {
+        saveWanted_ = false;
+        if (!session_.saveRecordNow()) return;
+        velmo_keep_record();
+        if (!stop_.load()) realTime_.setHurried(!paced_);
+        if (hidden_ && !paused_) {
+            pausedByHiding_ = true;
+            setPaused(true);
+        }
+    }
+
+    // At every step on the program clock: a paused game waits here, frame by frame, and its
+    // pace starts afresh when it goes on. A save still wanted comes first.
+    void holdWhilePaused() {
+        if (!paused_ || saveWanted_ || stop_.load()) return;
+        offers_.beforeWaiting();
+        while (paused_ && !stop_.load()) realTime_.waitFrame();
+        if (pacer_) pacer_->rebase();
     }
 
     // A line prompt found no key: show the screen and wait for the page's keys, frame by frame.
@@ -115,7 +234,7 @@ private:
     bool waitForKeys() {
         offers_.beforeWaiting();
         const long long before = inputs_;
-        while (inputs_ == before && !stop_.load()) realTime_.waitFrame();
+        while ((inputs_ == before || paused_) && !stop_.load()) realTime_.waitFrame();
         if (pacer_) pacer_->rebase();
         return !stop_.load();
     }
@@ -127,31 +246,54 @@ private:
     }
 
     std::ostream& err_;
+    int volume_;
     BrowserRealTime realTime_;
     ProgramClock clock_;
     HeadlessMusic music_;
     RecordedBeeperFeed feed_;
+    PageLayer layer_;
     PagePicture picture_;
     MachineSession session_;
     FrameOffers offers_;
     bool paced_;
     std::optional<RealTimePacer> pacer_;
     std::optional<ProgramClock::ListenerId> turnListener_;
+    ProgramClock::ListenerId pauseListener_ = 0;
     long long inputs_ = 0;
     std::atomic<bool> stop_{false};
+    bool paused_ = false;
+    bool pausedByHiding_ = false;
+    bool hidden_ = false;
+    bool saveWanted_ = false;
+    bool holding_ = false;
+    bool leave_ = false;
+    bool left_ = false;
 };
 
 }  // namespace
 
-SessionEnd runPageSession(const PageSettings& settings, std::ostream& err) {
+SessionEnd runPageSession(PageSettings& settings, std::ostream& err) {
     RunInputs inputs;
     if (const std::string problem = prepareRun(settings.options, gameGlyphs(), true, inputs);
         !problem.empty()) {
         err << "velmorantix: " << problem << "\n";
+        velmo_session_ended(sessionEndName(SessionEnd::fault));
+        // Nothing was switched on: the page waits for a key before it tries again.
+        BrowserRealTime realTime(nullptr);
+        char text[kInputCapacity];
+        while (velmo_take_input(text, kInputCapacity) == 0) {
+            if (velmo_take_action(text, kInputCapacity) == 0) realTime.waitFrame();
+        }
         return SessionEnd::fault;
     }
     PageRun run(settings, *inputs.font, inputs, err);
-    return run.run();
+    const SessionEnd end = run.run();
+    velmo_session_ended(sessionEndName(end));
+    // The page's script and its limit end the page's run there; otherwise the player leaves
+    // the last screen when they like.
+    if (end != SessionEnd::passLimit) run.holdLastScreen();
+    settings.options.volume = run.volume();
+    return end;
 }
 
 const char* sessionEndName(SessionEnd end) {

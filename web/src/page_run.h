@@ -16,9 +16,10 @@ struct PageSettings {
     bool paced = true;
 };
 
-// Runs one session of the machine until it ends; messages go to `err`. At the end the last
-// screen is in the canvas.
-SessionEnd runPageSession(const PageSettings& settings, std::ostream& err);
+// Runs one session of the machine until it ends, tells the page how it ended, and keeps its last
+// screen in the canvas until the player leaves it (not after a scripted run's last pass);
+// messages go to `err`. The volume the player set is kept in `settings` for the next session.
+SessionEnd runPageSession(PageSettings& settings, std::ostream& err);
 
 // The name of an end, as the page shows it and its tests read it.
 const char* sessionEndName(SessionEnd end);

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "browser_real_time.h"
 #include "page_bridge.h"
 #include "page_run.h"
 
@@ -25,18 +24,6 @@ bool takeFlag(std::vector<std::string>& arguments, const std::string& flag) {
     if (found == arguments.end()) return false;
     arguments.erase(found);
     return true;
-}
-
-// After the end: the last screen stays until a key is typed or, when the page was being left,
-// until it is shown again.
-void holdLastScreen() {
-    velmo::BrowserRealTime realTime(nullptr);
-    char text[64];
-    const bool left = velmo_stop_requested() != 0;
-    while (left ? velmo_page_hidden() != 0 || velmo_stop_requested() != 0
-                : velmo_take_input(text, sizeof text) == 0) {
-        realTime.waitFrame();
-    }
 }
 
 }  // namespace
@@ -53,10 +40,7 @@ int main(int argc, char** argv) {
     }
     settings.options = parsed.options;
     for (;;) {
-        const velmo::SessionEnd end = velmo::runPageSession(settings, std::cerr);
-        velmo_session_ended(velmo::sessionEndName(end));
-        if (end == velmo::SessionEnd::passLimit) break;
-        holdLastScreen();
+        if (velmo::runPageSession(settings, std::cerr) == velmo::SessionEnd::passLimit) break;
         // A scripted session is played once; the machine switched on again has the keyboard.
         settings.options.script.clear();
         settings.options.trace.clear();

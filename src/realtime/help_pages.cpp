@@ -1,5 +1,5 @@
 // The help pages' lines.
-#include "window/help_pages.h"
+#include "realtime/help_pages.h"
 
 #include "core/text_translations.h"
 
@@ -23,14 +23,14 @@ OverlayLine heading(const std::string& text, const std::string& right = "") {
 }
 
 // The keys of an action as the player presses them: the typed character first for the game's.
-std::string keysFor(const KeyBindings& bindings, const ActionName& action) {
+std::string keysFor(const ActionKeys& bindings, const ActionName& action) {
     std::string keys = action.action.gameKey;
     const std::string bound = bindings.keyNames(action.action);
     if (!bound.empty()) keys += (keys.empty() ? "" : " ") + bound;
     return keys;
 }
 
-OverlayPage keysPage(const KeyBindings& bindings) {
+OverlayPage keysPage(const ActionKeys& bindings, std::string_view screenshots) {
     OverlayPage page;
     page.push_back(heading("VELMORANTIX: the keys", "F1: next page  Esc: close"));
     page.push_back({});
@@ -54,7 +54,11 @@ OverlayPage keysPage(const KeyBindings& bindings) {
     for (const ActionName& action : bindableActions()) {
         if (action.action.window == WindowAction::none) continue;
         entries.push_back({0, kYellow, keysFor(bindings, action)});
-        entries.push_back({0, kWhite, std::string(action.description)});
+        std::string description(action.description);
+        if (action.action.window == WindowAction::screenshot) {
+            description = "screenshot (" + std::string(screenshots) + ")";
+        }
+        entries.push_back({0, kWhite, description});
     }
     entries.push_back({0, kYellow, "Alt+Enter"});
     entries.push_back({0, kWhite, "fullscreen on or off"});
@@ -90,8 +94,8 @@ std::vector<OverlayPage> messagePages() {
 
 }  // namespace
 
-std::vector<OverlayPage> helpPages(const KeyBindings& bindings) {
-    std::vector<OverlayPage> pages{keysPage(bindings)};
+std::vector<OverlayPage> helpPages(const ActionKeys& bindings, std::string_view screenshots) {
+    std::vector<OverlayPage> pages{keysPage(bindings, screenshots)};
     for (OverlayPage& page : messagePages()) pages.push_back(std::move(page));
     return pages;
 }

@@ -1,6 +1,6 @@
 // The window's overlay: the help's pages in turn, notices that go by themselves, a standing
 // notice under them, and text drawn with the system font over a darkened picture.
-#include "window/overlay.h"
+#include "realtime/overlay.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "core/text_translations.h"
 #include "host_output/compositor.h"
-#include "window/help_pages.h"
+#include "realtime/help_pages.h"
 
 namespace velmo {
 namespace {
@@ -72,7 +72,7 @@ TEST(Overlay, ANoticeDarkensTheFootOfThePictureAndIsCentredThere) {
 }
 
 TEST(Overlay, TheHelpFitsTheScreenAndNamesEveryMessage) {
-    const auto pages = helpPages(KeyBindings());
+    const auto pages = helpPages(DefaultActionKeys());
     ASSERT_GE(pages.size(), 2u);
     std::size_t messages = 0;
     for (const OverlayPage& page : pages) {

@@ -1,6 +1,7 @@
-// The window's own layer over the game's picture: the help pages (F1) and short notices (sound,
-// volume, fullscreen, screenshot, pause, the record saved). It is drawn on the window's copy of
-// the picture only, so the game's screen and the screenshots never show it.
+// The player's layer over the game's picture, in the window and on the page: the help pages (F1)
+// and short notices (sound, volume, fullscreen, screenshot, pause, the record saved). It is drawn
+// on the front end's copy of the picture only, so the game's screen and the screenshots never
+// show it.
 #pragma once
 
 #include <cstdint>

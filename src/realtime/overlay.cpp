@@ -1,5 +1,5 @@
 // Drawing the help pages and notices over the picture.
-#include "window/overlay.h"
+#include "realtime/overlay.h"
 
 #include <algorithm>
 

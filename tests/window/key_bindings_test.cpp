@@ -1,0 +1,21 @@
+// The window's default bindings are the defaults the page's help names.
+#include "window/key_bindings.h"
+
+#include <gtest/gtest.h>
+
+namespace velmo {
+namespace {
+
+TEST(KeyBindings, TheDefaultsAreTheKeysAndButtonsTheHelpNamesEverywhere) {
+    const KeyBindings bindings;
+    const DefaultActionKeys defaults;
+    for (const ActionName& action : bindableActions()) {
+        EXPECT_EQ(bindings.keyNames(action.action), defaults.keyNames(action.action))
+            << action.name;
+        EXPECT_EQ(bindings.buttonNames(action.action), defaults.buttonNames(action.action))
+            << action.name;
+    }
+}
+
+}  // namespace
+}  // namespace velmo

@@ -1,0 +1,41 @@
+// The player's layer on the page, the window's own: the help and the notices drawn over the
+// picture, their keys and buttons named by the window's defaults, which the page has.
+#pragma once
+
+#include <string>
+
+#include "app/machine_session.h"
+#include "realtime/overlay.h"
+#include "realtime/player_actions.h"
+
+namespace velmo {
+
+class PageLayer {
+public:
+    PageLayer();
+
+    const Overlay& overlay() const { return overlay_; }
+
+    // F1: the help's next page, or away; Esc: away.
+    void nextHelpPage() { overlay_.nextHelpPage(); }
+    void closeHelp();
+
+    void soundNotice(bool muted, int volume, Nanoseconds now);
+    void volumeNotice(int volume, bool muted, Nanoseconds now);
+    void fullscreenNotice(bool on, Nanoseconds now);
+    // The controller's quit pressed once.
+    void quitAsked(Nanoseconds now);
+    // The pause's notice stays while paused.
+    void showPaused(bool paused);
+    // What stays on the last screen after the session's end.
+    void showEnd(SessionEnd end);
+
+private:
+    // The first key that does `action`, as the notices name it.
+    std::string keyOf(WindowAction action) const;
+
+    DefaultActionKeys keys_;
+    Overlay overlay_;
+};
+
+}  // namespace velmo
