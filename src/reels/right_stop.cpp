@@ -2,6 +2,7 @@
 #include "reels/right_stop.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "core/screen_calls.h"
@@ -48,13 +49,19 @@ RightStopTables buildRightStopTables(const GameState& g) {
     std::uint64_t completed = 0;
     for (const Payline& line : kPaylines) {
         const int l = onLine(left, line, kLeftReel);
-        const int pair = l == onLine(centre, line, kCentreReel) ? l : 0;
+        const std::uint64_t pair = l == onLine(centre, line, kCentreReel) ? ~std::uint64_t{0} : 0;
         const int rowOffset = static_cast<int>(line.rows[kRightReel - 1]) - 1;
-        completed |= window >> rowOffset & kCompletingBytes[static_cast<std::size_t>(pair)];
+        completed |= window >> rowOffset & kCompletingBytes[static_cast<std::size_t>(l & 7)] & pair;
     }
+    // Byte k is Slides[k]: the whole table in one register.
     RightStopTables tables;
-    for (int k = 1; k <= kCombinations; ++k)
-        tables.Slides[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(completed >> 8 * k);
+    if constexpr (std::endian::native == std::endian::little) {
+        tables.Slides = std::bit_cast<decltype(tables.Slides)>(completed);
+    } else {
+        for (int k = 1; k <= kCombinations; ++k)
+            tables.Slides[static_cast<std::size_t>(k)] =
+                static_cast<std::uint8_t>(completed >> 8 * k);
+    }
     return tables;
 }
 
