@@ -7,30 +7,14 @@
 #include "app/option_table.h"
 #include "app/simulate_command.h"
 
-#include <charconv>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 namespace velmo {
 namespace {
 
-bool parseWhole(const std::string& text, long long& out) {
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
-    return result.ec == std::errc{} && result.ptr == text.data() + text.size();
-}
-
-bool parseCount(const std::string& text, long long& out) {
-    return parseWhole(text, out) && out > 0;
-}
-
-bool parseInRange(const std::string& text, int low, int high, int& out) {
-    long long value = 0;
-    if (!parseWhole(text, value) || value < low || value > high) return false;
-    out = static_cast<int>(value);
-    return true;
-}
-
-using Setter = std::function<std::string(Options&, const std::string&)>;
+using Setter = OptionSetter<Options>;
 
 // An empty path would quietly mean the default folder or the current one (--data-dir "$UNSET"
 // playing on the player's own save), so it is refused.
@@ -38,13 +22,6 @@ Setter pathIn(const char* name, std::string Options::*field) {
     return [name, field](Options& o, const std::string& v) {
         if (v.empty()) return std::string(name) + " wants a path, not an empty value";
         o.*field = v;
-        return std::string();
-    };
-}
-
-Setter switchedOn(bool Options::*field) {
-    return [field](Options& o, const std::string&) {
-        o.*field = true;
         return std::string();
     };
 }
@@ -77,11 +54,8 @@ const OptionTable<Options>& optionTable() {
          }},
         {"--max-passes", "N", Front::both,
          "stop after N passes of the main loop without saving, as if the power were cut",
-         [](Options& o, const std::string& v) {
-             return parseCount(v, o.maxPasses)
-                        ? std::string()
-                        : "--max-passes wants a whole number above 0, not '" + v + "'";
-         }},
+         numberOption("--max-passes", &Options::maxPasses, 1, std::numeric_limits<long long>::max(),
+                      "a whole number above 0")},
         {"--trace", "FILE", Front::both,
          "write one JSON line per game (and one for the machine's setting); its t_ms is program "
          "time in a headless run and real time since the start in the window",
@@ -105,22 +79,15 @@ const OptionTable<Options>& optionTable() {
         {"--scale", "N", Front::window,
          "the window's size: the 640x400 screen times N, 1 to 8 (default 2); the picture keeps "
          "its shape when the window is resized",
-         [](Options& o, const std::string& v) {
-             return parseInRange(v, 1, Options::kMaxScale, o.scale)
-                        ? std::string()
-                        : "--scale wants a whole number from 1 to 8, not '" + v + "'";
-         }},
+         numberOption("--scale", &Options::scale, 1, Options::kMaxScale,
+                      "a whole number from 1 to 8")},
         {"--aspect", nullptr, Front::window,
          "show the 640x400 picture at the 4:3 shape of the PC-98's monitor",
          switchedOn(&Options::aspect)},
         {"--fullscreen", nullptr, Front::window, "start in fullscreen",
          switchedOn(&Options::fullscreen)},
         {"--volume", "N", Front::window, "the beeper's loudness, 0 to 100 (default 50)",
-         [](Options& o, const std::string& v) {
-             return parseInRange(v, 0, 100, o.volume)
-                        ? std::string()
-                        : "--volume wants a whole number from 0 to 100, not '" + v + "'";
-         }},
+         numberOption("--volume", &Options::volume, 0, 100, "a whole number from 0 to 100")},
         {"--mute", nullptr, Front::window, "start with the sound off; every timing stays the same",
          switchedOn(&Options::mute)},
         {"--english", nullptr, Front::both,

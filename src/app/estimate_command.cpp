@@ -24,18 +24,6 @@ using analysis::kGroups;
 
 constexpr long long kMostCount = 1'000'000'000LL;
 
-std::optional<long long> wholeNumber(const std::string& text, long long low, long long high) {
-    long long value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc{} || result.ptr != text.data() + text.size()) return std::nullopt;
-    if (value < low || value > high) return std::nullopt;
-    return value;
-}
-
-std::string bad(const std::string& option, const std::string& wanted, const std::string& value) {
-    return option + " wants " + wanted + ", not '" + value + "'";
-}
-
 // Six weights, one a setting, not all 0: "1,1,1,1,1,1" or a hall's mix like "30,30,20,10,5,5".
 std::optional<std::array<double, 6>> weights(const std::string& text) {
     std::array<double, 6> w{};
@@ -57,40 +45,17 @@ std::optional<std::array<double, 6>> weights(const std::string& text) {
     return w;
 }
 
-using Setter = std::function<std::string(EstimateOptions&, const std::string&)>;
+using Setter = OptionSetter<EstimateOptions>;
 
 Setter count(const std::string& name, std::optional<int> EstimateOptions::*field) {
-    return [=](EstimateOptions& o, const std::string& v) {
-        const auto value = wholeNumber(v, 0, kMostCount);
-        if (!value) return bad(name, "a count, 0 or more", v);
-        o.*field = static_cast<int>(*value);
-        return std::string();
-    };
+    return numberOption(name, field, 0, kMostCount, "a count, 0 or more");
 }
 
 Setter smallWin(const std::string& name, int group) {
     return [=](EstimateOptions& o, const std::string& v) {
         const auto value = wholeNumber(v, 0, kMostCount);
-        if (!value) return bad(name, "a count, 0 or more", v);
+        if (!value) return badValue(name, "a count, 0 or more", v);
         o.smallWins[static_cast<std::size_t>(group)] = static_cast<int>(*value);
-        return std::string();
-    };
-}
-
-template <typename Field>
-Setter number(const std::string& name, Field EstimateOptions::*field, long long low, long long high,
-              const std::string& wanted) {
-    return [=](EstimateOptions& o, const std::string& v) {
-        const auto value = wholeNumber(v, low, high);
-        if (!value) return bad(name, wanted, v);
-        o.*field = static_cast<Field>(*value);
-        return std::string();
-    };
-}
-
-Setter switchedOn(bool EstimateOptions::*field) {
-    return [field](EstimateOptions& o, const std::string&) {
-        o.*field = true;
         return std::string();
     };
 }
@@ -98,12 +63,8 @@ Setter switchedOn(bool EstimateOptions::*field) {
 const OptionTable<EstimateOptions>& optionTable() {
     static const OptionTable<EstimateOptions> table = {
         {"--games", "N", Front::both, "games played (at most the table's day, 20000)",
-         [](EstimateOptions& o, const std::string& v) {
-             const auto value = wholeNumber(v, 1, kMostCount);
-             if (!value) return bad("--games", "the games played, 1 or more", v);
-             o.games = *value;
-             return std::string();
-         }},
+         numberOption("--games", &EstimateOptions::games, 1, kMostCount,
+                      "the games played, 1 or more")},
         {"--big", "B", Front::both, "big bonuses seen (365 medals)",
          count("--big", &EstimateOptions::big)},
         {"--regular", "R", Front::both, "regular bonuses seen (90 medals)",
@@ -123,7 +84,7 @@ const OptionTable<EstimateOptions>& optionTable() {
                  return std::string();
              }
              const auto value = wholeNumber(v, 1, 3);
-             if (!value) return bad("--machine-type", "1, 2, 3 or unknown", v);
+             if (!value) return badValue("--machine-type", "1, 2, 3 or unknown", v);
              o.machineTypes = {static_cast<int>(*value)};
              return std::string();
          }},
@@ -131,7 +92,9 @@ const OptionTable<EstimateOptions>& optionTable() {
          "the settings' weights before looking, e.g. a hall's mix (default equal)",
          [](EstimateOptions& o, const std::string& v) {
              const auto w = weights(v);
-             if (!w) return bad("--prior", "six weights 0 or more, not all 0, like 1,1,1,1,1,1", v);
+             if (!w)
+                 return badValue("--prior", "six weights 0 or more, not all 0, like 1,1,1,1,1,1",
+                                 v);
              o.prior = *w;
              return std::string();
          }},
@@ -140,7 +103,7 @@ const OptionTable<EstimateOptions>& optionTable() {
          "pressing each key at a random pass",
          [](EstimateOptions& o, const std::string& v) {
              const auto player = sim::playerNamed(v);
-             if (!player) return bad("--player", "demo or manual", v);
+             if (!player) return badValue("--player", "demo or manual", v);
              o.table.player = *player;
              return std::string();
          }},
@@ -153,16 +116,17 @@ const OptionTable<EstimateOptions>& optionTable() {
              return std::string();
          }},
         {"--table-machines", "M", Front::both, "the table's days a cell (default 200)",
-         number("--table-machines", &EstimateOptions::tableMachines, 2, 1000,
-                "a whole number from 2 to 1000")},
+         numberOption("--table-machines", &EstimateOptions::tableMachines, 2, 1000,
+                      "a whole number from 2 to 1000")},
         {"--table-games", "D", Front::both, "the games of each of the table's days (default 20000)",
-         number("--table-games", &EstimateOptions::tableGames, 1000, 200000,
-                "a whole number from 1000 to 200000")},
+         numberOption("--table-games", &EstimateOptions::tableGames, 1000, 200000,
+                      "a whole number from 1000 to 200000")},
         {"--threads", "T", Front::both, "threads for making the table (default: one per core)",
-         number("--threads", &EstimateOptions::threads, 1, 1024, "a whole number from 1 to 1024")},
+         numberOption("--threads", &EstimateOptions::threads, 1, 1024,
+                      "a whole number from 1 to 1024")},
         {"--held-out", "J", Front::both, "calibrate: held-out machines a cell (default 200)",
-         number("--held-out", &EstimateOptions::heldOut, 1, 100000,
-                "a whole number from 1 to 100000")},
+         numberOption("--held-out", &EstimateOptions::heldOut, 1, 100000,
+                      "a whole number from 1 to 100000")},
         {"--help", nullptr, Front::both, "show this text", switchedOn(&EstimateOptions::help)},
     };
     return table;
@@ -378,9 +342,7 @@ std::string estimateManSection() {
            ".B velmorantix estimate calibrate\n[\\fIoptions\\fR]\n.PP\n"
         << troff(kDescription) << '\n';
     manOptions(out, "Options of estimate", optionTable(), Front::both);
-    out << ".SS Exit status of estimate\n";
-    for (const HelpRow& row : exitStatuses())
-        out << ".TP\n.B " << troff(row.term) << '\n' << troff(row.text) << '\n';
+    manSubsectionRows(out, "Exit status of estimate", exitStatuses());
     return out.str();
 }
 

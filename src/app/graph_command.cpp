@@ -125,9 +125,7 @@ std::string graphManSection() {
     out << ".SH GRAPH\n.B velmorantix graph\n\\fITRACE\\fR \\-o \\fIFILE\\fR\n.PP\n"
         << troff(kDescription) << '\n';
     manOptions(out, "Options of graph", optionTable(), Front::both);
-    out << ".SS Exit status of graph\n";
-    for (const HelpRow& row : exitStatuses())
-        out << ".TP\n.B " << troff(row.term) << '\n' << troff(row.text) << '\n';
+    manSubsectionRows(out, "Exit status of graph", exitStatuses());
     return out.str();
 }
 

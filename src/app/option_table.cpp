@@ -1,6 +1,8 @@
-// The help's and the man page's layout of rows and paragraphs, and the split of --name=value.
+// The help's and the man page's layout of rows and paragraphs, the split of --name=value and
+// the check of a number option's value.
 #include "app/option_table.h"
 
+#include <charconv>
 #include <sstream>
 
 namespace velmo {
@@ -26,6 +28,12 @@ std::vector<std::string> wrap(const std::string& text, std::size_t width) {
     return lines;
 }
 
+// Each row as a tagged paragraph, its term in bold.
+void manEntries(std::ostream& out, const std::vector<HelpRow>& rows) {
+    for (const HelpRow& row : rows)
+        out << ".TP\n.B " << troff(row.term) << '\n' << troff(row.text) << '\n';
+}
+
 }  // namespace
 
 std::optional<std::string> splitInlineValue(std::string& argument) {
@@ -34,6 +42,19 @@ std::optional<std::string> splitInlineValue(std::string& argument) {
     std::string value = argument.substr(equals + 1);
     argument.resize(equals);
     return value;
+}
+
+std::optional<long long> wholeNumber(const std::string& text, long long low, long long high) {
+    long long value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc{} || result.ptr != text.data() + text.size()) return std::nullopt;
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
+
+std::string badValue(const std::string& option, const std::string& wanted,
+                     const std::string& value) {
+    return option + " wants " + wanted + ", not '" + value + "'";
 }
 
 void helpParagraph(std::ostream& out, const std::string& text) {
@@ -70,8 +91,13 @@ std::string troff(const std::string& text) {
 
 void manRows(std::ostream& out, const char* section, const std::vector<HelpRow>& rows) {
     out << ".SH " << section << '\n';
-    for (const HelpRow& row : rows)
-        out << ".TP\n.B " << troff(row.term) << '\n' << troff(row.text) << '\n';
+    manEntries(out, rows);
+}
+
+void manSubsectionRows(std::ostream& out, const char* subsection,
+                       const std::vector<HelpRow>& rows) {
+    out << ".SS " << subsection << '\n';
+    manEntries(out, rows);
 }
 
 }  // namespace velmo

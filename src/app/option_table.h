@@ -14,14 +14,17 @@ namespace velmo {
 // Which front end an option is for; simulate's options are all `both`.
 enum class Front { both, window, headless };
 
+// Stores an option's value (a switch gets "") and gives an error message or "".
+template <typename Options>
+using OptionSetter = std::function<std::string(Options&, const std::string&)>;
+
 template <typename Options>
 struct OptionEntry {
     const char* name;
     const char* value;  // nullptr for a switch
     Front front;
     const char* text;
-    // Stores the value (a switch gets "") and gives an error message or "".
-    std::function<std::string(Options&, const std::string&)> set;
+    OptionSetter<Options> set;
 };
 
 template <typename Options>
@@ -30,6 +33,34 @@ using OptionTable = std::vector<OptionEntry<Options>>;
 // An argument "--name=value" split into its name (left in `argument`) and its value; nothing for
 // an argument without one.
 std::optional<std::string> splitInlineValue(std::string& argument);
+
+// `text` as a whole number from low to high, nothing for anything else.
+std::optional<long long> wholeNumber(const std::string& text, long long low, long long high);
+
+// The error for a value the option does not take: "--games wants ..., not 'x'".
+std::string badValue(const std::string& option, const std::string& wanted,
+                     const std::string& value);
+
+// A switch's setter: the option given sets the field.
+template <typename Options>
+OptionSetter<Options> switchedOn(bool Options::*field) {
+    return [field](Options& o, const std::string&) {
+        o.*field = true;
+        return std::string();
+    };
+}
+
+// A whole number from low to high into the field; anything else is refused in the words `wanted`.
+template <typename Options, typename Field>
+OptionSetter<Options> numberOption(const std::string& name, Field Options::*field, long long low,
+                                   long long high, const std::string& wanted) {
+    return [=](Options& o, const std::string& v) {
+        const auto value = wholeNumber(v, low, high);
+        if (!value) return badValue(name, wanted, v);
+        o.*field = static_cast<Field>(*value);
+        return std::string();
+    };
+}
 
 // A term and its text, as help and the man page list options, keys and exit statuses.
 struct HelpRow {
@@ -45,6 +76,8 @@ void helpRows(std::ostream& out, const char* title, const std::vector<HelpRow>& 
 std::string troff(const std::string& text);
 // A man page section of rows.
 void manRows(std::ostream& out, const char* section, const std::vector<HelpRow>& rows);
+// The same under a subsection, as each command's exit statuses are.
+void manSubsectionRows(std::ostream& out, const char* subsection, const std::vector<HelpRow>& rows);
 
 // Walks the arguments through the table: each option found, its value taken (after '=' or as the
 // next argument) and stored. `given` gets the options in order. Gives an error message or "".

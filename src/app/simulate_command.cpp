@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <charconv>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -30,14 +29,6 @@ constexpr long long kMostMachines = sim::kSecondsPerDay;  // one switch-on time 
 constexpr long long kMostManualMachines = 100'000'000;
 constexpr int kMostThreads = 1024;
 
-std::optional<long long> wholeNumber(const std::string& text, long long low, long long high) {
-    long long value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc{} || result.ptr != text.data() + text.size()) return std::nullopt;
-    if (value < low || value > high) return std::nullopt;
-    return value;
-}
-
 // "all" or one number in low..high.
 std::optional<std::vector<int>> choice(const std::string& text, int low, int high) {
     std::vector<int> values;
@@ -50,36 +41,14 @@ std::optional<std::vector<int>> choice(const std::string& text, int low, int hig
     return std::vector<int>{static_cast<int>(*value)};
 }
 
-using ValueSetter = std::function<std::string(SimulateOptions&, const std::string&)>;
-
-std::string bad(const std::string& option, const std::string& wanted, const std::string& value) {
-    return option + " wants " + wanted + ", not '" + value + "'";
-}
+using ValueSetter = OptionSetter<SimulateOptions>;
 
 ValueSetter choiceOption(const std::string& name, std::vector<int> SimulateOptions::*field,
                          int high) {
     return [name, field, high](SimulateOptions& o, const std::string& v) {
         const auto values = choice(v, 1, high);
-        if (!values) return bad(name, "1.." + std::to_string(high) + " or all", v);
+        if (!values) return badValue(name, "1.." + std::to_string(high) + " or all", v);
         o.*field = *values;
-        return std::string();
-    };
-}
-
-template <typename Field>
-ValueSetter numberOption(const std::string& name, Field SimulateOptions::*field, long long low,
-                         long long high, const std::string& wanted) {
-    return [=](SimulateOptions& o, const std::string& v) {
-        const auto value = wholeNumber(v, low, high);
-        if (!value) return bad(name, wanted, v);
-        o.*field = static_cast<Field>(*value);
-        return std::string();
-    };
-}
-
-ValueSetter switchedOn(bool SimulateOptions::*field) {
-    return [field](SimulateOptions& o, const std::string&) {
-        o.*field = true;
         return std::string();
     };
 }
@@ -91,8 +60,8 @@ ValueSetter machinesOption() {
         if (o.everyDistinctMachine) return std::string();
         const auto value = wholeNumber(v, 1, kMostManualMachines);
         if (!value) {
-            return bad("--machines",
-                       "all or a whole number from 1 to 86400 (one switch-on second each)", v);
+            return badValue("--machines",
+                            "all or a whole number from 1 to 86400 (one switch-on second each)", v);
         }
         o.machines = *value;
         return std::string();
@@ -102,7 +71,7 @@ ValueSetter machinesOption() {
 ValueSetter playerOption() {
     return [](SimulateOptions& o, const std::string& v) {
         const auto player = sim::playerNamed(v);
-        if (!player) return bad("--player", "demo or manual", v);
+        if (!player) return badValue("--player", "demo or manual", v);
         o.player = *player;
         return std::string();
     };
@@ -111,7 +80,7 @@ ValueSetter playerOption() {
 ValueSetter shardOption() {
     return [](SimulateOptions& o, const std::string& v) {
         const auto part = parsePartNumber(v);
-        if (!part) return bad("--shard", "K/N, part K of N, 1 <= K <= N <= 100000", v);
+        if (!part) return badValue("--shard", "K/N, part K of N, 1 <= K <= N <= 100000", v);
         o.shard = *part;
         return std::string();
     };
@@ -158,7 +127,7 @@ const OptionTable<SimulateOptions>& optionTable() {
          "of the day's results, a panel per setting (.png, .svg or .pdf)",
          [](SimulateOptions& o, const std::string& v) {
              if (!graphs::graphFormatOf(v))
-                 return bad("--graph", "a file ending in .png, .svg or .pdf", v);
+                 return badValue("--graph", "a file ending in .png, .svg or .pdf", v);
              o.graph = v;
              return std::string();
          }},
@@ -195,7 +164,8 @@ const char* kDescription =
     "of the day's medal difference over the machines.";
 
 const char* kPartsDescription =
-    "A run in parts: 'velmorantix simulate merge [--json|--wide|--csv] FILES...' makes the table from the "
+    "A run in parts: 'velmorantix simulate merge [--json|--wide|--csv] FILES...' makes the table "
+    "from the "
     "files of all N parts of a run made with --shard K/N, and under 'mpirun -n P' (when built "
     "with MPI) the ranks share the machines and rank 0 writes the table; both give the same "
     "bytes as the run in one process.";
@@ -276,7 +246,7 @@ sim::ProgressReport progressBar(std::ostream& err) {
 // The table's figures in the form asked for.
 void writeFigures(const SimulateOptions& o, std::ostream& out,
                   const std::vector<sim::CellSummary>& cells) {
-    const sim::TableHeading heading{o.machines, o.games, o.seed};
+    const sim::TableHeading heading{o.machines, o.games, o.seed, o.everyDistinctMachine};
     if (o.json) {
         sim::writeJson(out, heading, cells);
     } else if (o.wide) {
@@ -422,9 +392,7 @@ std::string simulateManSection() {
         << troff(kDescription) << '\n';
     manOptions(out, "Options of simulate", optionTable(), Front::both);
     out << ".PP\n" << troff(kPartsDescription) << '\n';
-    out << ".SS Exit status of simulate\n";
-    for (const HelpRow& row : exitStatuses())
-        out << ".TP\n.B " << troff(row.term) << '\n' << troff(row.text) << '\n';
+    manSubsectionRows(out, "Exit status of simulate", exitStatuses());
     return out.str();
 }
 

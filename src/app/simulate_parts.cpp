@@ -33,6 +33,19 @@ SimulateOptions tableOptions(SimulateOptions o, const sim::SimulationPlan& plan)
     return o;
 }
 
+// One part's figures, a rank's or a file's, read from `in` and added to `parts`; false, said
+// on `err`, when they cannot be read.
+bool addPart(std::istream& in, const std::string& name, std::vector<cluster::RunPart>& parts,
+             std::ostream& err) {
+    cluster::ReadParts read = cluster::readPart(in, name);
+    if (!read.error.empty()) {
+        err << "velmorantix: " << read.error << "\n";
+        return false;
+    }
+    parts.push_back(std::move(read.parts.front()));
+    return true;
+}
+
 }  // namespace
 
 std::optional<cluster::PartNumber> parsePartNumber(const std::string& text) {
@@ -130,12 +143,7 @@ int RunShare::finish(sim::SimulationResult& result, std::ostream& out, std::ostr
         std::vector<cluster::RunPart> parts;
         for (std::size_t r = 0; r < texts.size(); ++r) {
             std::istringstream in(texts[r]);
-            cluster::ReadParts read = cluster::readPart(in, "rank " + std::to_string(r));
-            if (!read.error.empty()) {
-                err << "velmorantix: " << read.error << "\n";
-                return 2;
-            }
-            parts.push_back(std::move(read.parts.front()));
+            if (!addPart(in, "rank " + std::to_string(r), parts, err)) return 2;
         }
         cluster::MergedRun merged = cluster::mergeParts(std::move(parts));
         if (!merged.error.empty()) {
@@ -179,12 +187,7 @@ int runMergeCommand(const std::vector<std::string>& arguments, std::ostream& out
             err << "velmorantix: cannot read the part " << name << "\n";
             return 2;
         }
-        cluster::ReadParts read = cluster::readPart(file, name);
-        if (!read.error.empty()) {
-            err << "velmorantix: " << read.error << "\n";
-            return 2;
-        }
-        parts.push_back(std::move(read.parts.front()));
+        if (!addPart(file, name, parts, err)) return 2;
     }
     cluster::MergedRun merged = cluster::mergeParts(std::move(parts));
     if (!merged.error.empty()) {

@@ -1,7 +1,6 @@
 // Fixed formats, so two runs with the same arguments give the same bytes.
 #include "sim/compact_table.h"
 
-#include <cstdio>
 #include <string>
 
 #include "sim/small_win_names.h"
@@ -10,21 +9,8 @@
 namespace velmo::sim {
 namespace {
 
-std::string fixed(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
-std::string clockOf(int second) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", second / 3600, second / 60 % 60,
-                  second % 60);
-    return text;
-}
-
 std::string oneIn(const std::optional<double>& value) {
-    return value ? fixed(*value, 1) : "never";
+    return value ? fixedText(*value, 1) : "never";
 }
 
 std::string signedMedals(long long medals) {
@@ -33,9 +19,9 @@ std::string signedMedals(long long medals) {
 
 // The interval is the ratio plus or minus the same margin, so one margin says it all.
 std::string ratioText(const CellSummary& s) {
-    if (!s.ratioInterval) return fixed(100.0 * s.ratio, 2) + "%";
+    if (!s.ratioInterval) return fixedText(100.0 * s.ratio, 2) + "%";
     const double margin = (*s.ratioInterval)[1] - s.ratio;
-    return fixed(100.0 * s.ratio, 2) + " ± " + fixed(100.0 * margin, 2) + "%";
+    return fixedText(100.0 * s.ratio, 2) + " ± " + fixedText(100.0 * margin, 2) + "%";
 }
 
 // "pass", or FAIL with the stretches over their limit; unmeasured stretches say nothing here.
@@ -65,7 +51,7 @@ void writeRatios(std::ostream& out, const std::vector<CellSummary>& cells) {
     for (const CellSummary& s : cells) {
         table.addRow(
             with(cellColumns(s), {ratioText(s), oneIn(s.bigOneIn), oneIn(s.regularOneIn),
-                                  fixed(100.0 * s.shareAhead, 1) + "%", typeTestVerdict(s)}));
+                                  fixedText(100.0 * s.shareAhead, 1) + "%", typeTestVerdict(s)}));
     }
     table.write(out);
 }
@@ -89,9 +75,9 @@ void writeSwings(std::ostream& out, const std::vector<CellSummary>& cells) {
     TextColumns table(head);
     for (const CellSummary& s : cells) {
         std::vector<std::string> row =
-            with(cellColumns(s), {fixed(s.gameDeviation, 2), fixed(s.volatilityIndex, 2)});
+            with(cellColumns(s), {fixedText(s.gameDeviation, 2), fixedText(s.volatilityIndex, 2)});
         for (const auto& chance : s.chanceWithoutBonus)
-            row.push_back(chance ? fixed(100.0 * *chance, 1) + "%" : "-");
+            row.push_back(chance ? fixedText(100.0 * *chance, 1) + "%" : "-");
         table.addRow(row);
     }
     table.write(out);
@@ -125,13 +111,11 @@ std::string unmeasuredNote(const std::vector<CellSummary>& cells, long long game
 
 // CSV fields: a number in the same digits as the JSON, or empty.
 std::string number(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.10g", value);
-    return text;
+    return jsonNumber(value);
 }
 
 std::string number(const std::optional<double>& value) {
-    return value ? number(*value) : "";
+    return value ? jsonNumber(*value) : "";
 }
 
 void writeCsvLine(std::ostream& out, const std::vector<std::string>& fields) {
@@ -205,9 +189,7 @@ std::vector<std::string> csvRow(const CellSummary& s) {
 
 void writeCompactTable(std::ostream& out, const TableHeading& heading,
                        const std::vector<CellSummary>& cells) {
-    out << heading.machines << (heading.machines == 1 ? " machine" : " machines") << " a cell, "
-        << heading.games << " games each;\nmachine i switched on at "
-        << clockOf(heading.firstSecond) << " + i seconds.\n\n";
+    writeHeading(out, heading, cells, "\n");
     out << "Payout ratio with its 95% interval, bonuses, machines ahead at the day's end:\n";
     writeRatios(out, cells);
     out << "\nSmall wins, 1 in N games:\n";

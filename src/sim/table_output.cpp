@@ -7,23 +7,17 @@
 namespace velmo::sim {
 namespace {
 
-std::string fixed(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
 std::string percent(double ratio) {
-    return fixed(100.0 * ratio, 2) + "%";
+    return fixedText(100.0 * ratio, 2) + "%";
 }
 
 std::string oneInText(const std::optional<double>& value) {
-    return value ? fixed(*value, 1) : "never";
+    return value ? fixedText(*value, 1) : "never";
 }
 
 std::string stretchText(const StretchFigure& figure) {
     if (!figure.measured) return "not measured";
-    return fixed(100.0 * figure.bestRatio, 1) + "% " + (figure.withinLimit ? "pass" : "FAIL");
+    return fixedText(100.0 * figure.bestRatio, 1) + "% " + (figure.withinLimit ? "pass" : "FAIL");
 }
 
 std::string clockOf(int second) {
@@ -71,17 +65,11 @@ std::vector<std::string> cellRow(const CellSummary& s) {
     row.push_back(oneInText(s.regularOneIn));
     for (int kind = 0; kind < kSmallWinKinds; ++kind)
         row.push_back(oneInText(s.smallWinOneIn[kind]));
-    row.push_back(s.meanGamesBetweenBonuses ? fixed(*s.meanGamesBetweenBonuses, 1) : "-");
+    row.push_back(s.meanGamesBetweenBonuses ? fixedText(*s.meanGamesBetweenBonuses, 1) : "-");
     row.push_back(std::to_string(t.longestWithoutBonus));
-    row.push_back(fixed(100.0 * s.shareAhead, 1) + "%");
+    row.push_back(fixedText(100.0 * s.shareAhead, 1) + "%");
     for (const StretchFigure& figure : s.stretches) row.push_back(stretchText(figure));
     return row;
-}
-
-std::string jsonNumber(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.10g", value);
-    return text;
 }
 
 std::string jsonOptional(const std::optional<double>& value) {
@@ -127,13 +115,64 @@ void writeJsonCell(std::ostream& out, const CellSummary& s) {
     out << "]}";
 }
 
+bool sameMachinesEveryCell(const std::vector<CellSummary>& cells) {
+    for (const CellSummary& s : cells) {
+        if (s.totals.machines != cells.front().totals.machines) return false;
+    }
+    return true;
+}
+
+// "1000, 16855 and 1000 machines a cell of types 1, 2 and 3".
+std::string machinesOfEachType(const std::vector<CellSummary>& cells) {
+    std::vector<const CellSummary*> types;  // the first cell of each type
+    for (const CellSummary& s : cells) {
+        if (types.empty() || types.back()->cell.machineType != s.cell.machineType)
+            types.push_back(&s);
+    }
+    std::string counts;
+    std::string names;
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        const char* joint = i == 0 ? "" : i + 1 == types.size() ? " and " : ", ";
+        counts += joint + std::to_string(types[i]->totals.machines);
+        names += joint + std::to_string(types[i]->cell.machineType);
+    }
+    return counts + " machines a cell of types " + names;
+}
+
 }  // namespace
+
+std::string fixedText(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string jsonNumber(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10g", value);
+    return text;
+}
+
+void writeHeading(std::ostream& out, const TableHeading& heading,
+                  const std::vector<CellSummary>& cells, const char* between) {
+    // Only every distinct machine gives the types different numbers: type 2 has 16855.
+    const bool eachType = !sameMachinesEveryCell(cells);
+    if (eachType)
+        out << machinesOfEachType(cells);
+    else
+        out << heading.machines << (heading.machines == 1 ? " machine" : " machines") << " a cell";
+    out << ", " << heading.games << " games each;" << between;
+    if (eachType && heading.everyDistinctMachine) {
+        out << "each distinct machine once, at the first second from "
+            << clockOf(heading.firstSecond) << " that plays it.\n\n";
+    } else {
+        out << "machine i switched on at " << clockOf(heading.firstSecond) << " + i seconds.\n\n";
+    }
+}
 
 void writeTable(std::ostream& out, const TableHeading& heading,
                 const std::vector<CellSummary>& cells) {
-    out << heading.machines << " machines a cell, " << heading.games
-        << " games each; machine i switched on at " << clockOf(heading.firstSecond)
-        << " + i seconds.\n\n";
+    writeHeading(out, heading, cells, " ");
     const std::vector<std::string> head = headRow();
     writeRow(out, head);
     writeRow(out, std::vector<std::string>(head.size(), "---"));
@@ -142,8 +181,14 @@ void writeTable(std::ostream& out, const TableHeading& heading,
 
 void writeJson(std::ostream& out, const TableHeading& heading,
                const std::vector<CellSummary>& cells) {
-    out << "{\"machines\":" << heading.machines << ",\"games_per_machine\":" << heading.games
-        << ",\"seed\":" << heading.firstSecond << ",\"cells\":[";
+    // Where the types differ, each cell's own "machines" says how many it has.
+    out << "{\"machines\":";
+    if (sameMachinesEveryCell(cells))
+        out << heading.machines;
+    else
+        out << "null";
+    out << ",\"games_per_machine\":" << heading.games << ",\"seed\":" << heading.firstSecond
+        << ",\"cells\":[";
     for (std::size_t c = 0; c < cells.size(); ++c) {
         if (c) out << ',';
         writeJsonCell(out, cells[c]);

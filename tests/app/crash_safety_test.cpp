@@ -14,22 +14,19 @@
 #include <thread>
 
 #include "program_run.h"
+#include "support/temp_folder.h"
 
 namespace velmo {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string record(std::initializer_list<int> values) {
-    std::string bytes;
-    for (int v : values) bytes += (v < 0 ? "-" : " ") + std::to_string(std::abs(v)) + " \r\n";
-    return bytes;
-}
+using testing::recordBytes;
 
 // The record before the run, and the one a run that quits at once saves: start-up sets
 // SavedSpare7 (line 7) and GamesSinceBonus (line 12) to 0, everything else is kept.
-const std::string kOldRecord = record({250, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 12, 0});
-const std::string kNewRecord = record({250, 2, 3, 4, 5, 6, 0, 8, 9, 10, 0, 0, 0});
+const std::string kOldRecord = recordBytes({250, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 12, 0});
+const std::string kNewRecord = recordBytes({250, 2, 3, 4, 5, 6, 0, 8, 9, 10, 0, 0, 0});
 constexpr const char* kTemporaryPrefix = ".VELCOIN.DAT.";
 
 // Counts of what the kills found.
@@ -102,16 +99,10 @@ struct KillTally {
 class CrashSafetyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("velmo-crash-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(data());
         std::ofstream(folder_ / "quit.txt", std::ios::binary) << "line 3\nkey 1 /\n";
         putRecord(kOldRecord);
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     std::filesystem::path data() const { return folder_ / "data"; }
     std::string savedRecord() const {
         std::ifstream in(data() / "VELCOIN.DAT", std::ios::binary);
@@ -187,7 +178,7 @@ protected:
                            [](std::string_view name) { return name == "VELCOIN.DAT"; });
     }
 
-    std::filesystem::path folder_;
+    testing::TempFolder folder_{"crash"};
 };
 
 TEST_F(CrashSafetyTest, ASaveKilledAtAnyMomentLeavesTheOldRecordOrTheNewOneWhole) {

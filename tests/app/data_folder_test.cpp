@@ -16,18 +16,15 @@
 #include <thread>
 
 #include "program_run.h"
+#include "support/temp_folder.h"
 
 namespace velmo {
 namespace {
 
-std::string record(std::initializer_list<int> values) {
-    std::string bytes;
-    for (int v : values) bytes += (v < 0 ? "-" : " ") + std::to_string(std::abs(v)) + " \r\n";
-    return bytes;
-}
+using testing::recordBytes;
 
-const std::string kOldRecord = record({250, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 12, 0});
-const std::string kNewRecord = record({250, 2, 3, 4, 5, 6, 0, 8, 9, 10, 0, 0, 0});
+const std::string kOldRecord = recordBytes({250, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 12, 0});
+const std::string kNewRecord = recordBytes({250, 2, 3, 4, 5, 6, 0, 8, 9, 10, 0, 0, 0});
 const std::string kOldLog = "  12 777\r\n";
 
 std::string readFile(const std::filesystem::path& file) {
@@ -41,17 +38,9 @@ void writeFile(const std::filesystem::path& file, const std::string& bytes) {
 
 class DataFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("velmo-folder-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        writeFile(folder_ / "quit.txt", "line 3\nkey 1 /\n");
-    }
+    void SetUp() override { writeFile(folder_ / "quit.txt", "line 3\nkey 1 /\n"); }
     void TearDown() override {
         if (mounted_) ::umount2(data().c_str(), MNT_DETACH);
-        std::filesystem::remove_all(folder_);
     }
 
     std::filesystem::path data() const { return folder_ / "data"; }
@@ -106,7 +95,24 @@ protected:
         ::close(fd);
     }
 
-    std::filesystem::path folder_;
+    // The files on the small disk after a run, so that the lock file is there from now on.
+    void putFilesAfterOneRun() const {
+        putFiles(data());
+        ASSERT_EQ(runProgram(quitAtOnce(data())).status, 0);
+        putFiles(data());
+    }
+    // A run on the full disk is refused before the play, saying why, and the record is kept.
+    void expectNoRoomToSave() const {
+        const ProgramOutcome outcome = runProgram(quitAtOnce(data()));
+        EXPECT_EQ(outcome.status, 2) << outcome.err;
+        EXPECT_NE(outcome.err.find("velmorantix: cannot save " + (data() / "VELCOIN.DAT").string() +
+                                   ": No space left on device"),
+                  std::string::npos)
+            << outcome.err;
+        EXPECT_EQ(readFile(data() / "VELCOIN.DAT"), kOldRecord);
+    }
+
+    testing::TempFolder folder_{"folder"};
     bool mounted_ = false;
 };
 
@@ -115,7 +121,7 @@ protected:
 // FIFO that is not read until the second has been tried.
 TEST_F(DataFolderTest, ASecondProgramOnTheSameFolderIsRefused) {
     putFiles(data());
-    writeFile(data() / "VELCOIN.DAT", record({15000, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}));
+    writeFile(data() / "VELCOIN.DAT", recordBytes({15000, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}));
     writeFile(folder_ / "demo.txt", "line 3\nkey 1 $\n");
     const std::filesystem::path fifo = folder_ / "trace.fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
@@ -142,7 +148,7 @@ TEST_F(DataFolderTest, ASecondProgramOnTheSameFolderIsRefused) {
         if (std::string(front) == "window") {
             second.arguments.erase(second.arguments.begin());
             second.environment = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
-                                  "HOME=" + folder_.string()};
+                                  "HOME=" + folder_.path().string()};
         }
         const ProgramOutcome refused = runProgram(second);
         ASSERT_TRUE(refused.exited);
@@ -198,40 +204,23 @@ TEST_F(DataFolderTest, ASignalEndsAWaitInOpen) {
 // program says why before anything is played, and no file changes.
 TEST_F(DataFolderTest, NoInodeLeftIsFoundBeforeThePlay) {
     if (!mountSmallDisk("size=1m,nr_inodes=64")) GTEST_SKIP() << "cannot mount a small disk";
-    putFiles(data());
-    ASSERT_EQ(runProgram(quitAtOnce(data())).status, 0);  // the lock file is there from now on
-    writeFile(data() / "VELCOIN.DAT", kOldRecord);
+    ASSERT_NO_FATAL_FAILURE(putFilesAfterOneRun());
     fillWithFiles();
-    const ProgramOutcome outcome = runProgram(quitAtOnce(data()));
-    EXPECT_EQ(outcome.status, 2) << outcome.err;
-    EXPECT_NE(outcome.err.find("velmorantix: cannot save " + (data() / "VELCOIN.DAT").string() +
-                               ": No space left on device"),
-              std::string::npos)
-        << outcome.err;
-    EXPECT_EQ(readFile(data() / "VELCOIN.DAT"), kOldRecord);
+    expectNoRoomToSave();
 }
 
 TEST_F(DataFolderTest, RoomForTheLogButNotForTheRecordIsFoundBeforeThePlay) {
     if (!mountSmallDisk("size=256k")) GTEST_SKIP() << "cannot mount a small disk";
-    putFiles(data());
-    ASSERT_EQ(runProgram(quitAtOnce(data())).status, 0);
-    writeFile(data() / "VELCOIN.DAT", kOldRecord);
-    writeFile(data() / "VELMO1.DAT", kOldLog);
+    ASSERT_NO_FATAL_FAILURE(putFilesAfterOneRun());
     fillWithBytes();
-    const ProgramOutcome outcome = runProgram(quitAtOnce(data()));
-    EXPECT_EQ(outcome.status, 2) << outcome.err;
-    EXPECT_NE(outcome.err.find("velmorantix: cannot save " + (data() / "VELCOIN.DAT").string() +
-                               ": No space left on device"),
-              std::string::npos)
-        << outcome.err;
-    EXPECT_EQ(readFile(data() / "VELCOIN.DAT"), kOldRecord);
+    expectNoRoomToSave();
     EXPECT_EQ(readFile(data() / "VELMO1.DAT"), kOldLog);
 }
 
 // A data folder whose path is so long that a file's whole path inside it passes PATH_MAX: its
 // files are reached through the folder, by their names alone, and the save works.
 TEST_F(DataFolderTest, AFolderPathNearPathMaxSavesAsAnyOther) {
-    std::filesystem::path deep = folder_;
+    std::filesystem::path deep = folder_.path();
     while (deep.string().size() < PATH_MAX - 30) deep /= std::string(200, 'd');
     deep = deep.string().substr(0, PATH_MAX - 16);
     ASSERT_GT((deep / ".VELCOIN.DAT.XXXXXX").string().size(), std::size_t{PATH_MAX});
@@ -247,7 +236,7 @@ TEST_F(DataFolderTest, AFolderPathNearPathMaxSavesAsAnyOther) {
 // The default folder: $XDG_DATA_HOME/velmorantix when XDG_DATA_HOME is absolute, else
 // $HOME/.local/share/velmorantix; never a folder under the current one.
 TEST_F(DataFolderTest, TheDefaultFolderComesFromAbsolutePathsOnly) {
-    const std::string dir = folder_.string();
+    const std::string dir = folder_.path().string();
     const struct {
         std::vector<std::string> environment;
         std::string saved;  // where the record is saved, "" when the program refuses

@@ -200,5 +200,23 @@ TEST(PowerOnWithoutFiles, TheMenuWithoutAScreenGetsNoAnswer) {
     EXPECT_THROW(poweredOnMachine(Host{}, PowerOn{}), std::invalid_argument);
 }
 
+// The menu needs both: a screen to ask on and a keyboard to answer from. With only one it asks
+// nothing (and touches neither).
+TEST(PowerOnWithoutFiles, TheMenuWithHalfAFrontEndGetsNoAnswer) {
+    ProgramClock clock;
+    ScreenServices screen{clock};
+    KeyboardBuffer keys;
+    keys.push("3");
+    keys.push(kEnterKey);
+    const std::pair<ScreenServices*, KeyboardBuffer*> halves[] = {{&screen, nullptr},
+                                                                  {nullptr, &keys}};
+    for (auto [shown, typed] : halves) {
+        GameState g;
+        g.host.screen = shown;
+        g.host.keyboard = typed;
+        EXPECT_EQ(startUp(g), StartUpResult::noAnswer) << (shown ? "screen only" : "keys only");
+    }
+}
+
 }  // namespace
 }  // namespace velmo

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package of a built tree: cpack makes it, dpkg -x unpacks it into a folder (a real
 # install would need root and change the system), and the test checks that every file is where
-# Debian puts a game's, that the package names its libraries, and that the unpacked program
-# plays a headless run as the built one does.
+# Debian puts a game's, that the package names its libraries and carries its copyright file and
+# changelog, and that the unpacked program plays a headless run as the built one does.
 # Usage: debian_package_test.sh BUILD_DIR WORK_DIR
 set -euo pipefail
 build=$1
@@ -35,6 +35,20 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libsdl2 libfreetype6 libpng16 xfonts-shinonome; do
   case "$depends" in *"$library"*) ;; *) fail "Depends does not name $library: $depends" ;; esac
 done
+# What Debian expects of every package: a machine-readable copyright file, and the changelog
+# compressed, its latest entry the package's version.
+doc=$work/root/usr/share/doc/velmorantix
+head -1 "$doc/copyright" |
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+for field in 'Files: \*' 'Copyright: .*' 'License: .*'; do
+  grep -qx "$field" "$doc/copyright" || fail "the copyright file has no line '$field'"
+done
+zcat "$doc/changelog.gz" >"$work/changelog" || fail "changelog.gz is missing or not gzip"
+changelog_version=$(dpkg-parsechangelog -l "$work/changelog" -S Version) ||
+  fail "the changelog does not parse"
+[ "$changelog_version" = "$(dpkg-deb -f "$deb" Version)" ] ||
+  fail "the changelog's version $changelog_version is not the package's"
 zcat "$work/root/usr/share/man/man6/velmorantix.6.gz" | head -1 | grep -q '^\.TH VELMORANTIX 6 "' ||
   fail "the man page has no title line"
 

@@ -1,5 +1,6 @@
 // The terminal's table and the spreadsheet's lines from hand-made figures: 80 columns even at
-// the widest figures, the small wins by their symbols, and one field per head in every line.
+// the widest figures, the small wins by their symbols, the heading's machines a cell, and one
+// field per head in every line.
 #include "sim/compact_table.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,62 @@ TEST(CompactTableTest, ColumnsLineUpByCharactersNotBytes) {
     EXPECT_EQ(lines[1], "---------  --");
     EXPECT_EQ(lines[2], "cherry ×2   7");
     EXPECT_EQ(lines[3], "bell       12");
+}
+
+CellSummary cellOfType(int machineType, long long machines) {
+    CellSummary s = widestCell();
+    s.cell = {machineType, 1};
+    s.totals.machines = machines;
+    return s;
+}
+
+using TableWriter = void (*)(std::ostream&, const TableHeading&, const std::vector<CellSummary>&);
+
+// The heading says how many machines each cell has: where the types differ (every distinct
+// machine, 16855 of type 2) it gives each type's, in every form; else one number for all.
+TEST(TableHeadingTest, GivesTheMachinesOfEveryCell) {
+    const std::vector<CellSummary> everyType = {cellOfType(1, 1000), cellOfType(2, 16855),
+                                                cellOfType(3, 1000)};
+    const std::vector<CellSummary> typesOneAndThree = {cellOfType(1, 1000), cellOfType(3, 1000)};
+    const std::string perType =
+        "1000, 16855 and 1000 machines a cell of types 1, 2 and 3, 8000 games each;";
+    const std::string distinct =
+        "each distinct machine once, at the first second from 00:01:40 that plays it.\n\n";
+    const std::string sameForAll = "1000 machines a cell, 8000 games each;";
+    const std::string secondByMachine = "machine i switched on at 00:01:40 + i seconds.\n\n";
+    const TableHeading heading{1000, 8000, 100, true};
+    const TableHeading oneMachine{1, 8000, 100, false};
+    const struct {
+        const char* form;
+        TableWriter write;
+        TableHeading heading;
+        std::vector<CellSummary> cells;
+        std::string begins;
+    } cases[] = {
+        {"compact", writeCompactTable, heading, everyType, perType + "\n" + distinct},
+        {"wide", writeTable, heading, everyType, perType + " " + distinct},
+        {"json", writeJson, heading, everyType, "{\"machines\":null,\"games_per_machine\":8000,"},
+        {"compact", writeCompactTable, heading, typesOneAndThree,
+         sameForAll + "\n" + secondByMachine},
+        {"wide", writeTable, heading, typesOneAndThree, sameForAll + " " + secondByMachine},
+        {"json", writeJson, heading, typesOneAndThree,
+         "{\"machines\":1000,\"games_per_machine\":8000,"},
+        {"wide",
+         writeTable,
+         oneMachine,
+         {cellOfType(2, 1)},
+         "1 machine a cell, 8000 games each; machine i switched on at 00:01:40 + i seconds."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        std::ostringstream out;
+        c.write(out, c.heading, c.cells);
+        EXPECT_EQ(out.str().substr(0, c.begins.size()), c.begins);
+    }
+    std::ostringstream json;
+    writeJson(json, heading, everyType);
+    EXPECT_NE(json.str().find("\"machine_type\":2,\"setting\":1,\"machines\":16855,"),
+              std::string::npos);
 }
 
 std::vector<std::string> fields(const std::string& line) {
