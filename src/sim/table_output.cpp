@@ -1,6 +1,7 @@
 // Fixed formats, so two runs with the same arguments give the same bytes.
 #include "sim/table_output.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -162,7 +163,11 @@ void writeHeading(std::ostream& out, const TableHeading& heading,
     else
         out << heading.machines << (heading.machines == 1 ? " machine" : " machines") << " a cell";
     out << ", " << heading.games << " games each;" << between;
-    if (eachType && heading.everyDistinctMachine) {
+    // Types 1 and 3 repeat after 1000 seconds, so their distinct machines are the first 1000
+    // seconds; type 2's are spread over its whole cycle, where "+ i" would not hold.
+    const bool typeTwo = std::any_of(cells.begin(), cells.end(),
+                                     [](const CellSummary& s) { return s.cell.machineType == 2; });
+    if (heading.everyDistinctMachine && typeTwo) {
         out << "each distinct machine once, at the first second from "
             << clockOf(heading.firstSecond) << " that plays it.\n\n";
     } else {

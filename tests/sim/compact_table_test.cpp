@@ -102,7 +102,8 @@ CellSummary cellOfType(int machineType, long long machines) {
 using TableWriter = void (*)(std::ostream&, const TableHeading&, const std::vector<CellSummary>&);
 
 // The heading says how many machines each cell has: where the types differ (every distinct
-// machine, 16855 of type 2) it gives each type's, in every form; else one number for all.
+// machine, 16855 of type 2) it gives each type's, in every form; else one number for all. Type 2's
+// distinct machines are not the consecutive seconds the others' are.
 TEST(TableHeadingTest, GivesTheMachinesOfEveryCell) {
     const std::vector<CellSummary> everyType = {cellOfType(1, 1000), cellOfType(2, 16855),
                                                 cellOfType(3, 1000)};
@@ -130,6 +131,11 @@ TEST(TableHeadingTest, GivesTheMachinesOfEveryCell) {
         {"wide", writeTable, heading, typesOneAndThree, sameForAll + " " + secondByMachine},
         {"json", writeJson, heading, typesOneAndThree,
          "{\"machines\":1000,\"games_per_machine\":8000,"},
+        {"compact",
+         writeCompactTable,
+         TableHeading{16855, 8000, 100, true},
+         {cellOfType(2, 16855)},
+         "16855 machines a cell, 8000 games each;\n" + distinct},
         {"wide",
          writeTable,
          oneMachine,

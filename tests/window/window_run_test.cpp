@@ -169,12 +169,16 @@ TEST_F(WindowRunTest, LosingTheDisplaySavesTheGame) {
     write("window/VELCOIN.DAT", record({20000, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 1}));
     write("script.txt", "line 3\n");
     const std::string display = path("display.txt");
+    // The display goes two seconds after the window shows (a loaded machine may take seconds
+    // to open it).
     const RunResult run =
         shell("Xvfb -displayfd 3 -nolisten tcp 3>" + display + " 2>/dev/null & x=$!; " +
               "while [ ! -s " + display + " ]; do sleep 0.05; done; " +
               command("DISPLAY=:$(cat " + display + ") SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy",
                       "window") +
-              " & pid=$!; sleep 2; kill $x; wait $pid");
+              " & pid=$!; DISPLAY=:$(cat " + display +
+              ") timeout 30 xdotool search --sync --name \"^VELMORANTIX\" >/dev/null 2>&1;"
+              " sleep 2; kill $x; wait $pid");
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("the connection to the display was lost; the game was saved"),
               std::string::npos)
