@@ -34,7 +34,9 @@ if ! command -v "$clang" >/dev/null || ! dpkg-query -W -f='${Status}' libclang-r
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends clang-16 libclang-rt-16-dev
 fi
 
+# Line tables only (-g1): the reports keep file and line, the code is the same as with -g.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$clang" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DVELMO_SANITIZE=address,undefined -DVELMO_FUZZ=ON -DVELMO_BUILD_TESTS=OFF \
   -DVELMO_BUILD_BENCHMARKS=OFF >/dev/null
 targets=()

@@ -19,13 +19,15 @@ thread_tests=(
 # Each thread test runs this many times over, so that more interleavings are seen.
 thread_repeats=${VELMO_TSAN_REPEAT:-20}
 
+# -O1 and line tables only: half the compile time of -O2 -g, with every report's file and line.
 configure() {
   cmake -S "$root" -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMO_WERROR=ON \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DVELMO_BUILD_BENCHMARKS=OFF -DVELMO_SANITIZE="$2" >/dev/null
 }
 
 address() {
-  echo "== AddressSanitizer and UndefinedBehaviorSanitizer: every test (build-asan/)"
+  echo "== AddressSanitizer and UndefinedBehaviorSanitizer: every test (build-asan/, $(date +%T))"
   configure "$root/build-asan" address,undefined
   cmake --build "$root/build-asan" --parallel "$jobs"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -34,7 +36,7 @@ address() {
 }
 
 thread() {
-  echo "== ThreadSanitizer: the tests that run threads (build-tsan/)"
+  echo "== ThreadSanitizer: the tests that run threads (build-tsan/, $(date +%T))"
   configure "$root/build-tsan" thread
   local programs=()
   for entry in "${thread_tests[@]}"; do programs+=("${entry%% *}"); done

@@ -12,14 +12,16 @@ case "${1:-}" in
   *) echo "usage: scripts/test.sh [--full]" >&2; exit 2 ;;
 esac
 "$root/scripts/install-deps.sh"
+echo "== build and test ($(date +%T))"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DVELMO_WERROR=ON >/dev/null
 cmake --build "$root/build" --parallel "$(nproc)"
 ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)"
 if $full; then
-  echo "== soak: 10^6 games in demonstration mode, invariants checked after every game"
+  echo "== soak: 10^6 games in demonstration mode, invariants checked after every game ($(date +%T))"
   "$root/build/velmorantix" simulate --machines 100 --games 556 --check-invariants >/dev/null
   "$root/scripts/sanitize.sh"
+  echo "== fuzz: the committed seeds and a fixed short run ($(date +%T))"
   "$root/scripts/fuzz.sh"
-  echo "== the web page, built with Emscripten and played in headless Chromium"
+  echo "== the web page, built with Emscripten and played in headless Chromium ($(date +%T))"
   NATIVE_BUILD="$root/build" "$root/scripts/web.sh" test
 fi
