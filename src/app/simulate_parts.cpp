@@ -65,13 +65,17 @@ void addPopulation(sim::SimulationPlan& plan, const SimulateOptions& o) {
 }
 
 long long distinctMachines(int machineType) {
+    if (machineType != 2) return 1000;
     static const long long type2 =
         static_cast<long long>(sim::distinctSwitchOnSeconds(2, 0).size());
-    return machineType == 2 ? type2 : 1000;
+    return type2;
 }
 
 void warnOfRepeatedMachines(const SimulateOptions& o, std::ostream& err) {
     if (o.player != sim::Player::demo || o.everyDistinctMachine) return;
+    // Types 1 and 3 have 1000 distinct machines and type 2 more, so up to 1000 machines a cell
+    // repeat none: type 2's count, 18000 start-ups before the first game, is not needed then.
+    if (o.machines <= distinctMachines(1)) return;
     for (int type : o.machineTypes) {
         const long long distinct = distinctMachines(type);
         if (o.machines <= distinct) continue;

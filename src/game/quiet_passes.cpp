@@ -66,8 +66,6 @@ constexpr auto kPassesJump = [] {
     return jumps;
 }();
 
-constexpr Lanes kLaneIndex = {0, 1, 2, 3, 4, 5, 6, 7};
-
 // The states draw `jumps` leaves in passes 8 group .. 8 group + 7 of the block from `state`.
 // (Lanes go by reference: the width of a vector in registers depends on the machine's extensions.)
 [[gnu::always_inline]] inline void statesOf(const DrawJumps& jumps, int group, const Lanes& state,
@@ -87,11 +85,32 @@ constexpr Lanes kLaneIndex = {0, 1, 2, 3, 4, 5, 6, 7};
     return c[0];
 }
 
-constexpr Lanes kLaneBit = {1, 2, 4, 8, 16, 32, 64, 128};
+// Lane i: the sum of lanes 0..i. Three shifted additions that need no lane sum at the end.
+[[gnu::always_inline]] inline void prefixSums(const Lanes& lanes, Lanes& v) {
+    const Lanes zero{};
+    v = lanes;
+    v += __builtin_shufflevector(zero, v, 0, 8, 9, 10, 11, 12, 13, 14);
+    v += __builtin_shufflevector(zero, v, 0, 1, 8, 9, 10, 11, 12, 13);
+    v += __builtin_shufflevector(zero, v, 0, 1, 2, 3, 8, 9, 10, 11);
+}
 
-// Bit `lane` set where the lane's test holds.
-[[gnu::always_inline]] inline unsigned laneBits(const Lanes& test) {
-    return laneSum(test & kLaneBit);
+// The states are below 2^24, so a signed compare (one instruction) gives the unsigned answer.
+using SignedLanes = std::int32_t __attribute__((vector_size(kLanes * sizeof(std::int32_t))));
+
+// Bit `lane` set where the state is below `below`: on x86 the lanes' sign bits taken by the
+// processor's mask instruction, four lanes at a time; elsewhere a lane sum of their bits.
+[[gnu::always_inline]] inline unsigned lanesBelow(const Lanes& states, std::uint32_t below) {
+    const SignedLanes test =
+        reinterpret_cast<const SignedLanes&>(states) < static_cast<std::int32_t>(below);
+#if defined(__SSE2__)
+    using Quarter = float __attribute__((vector_size(4 * sizeof(float))));
+    const auto low = reinterpret_cast<Quarter>(__builtin_shufflevector(test, test, 0, 1, 2, 3));
+    const auto high = reinterpret_cast<Quarter>(__builtin_shufflevector(test, test, 4, 5, 6, 7));
+    return static_cast<unsigned>(__builtin_ia32_movmskps(low) | __builtin_ia32_movmskps(high) << 4);
+#else
+    constexpr Lanes kLaneBit = {1, 2, 4, 8, 16, 32, 64, 128};
+    return laneSum(reinterpret_cast<const Lanes&>(test) & kLaneBit);
+#endif
 }
 
 // Both counters' steps in one sum: draw(128) below bit 13, draw(1024) above; a block's 16 of each
@@ -122,16 +141,20 @@ struct RunSoFar {
             if (chance) {
                 Lanes chances;
                 statesOf(*chance, group, start, chances);
-                ends |= laneBits(chances < below) & ~(group == 0 ? unheard : 0u);
+                ends |= lanesBelow(chances, below) & ~(group == 0 ? unheard : 0u);
             }
             const int quietHere = std::countr_zero(ends | 1u << kLanes);
             Lanes lows;
             Lanes wides;
             statesOf(kLowJumps, group, start, lows);
             statesOf(kWideJumps, group, start, wides);
-            const Lanes both = lows >> kLowShift | wides >> kWideShift << kWideAt;
-            const Lanes kept = both & (kLaneIndex < static_cast<std::uint32_t>(quietHere));
-            steps += laneSum(kept);
+            // The steps of the group's first q passes are entry q: picked once q is known.
+            std::uint32_t stepsOfFirst[kLanes + 1];
+            stepsOfFirst[0] = 0;
+            Lanes sums;
+            prefixSums(lows >> kLowShift | wides >> kWideShift << kWideAt, sums);
+            std::memcpy(stepsOfFirst + 1, &sums, sizeof sums);
+            steps += stepsOfFirst[quietHere];
             quiet += quietHere;
             if (quietHere < kLanes) {
                 stopped = quietHere < inGroup;

@@ -1,6 +1,10 @@
 // The right reel's stop: complete what a flag calls for, otherwise avoid every combination.
 #include "reels/right_stop.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "core/screen_calls.h"
 #include "reels/payline_rows.h"
 #include "reels/reel_model.h"
@@ -8,39 +12,25 @@
 namespace velmo {
 namespace {
 
-struct LinePair {
-    int symbol;     // what left and centre both show on the line, 0 when they differ
-    int rowOffset;  // the right row completing it: 0 bottom, 1 middle, 2 top above SW[e]
-};
-
-// Which line a pair is on does not matter: each slide is tried against every line.
-void formLinePairs(const GameState& g, LinePair (&pairs)[kPaylineCount]) {
-    const auto left = reelRows(g, kLeftReel);
-    const auto centre = reelRows(g, kCentreReel);
-    for (int i = 0; i < kPaylineCount; ++i) {
-        const Payline& line = kPaylines[static_cast<std::size_t>(i)];
-        const int l = onLine(left, line, kLeftReel);
-        pairs[i] = {l == onLine(centre, line, kCentreReel) ? l : 0,
-                    static_cast<int>(line.rows[kRightReel - 1]) - 1};
-    }
+// Bit w of byte v: entry w (1..7) of SymbolWindow shows symbol v (symbols are 1..7). Shifted
+// down by a line's row offset, bit e of byte v says that slide e puts v on that line's row.
+std::uint64_t windowBySymbol(const GameState& g) {
+    std::uint64_t bits = 0;
+    for (int w = 1; w <= 7; ++w) bits |= std::uint64_t{1} << (8 * (g.SymbolWindow[w] & 7) + w);
+    return bits;
 }
 
-// The combination a pair and the right symbol on its completing row make, 0 for none. A bonus
-// pair is either symbol; the right symbol tells big (1) from regular (2).
-constexpr int combinationOf(int pair, int right) {
-    if (pair == 1 || pair == 2) return right == 1 || right == 2 ? right : 0;
-    if (pair >= 3 && pair <= 6 && right == pair) return pair;
-    return 0;
-}
-
-// combinationOf for every pair 0..7 and right symbol 0..7, worked out by the compiler: the right
-// stop looks it up 25 times, and a table has no branch to mispredict.
-constexpr auto kCombinationOf = [] {
-    std::array<std::array<std::uint8_t, kSymbols + 1>, kSymbols + 1> table{};
-    for (int pair = 0; pair <= kSymbols; ++pair)
-        for (int right = 0; right <= kSymbols; ++right)
-            table[pair][right] = static_cast<std::uint8_t>(combinationOf(pair, right));
-    return table;
+// For the pair a line shows on the left and centre reels (0 when they differ), the bytes of
+// the right symbols that complete a combination, bits 1..5 of each: a bonus pair is completed by
+// either bonus symbol, the right one telling big (1) from regular (2); 3..6 by the same symbol;
+// a pair of 7s by nothing. The byte of a right symbol is the combination it completes.
+constexpr auto kCompletingBytes = [] {
+    constexpr std::uint64_t slides = 0b111110;
+    std::array<std::uint64_t, kSymbols + 1> masks{};
+    masks[1] = masks[2] = slides << 8 | slides << 16;
+    for (int pair = 3; pair <= 6; ++pair)
+        masks[static_cast<std::size_t>(pair)] = slides << 8 * pair;
+    return masks;
 }();
 
 int firstSmallestFree(const RightStopTables& tables) {
@@ -52,18 +42,25 @@ int firstSmallestFree(const RightStopTables& tables) {
 }  // namespace
 
 RightStopTables buildRightStopTables(const GameState& g) {
-    LinePair lines[kPaylineCount];
-    formLinePairs(g, lines);
-    // Every slide looked up for each line with a pair; a pair of 7s completes nothing, entry 0.
+    const auto left = reelRows(g, kLeftReel);
+    const auto centre = reelRows(g, kCentreReel);
+    const std::uint64_t window = windowBySymbol(g);
+    // Every line at once: which line a pair is on only sets the row the right reel must show.
+    std::uint64_t completed = 0;
+    for (const Payline& line : kPaylines) {
+        const int l = onLine(left, line, kLeftReel);
+        const std::uint64_t pair = l == onLine(centre, line, kCentreReel) ? ~std::uint64_t{0} : 0;
+        const int rowOffset = static_cast<int>(line.rows[kRightReel - 1]) - 1;
+        completed |= window >> rowOffset & kCompletingBytes[static_cast<std::size_t>(l & 7)] & pair;
+    }
+    // Byte k is Slides[k]: the whole table in one register.
     RightStopTables tables;
-    for (const LinePair& line : lines) {
-        if (line.symbol == 0) continue;
-        const auto& completes = kCombinationOf[static_cast<std::size_t>(line.symbol)];
-        for (int e = 1; e <= kRightSlides; ++e) {
-            const int right = g.SymbolWindow[e + line.rowOffset];
-            tables.Slides[completes[static_cast<std::size_t>(right)]] |=
-                static_cast<std::uint8_t>(1u << e);
-        }
+    if constexpr (std::endian::native == std::endian::little) {
+        tables.Slides = std::bit_cast<decltype(tables.Slides)>(completed);
+    } else {
+        for (int k = 1; k <= kCombinations; ++k)
+            tables.Slides[static_cast<std::size_t>(k)] =
+                static_cast<std::uint8_t>(completed >> 8 * k);
     }
     return tables;
 }

@@ -14,9 +14,10 @@ inline constexpr int kRightSlides = 5;
 inline constexpr int kCombinations = 6;  // 1 big, 2 regular, 3..6 three of that symbol
 
 // The working tables of one right stop, rebuilt at every call: for each combination k, the set
-// of slides e that complete it, as bit e of Slides[k].
+// of slides e that complete it, as bit e of Slides[k] (entries 0 and 7 unused: eight bytes fit
+// in one register).
 struct RightStopTables {
-    std::array<std::uint8_t, kCombinations + 1> Slides{};
+    std::array<std::uint8_t, kCombinations + 2> Slides{};
 
     // Slide e completes combination k.
     bool lineUp(int e, int k) const { return (Slides[k] >> e & 1u) != 0; }
