@@ -18,6 +18,13 @@ public:
     virtual void leverPulled(const GameState&, long long /*pass*/) {}
     // A game's pay has been handed over (before the coin-out check). `total` is the game's total.
     virtual void gamePaid(const GameState&, const LineEvaluation&, int /*total*/) {}
+
+    // Whether leverPulled does anything: the loop spares the call in every game of a front end
+    // that says it does not.
+    bool hearsLever() const { return hearsLever_; }
+
+protected:
+    bool hearsLever_ = true;
 };
 
 }  // namespace velmo

@@ -42,17 +42,21 @@ const std::string& blankMessageRows() {
 }
 
 // The lever: lamp out, message rows blanked, paid counter at 0, the bet, reels spinning, flags.
+// A machine without a screen (kBare) draws none of it.
+template <bool kBare>
 void startGame(GameState& g, long long pass) {
     g.ReachLamp = 0;
-    drawBonusLamp(g, 0);
-    printAt(g, 1, 1, blankMessageRows(), PrintEnd::lineEnd);
-    drawPaidCounter(g, 0);
+    if constexpr (!kBare) {
+        drawBonusLamp(g, 0);
+        printAt(g, 1, 1, blankMessageRows(), PrintEnd::lineEnd);
+        drawPaidCounter(g, 0);
+    }
     placeBet(g);
     g.ReelState[1] = g.ReelState[2] = g.ReelState[3] = 0;
     drawFlags(g);
     g.PayoutDone = 0;
     ++g.GamesSinceBonus;
-    if (g.host.events) g.host.events->leverPulled(g, pass);
+    if (g.host.events && g.host.events->hearsLever()) g.host.events->leverPulled(g, pass);
 }
 
 void nextReelWeight(GameState& g) {
@@ -63,7 +67,8 @@ void nextReelWeight(GameState& g) {
 
 void switchDemonstration(GameState& g) {
     g.AutoDemo = static_cast<int16>((g.AutoDemo + 1) % 2);
-    printAt(g, 1, 1, texts::demoSwitch(g.host.language) + (g.AutoDemo == 1 ? "ON" : "OFF"), PrintEnd::lineEnd);
+    printAt(g, 1, 1, texts::demoSwitch(g.host.language) + (g.AutoDemo == 1 ? "ON" : "OFF"),
+            PrintEnd::lineEnd);
 }
 
 void quit(GameState& g) {
@@ -138,7 +143,7 @@ bool passSteps(GameState& g, long long pass, const LoopLimits& limits, ProgramEn
         g.ReelState[2] = static_cast<int16>(stopCentreReel(g));
     }
     if ((key == '0' || g.AutoDemo == 1) && g.ReelState[3] == 1 && g.PayoutDone == 1) {
-        startGame(g, pass);
+        startGame<kBare>(g, pass);
     }
     if (g.ReachLamp == 1 && shown) drawBonusLamp(g, 2);
     if (g.ReelState[3] == 0 && g.ReelState[2] == 1 &&

@@ -77,15 +77,19 @@ void openBonusLog(GameState& g) {
     if (g.host.files) g.host.files->openFile(kBonusLogFile, kBonusLogChannel, FileMode::write);
 }
 
+// Without a file to write (a simulated machine) the lines are not even put together: only the
+// count starts again.
 void logBigBonus(GameState& g) {
-    writeLogLine(g, fourCharacterCount(g.GamesSinceBonus) + " 777");
+    if (g.host.files) writeLogLine(g, fourCharacterCount(g.GamesSinceBonus) + " 777");
     g.GamesSinceBonus = 0;
 }
 
 void logRegularBonus(GameState& g) {
-    writeLogLine(g, fourCharacterCount(g.GamesSinceBonus) + " REG");
-    g.GamesSinceBonus = 0;
-    writeLogLine(g, "REG" + numberString(g.GamesSinceBonus));
+    if (g.host.files) {
+        writeLogLine(g, fourCharacterCount(g.GamesSinceBonus) + " REG");
+        g.GamesSinceBonus = 0;
+        writeLogLine(g, "REG" + numberString(g.GamesSinceBonus));
+    }
     g.GamesSinceBonus = 0;
 }
 

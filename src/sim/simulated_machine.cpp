@@ -33,6 +33,7 @@ SimulatedMachine::SimulatedMachine(const MachineStart& start, const DayPlan& pla
     : plan_(plan) {
     setUpMachine(g_, start);
     g_.host.events = this;
+    hearsLever_ = plan_.trace != nullptr;  // the lever is only noted for the trace
     if (plan_.player == Player::manual) {
         // The demonstration switched off, as the saved record of a player's machine has it.
         g_.AutoDemo = 0;
