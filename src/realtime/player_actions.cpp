@@ -6,16 +6,8 @@
 namespace velmo {
 namespace {
 
-BoundAction game(std::string_view key) {
-    return BoundAction{WindowAction::none, std::string(key)};
-}
-BoundAction window(WindowAction action) {
-    return BoundAction{action, ""};
-}
-
-bool same(const BoundAction& a, const BoundAction& b) {
-    return a.window == b.window && a.gameKey == b.gameKey;
-}
+using bound::game;
+using bound::window;
 
 // Each default with its names in the order the window's bindings list them (by SDL's codes).
 using Named = std::pair<BoundAction, std::string_view>;
@@ -43,7 +35,7 @@ const std::vector<Named>& defaultButtons() {
 
 std::string namesIn(const std::vector<Named>& table, const BoundAction& action) {
     for (const auto& [bound, names] : table) {
-        if (same(bound, action)) return std::string(names);
+        if (bound == action) return std::string(names);
     }
     return "";
 }

@@ -17,7 +17,19 @@ struct BoundAction {
     std::string gameKey;
 
     bool empty() const { return window == WindowAction::none && gameKey.empty(); }
+    bool operator==(const BoundAction&) const = default;
 };
+
+// The two kinds of binding, for the tables of keys: a key typed into the game ("/", "1"...) and an
+// action of the window's own.
+namespace bound {
+inline BoundAction game(std::string_view key) {
+    return BoundAction{WindowAction::none, std::string(key)};
+}
+inline BoundAction window(WindowAction action) {
+    return BoundAction{action, ""};
+}
+}  // namespace bound
 
 // The actions by their names in the config file ("lever", "stop_left", "pause"...).
 struct ActionName {

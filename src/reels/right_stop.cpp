@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "core/screen_calls.h"
 #include "reels/payline_rows.h"
@@ -56,7 +57,9 @@ RightStopTables buildRightStopTables(const GameState& g) {
     // Byte k is Slides[k]: the whole table in one register.
     RightStopTables tables;
     if constexpr (std::endian::native == std::endian::little) {
-        tables.Slides = std::bit_cast<decltype(tables.Slides)>(completed);
+        // memcpy rather than std::bit_cast, which the browser's library lacks.
+        static_assert(sizeof tables.Slides == sizeof completed);
+        std::memcpy(tables.Slides.data(), &completed, sizeof completed);
     } else {
         for (int k = 1; k <= kCombinations; ++k)
             tables.Slides[static_cast<std::size_t>(k)] =

@@ -7,16 +7,8 @@
 namespace velmo {
 namespace {
 
-BoundAction game(std::string_view key) {
-    return BoundAction{WindowAction::none, std::string(key)};
-}
-BoundAction window(WindowAction action) {
-    return BoundAction{action, ""};
-}
-
-bool same(const BoundAction& a, const BoundAction& b) {
-    return a.window == b.window && a.gameKey == b.gameKey;
-}
+using bound::game;
+using bound::window;
 
 const BoundAction* actionNamed(std::string_view name) {
     for (const ActionName& entry : bindableActions()) {
@@ -45,7 +37,7 @@ std::string namesOf(const std::map<Code, BoundAction>& bound, const BoundAction&
                     const char* (*name)(Code)) {
     std::string out;
     for (const auto& [code, what] : bound) {
-        if (!same(what, action)) continue;
+        if (what != action) continue;
         out += (out.empty() ? "" : " ") + std::string(name(code));
     }
     return out;
