@@ -2,6 +2,8 @@
 // three reels, the rows in view and the seven-symbol window the stop controls choose from.
 #pragma once
 
+#include <cstring>
+
 #include "core/game_state.h"
 
 namespace velmo {
@@ -47,8 +49,20 @@ inline int reelSymbol(const GameState& g, int reel, ReelRow row) {
     return g.ReelStrip[reel][stopAt(p, -below)];
 }
 
+// The window of a position outside 1..21, stop by stop round the strip.
+void fillSymbolWindowByStops(GameState& g, int reel);
+
 // SymbolWindow[1..7] = the symbols two stops below to four stops above the reel's position;
-// entries 1..3 are its bottom, middle and top rows as it stands now.
-void fillSymbolWindow(GameState& g, int reel);
+// entries 1..3 are its bottom, middle and top rows as it stands now. Each reel stop fills it,
+// three times a game, so the usual case is a copy kept inline: the padded strip, filled at start,
+// holds every window of a stop straight through.
+inline void fillSymbolWindow(GameState& g, int reel) {
+    const int p = g.ReelPos[reel];
+    if (p >= 1 && p <= kStops) {
+        std::memcpy(&g.SymbolWindow[1], &g.PaddedStrip[reel][p], 7 * sizeof(int16));
+        return;
+    }
+    fillSymbolWindowByStops(g, reel);
+}
 
 }  // namespace velmo
