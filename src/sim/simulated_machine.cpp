@@ -79,7 +79,9 @@ void SimulatedMachine::gamePaid(const GameState& g, const LineEvaluation& lines,
     stats_.bet += 3;
     stats_.paid += total;
     stats_.paidSquares += static_cast<long long>(total) * total;
-    countBonus(total);
+    ++gamesSinceBonus_;
+    // One game in some 150 is a bonus game: its counts are kept out of the way of the others.
+    if (total == kBigBonusPay || total == kRegularBonusPay) countBonus(total);
     const unsigned smallWins = lines.lampMask != 0 ? countSmallWins(g, lines) : 0u;
     if (plan_.recorder) plan_.recorder->gamePaid(stats_.games, total, smallWins);
     stretches_.add(total);
@@ -95,8 +97,6 @@ void SimulatedMachine::gamePaid(const GameState& g, const LineEvaluation& lines,
 }
 
 void SimulatedMachine::countBonus(int total) {
-    ++gamesSinceBonus_;
-    if (total != kBigBonusPay && total != kRegularBonusPay) return;
     ++(total == kBigBonusPay ? stats_.bigBonuses : stats_.regularBonuses);
     ++stats_.bonusGaps;
     addDryRun(stats_, gamesSinceBonus_ - 1);  // the games before this one had no bonus

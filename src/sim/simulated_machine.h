@@ -33,7 +33,7 @@ struct DayPlan {
     // and after the last, appended to `course`; none when it is null.
     std::vector<long long>* course = nullptr;
     long long courseEvery = 0;
-    bool skipQuietPasses = true;    // off: every pass played one by one (the same games)
+    bool skipQuietPasses = true;  // off: every pass played one by one (the same games)
 };
 
 class SimulatedMachine : private GameEvents {
@@ -56,6 +56,7 @@ private:
     void leverPulled(const GameState& g, long long pass) override;
     void gamePaid(const GameState& g, const LineEvaluation& lines, int total) override;
 
+    // A bonus game (total 365 or 90) closes the run of games without one.
     void countBonus(int total);
     unsigned countSmallWins(const GameState& g, const LineEvaluation& lines);
     void trace(const GameState& g, const LineEvaluation& lines, int total);
