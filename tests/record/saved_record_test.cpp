@@ -89,6 +89,17 @@ TEST_F(SavedRecordTest, BonusLogLinesAfter12And30Games) {
     EXPECT_EQ(contents(kBonusLogFile), "  12 777\r\n  30 REG\r\nREG 0\r\n");
 }
 
+// A machine without files (a simulated one) writes no lines, but the count starts again all the
+// same: the next bonus's gap is counted from this one.
+TEST_F(SavedRecordTest, WithoutFilesTheBonusLogsOnlyRestartTheCount) {
+    g.host.files = nullptr;
+    for (auto log : {&logBigBonus, &logRegularBonus}) {
+        g.GamesSinceBonus = 41;
+        log(g);
+        EXPECT_EQ(g.GamesSinceBonus, 0);
+    }
+}
+
 TEST_F(SavedRecordTest, BonusLogCountIsCutToFourCharacters) {
     const std::pair<int, const char*> cases[] = {
         {7, "   7 777\r\n"},     {123, " 123 777\r\n"}, {1234, "1234 777\r\n"},
