@@ -142,6 +142,9 @@ TEST(FillSymbolWindow, LeftReelAtTheEndsOfTheStrip) {
         {"position 1: stops 20, 21, 1..5", 1, {7, 1, 6, 4, 3, 5, 2}},
         {"position 21: stops 19..21, 1..4", 21, {2, 7, 1, 6, 4, 3, 5}},
         {"position 13", 13, {5, 2, 7, 1, 6, 4, 3}},
+        // Outside 1..21 the strip is read around: the same stop one turn away.
+        {"position 0, as 21", 0, {2, 7, 1, 6, 4, 3, 5}},
+        {"position 22, as 1", 22, {7, 1, 6, 4, 3, 5, 2}},
     };
     for (const auto& c : cases) {
         GameState g = makeGame();
