@@ -28,6 +28,16 @@ async function playGame(page, press) {
   await passesGo(page, 12);
 }
 
+// A traced page, type 3 answered at the menu and one game played with typed keys.
+async function switchOnAndPlayAGame(page) {
+  await page.goto(pageUrl(browser.base, { trace: 1 }));
+  await page.waitForFunction(() => velmoPage.pictures > 0);
+  await page.keyboard.type('3');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => velmoPage.pass > 0);
+  await playGame(page, (key) => page.keyboard.type(key));
+}
+
 function medalsOf(record) {
   return Number(record['VELCOIN.DAT'].toString('latin1').trim().split(/\s+/)[0]);
 }
@@ -116,12 +126,7 @@ test('a second tab of the page is refused while the first one plays', async () =
 // same game; a reload after a hide keeps the medals saved, and a second tab is still refused.
 test('a hidden page saves its game and pauses; shown again it plays on', async () => {
   await withFreshPage(browser, async (page) => {
-    await page.goto(pageUrl(browser.base, { trace: 1 }));
-    await page.waitForFunction(() => velmoPage.pictures > 0);
-    await page.keyboard.type('3');
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => velmoPage.pass > 0);
-    await playGame(page, (key) => page.keyboard.type(key));
+    await switchOnAndPlayAGame(page);
     const setHidden = (hidden) => page.evaluate((h) => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
       document.dispatchEvent(new Event('visibilitychange'));
@@ -173,12 +178,7 @@ test('a hidden page saves its game and pauses; shown again it plays on', async (
 // and ends. Back from the browser's page cache, the machine is switched on again.
 test('a page being left saves and ends its game; back from the cache it is switched on again', async () => {
   await withFreshPage(browser, async (page) => {
-    await page.goto(pageUrl(browser.base, { trace: 1 }));
-    await page.waitForFunction(() => velmoPage.pictures > 0);
-    await page.keyboard.type('3');
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => velmoPage.pass > 0);
-    await playGame(page, (key) => page.keyboard.type(key));
+    await switchOnAndPlayAGame(page);
     await page.evaluate(() => window.dispatchEvent(new Event('pagehide')));
     assert.deepEqual(await sessionEnds(page), ['quitKey']);
     const games = gameLines(await readProgramFile(page, '/trace.txt'));
