@@ -77,13 +77,15 @@ constexpr auto kPassesJump = [] {
     states = (state * multiplier + increment) & kStateMask;
 }
 
-// The sum of the eight lanes, by halves.
+#if !defined(__SSE2__)
+// The sum of the eight lanes, by halves (where there is no mask instruction to take their bits).
 [[gnu::always_inline]] inline std::uint32_t laneSum(const Lanes& v) {
     const Lanes a = v + __builtin_shufflevector(v, v, 4, 5, 6, 7, 0, 1, 2, 3);
     const Lanes b = a + __builtin_shufflevector(a, a, 2, 3, 0, 1, 2, 3, 0, 1);
     const Lanes c = b + __builtin_shufflevector(b, b, 1, 0, 3, 2, 1, 0, 3, 2);
     return c[0];
 }
+#endif
 
 // Lane i: the sum of lanes 0..i. Three shifted additions that need no lane sum at the end.
 [[gnu::always_inline]] inline void prefixSums(const Lanes& lanes, Lanes& v) {
