@@ -89,19 +89,8 @@ void betMedalByMedal(GameState& g) {
     }
 }
 
-}  // namespace
-
-void placeBet(GameState& g) {
-    if (!g.host.screen && !g.host.music && g.Medals >= 3 && g.Medals <= 30000) {
-        // Nothing to sound or show, and the count well inside its range: all three at once.
-        g.Medals = static_cast<int16>(g.Medals - 3);
-    } else {
-        betMedalByMedal(g);
-    }
-    g.PayoutBalance = static_cast<int16>(std::min(g.PayoutBalance + 12, 512));
-}
-
-int gameTotal(const LineEvaluation& lines) {
+// A game with a 15, a 365 or a 90 on some line: that pay overrides the sum.
+int overriddenTotal(const LineEvaluation& lines) {
     int total = 0;
     bool fifteen = false, big = false, regular = false;
     for (int pay : lines.pays) {
@@ -115,6 +104,30 @@ int gameTotal(const LineEvaluation& lines) {
     if (big) total = kBigBonusPay;
     if (regular) total = kRegularBonusPay;
     return total;
+}
+
+}  // namespace
+
+void placeBet(GameState& g) {
+    if (!g.host.screen && !g.host.music && g.Medals >= 3 && g.Medals <= 30000) {
+        // Nothing to sound or show, and the count well inside its range: all three at once.
+        g.Medals = static_cast<int16>(g.Medals - 3);
+    } else {
+        betMedalByMedal(g);
+    }
+    g.PayoutBalance = static_cast<int16>(std::min(g.PayoutBalance + 12, 512));
+}
+
+int gameTotal(const LineEvaluation& lines) {
+    // Nearly every game's lines pay less than 15 each, and then no pay overrides the sum: one
+    // test of the largest instead of three of every line.
+    int total = 0;
+    int largest = 0;
+    for (int pay : lines.pays) {
+        total += pay;
+        largest = std::max(largest, pay);
+    }
+    return largest < 15 ? total : overriddenTotal(lines);
 }
 
 PayoutEnd payOut(GameState& g) {
