@@ -89,23 +89,6 @@ void betMedalByMedal(GameState& g) {
     }
 }
 
-// A game with a 15, a 365 or a 90 on some line: that pay overrides the sum.
-int overriddenTotal(const LineEvaluation& lines) {
-    int total = 0;
-    bool fifteen = false, big = false, regular = false;
-    for (int pay : lines.pays) {
-        total += pay;
-        fifteen = fifteen || pay == 15;
-        big = big || pay == kBigBonusPay;
-        regular = regular || pay == kRegularBonusPay;
-    }
-    // Each overrides the one before.
-    if (fifteen) total = 15;
-    if (big) total = kBigBonusPay;
-    if (regular) total = kRegularBonusPay;
-    return total;
-}
-
 }  // namespace
 
 void placeBet(GameState& g) {
@@ -119,15 +102,19 @@ void placeBet(GameState& g) {
 }
 
 int gameTotal(const LineEvaluation& lines) {
-    // Nearly every game's lines pay less than 15 each, and then no pay overrides the sum: one
-    // test of the largest instead of three of every line.
     int total = 0;
-    int largest = 0;
+    bool fifteen = false, big = false, regular = false;
     for (int pay : lines.pays) {
         total += pay;
-        largest = std::max(largest, pay);
+        fifteen = fifteen || pay == 15;
+        big = big || pay == kBigBonusPay;
+        regular = regular || pay == kRegularBonusPay;
     }
-    return largest < 15 ? total : overriddenTotal(lines);
+    // Each overrides the one before.
+    if (fifteen) total = 15;
+    if (big) total = kBigBonusPay;
+    if (regular) total = kRegularBonusPay;
+    return total;
 }
 
 PayoutEnd payOut(GameState& g) {
