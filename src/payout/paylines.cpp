@@ -2,7 +2,9 @@
 #include "payout/paylines.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "payout/pay_table.h"
 #include "record/saved_record.h"
@@ -45,52 +47,61 @@ bool allOnStrip(const GameState& g) {
            onStrip(g.ReelPos[kRightReel]);
 }
 
-const int16* rowsOnStrip(const GameState& g, int reel) {
-    return &g.PaddedStrip[reel][static_cast<std::size_t>(g.ReelPos[reel])];
-}
-
-// Each line's three symbols as one index into the packed table, read straight from the rows.
-// Negative or large values show in `bits`, and the table does not hold them.
-struct LineIndices {
-    std::array<int, kPaylineCount> index;
-    int bits;
-};
-
-LineIndices lineIndicesOnStrip(const GameState& g) {
-    const int16* left = rowsOnStrip(g, kLeftReel);
-    const int16* centre = rowsOnStrip(g, kCentreReel);
-    const int16* right = rowsOnStrip(g, kRightReel);
-    LineIndices lines;
-    lines.bits = 0;
-    for (int row = 0; row < 3; ++row) lines.bits |= left[row] | centre[row] | right[row];
-    for (std::size_t line = 0; line < kPaylineCount; ++line) {
-        const auto& rows = kPaylines[line].rows;
-        const auto at = [&rows](const int16* reel, int r) {
-            return reel[static_cast<int>(rows[static_cast<std::size_t>(r - 1)]) - 1];
-        };
-        lines.index[line] =
-            packedTriple(at(left, kLeftReel), at(centre, kCentreReel), at(right, kRightReel));
+// A reel's three rows in one word, a 16-bit lane a row, bottom in the lowest; the fourth lane holds
+// the next entry of the padded strip and is never read.
+std::uint64_t rowsWord(const GameState& g, int reel) {
+    const int16* rows = &g.PaddedStrip[reel][static_cast<std::size_t>(g.ReelPos[reel])];
+    std::uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&word, rows, sizeof word);
+    } else {
+        for (int k = 0; k < 4; ++k)
+            word |= std::uint64_t{static_cast<std::uint16_t>(rows[k])} << 16 * k;
     }
-    return lines;
+    return word;
 }
+
+// The bits of the three row lanes that no value of the packed table has; negative values have them.
+constexpr std::uint64_t kBeyondPacked = 0x0000'FFF8'FFF8'FFF8;
+constexpr std::uint64_t kTripleMask = 0x1FF;
+
+// The rows' words of the three reels. With the left word moved up by 6 bits and the centre one by
+// 3, the lanes of the rows a line crosses, ORed, are its index into the packed table: a straight
+// line is one lane of each word, a diagonal three.
+struct RowWords {
+    std::uint64_t left;
+    std::uint64_t centre;
+    std::uint64_t right;
+
+    int lineIndex(const Payline& line) const {
+        const auto lane = [](std::uint64_t word, ReelRow row) {
+            return word >> 16 * (static_cast<int>(row) - 1);
+        };
+        const std::uint64_t triple = lane(left << 6, line.rows[0]) |
+                                     lane(centre << 3, line.rows[1]) | lane(right, line.rows[2]);
+        return static_cast<int>(triple & kTripleMask);
+    }
+    PackedWin lineWin(const Payline& line) const {
+        return kPackedWins[static_cast<std::size_t>(lineIndex(line))];
+    }
+};
 
 // Every line one look-up in the packed table; the pays and lamps without a branch. The bonus
 // effects come after, in the lines' order: no line's pay depends on them.
-LineEvaluation evaluatePacked(GameState& g, const std::array<int, kPaylineCount>& index) {
+LineEvaluation evaluatePacked(GameState& g, const RowWords& words) {
     LineEvaluation result;
-    std::array<PackedWin, kPaylineCount> wins{};
     PackedWin seen = 0;
     PackedWin lamps = 0;
     for (std::size_t line = 0; line < kPaylineCount; ++line) {
-        const PackedWin win = kPackedWins[static_cast<std::size_t>(index[line])];
-        wins[line] = win;
+        const PackedWin win = words.lineWin(kPaylines[line]);
         seen |= win;
         result.pays[line] = static_cast<int>(win & kPackedPayMask);
         lamps |= win & static_cast<PackedWin>(kPaylines[line].lampBit) << kPackedLampShift;
     }
     result.lampMask = static_cast<int>(lamps >> kPackedLampShift);
+    // A bonus line, one game in some 150: the lines looked up again, in order.
     if ((seen & kPackedBonusBits) != 0) {
-        for (PackedWin win : wins) bonusLineOf(g, packedBonusKind(win));
+        for (const Payline& line : kPaylines) bonusLineOf(g, packedBonusKind(words.lineWin(line)));
     }
     return result;
 }
@@ -126,8 +137,10 @@ int linePay(GameState& g, int left, int centre, int right) {
 
 LineEvaluation evaluateLines(GameState& g) {
     if (allOnStrip(g)) {
-        const LineIndices lines = lineIndicesOnStrip(g);
-        if ((lines.bits & ~kPackedSymbolMask) == 0) return evaluatePacked(g, lines.index);
+        const RowWords words{rowsWord(g, kLeftReel), rowsWord(g, kCentreReel),
+                             rowsWord(g, kRightReel)};
+        if (((words.left | words.centre | words.right) & kBeyondPacked) == 0)
+            return evaluatePacked(g, words);
     }
     return evaluateAnyWindow(g);
 }
