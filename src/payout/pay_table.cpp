@@ -51,6 +51,9 @@ constexpr std::array<PackedWin, 512> kPackedWins = [] {
                 PackedWin packed = static_cast<PackedWin>(win.pay);
                 if (win.kind == PayKind::bigBonus) packed |= kPackedBigBit;
                 if (win.kind == PayKind::regularBonus) packed |= kPackedRegularBit;
+                if (win.pay == 15) packed |= kPackedPays15Bit;
+                if (win.pay == kBigBonusPay) packed |= kPackedPays365Bit;
+                if (win.pay == kRegularBonusPay) packed |= kPackedPays90Bit;
                 if (win.pay > 0) packed |= kPackedLamps;
                 wins[static_cast<std::size_t>(packedTriple(l, c, r))] = packed;
             }

@@ -86,19 +86,33 @@ struct RowWords {
     }
 };
 
+// The game's total as gameTotal has it, from the lines' sum and their packed bits ORed: the pays
+// that override the sum are told by a bit each instead of three tests a line.
+int packedTotal(int sum, PackedWin seen) {
+    int total = sum;
+    // Each overrides the one before.
+    if ((seen & kPackedPays15Bit) != 0) total = 15;
+    if ((seen & kPackedPays365Bit) != 0) total = kBigBonusPay;
+    if ((seen & kPackedPays90Bit) != 0) total = kRegularBonusPay;
+    return total;
+}
+
 // Every line one look-up in the packed table; the pays and lamps without a branch. The bonus
 // effects come after, in the lines' order: no line's pay depends on them.
 LineEvaluation evaluatePacked(GameState& g, const RowWords& words) {
     LineEvaluation result;
     PackedWin seen = 0;
     PackedWin lamps = 0;
+    int sum = 0;
     for (std::size_t line = 0; line < kPaylineCount; ++line) {
         const PackedWin win = words.lineWin(kPaylines[line]);
         seen |= win;
         result.pays[line] = static_cast<int>(win & kPackedPayMask);
+        sum += result.pays[line];
         lamps |= win & static_cast<PackedWin>(kPaylines[line].lampBit) << kPackedLampShift;
     }
     result.lampMask = static_cast<int>(lamps >> kPackedLampShift);
+    result.total = packedTotal(sum, seen);
     // A bonus line, one game in some 150: the lines looked up again, in order.
     if ((seen & kPackedBonusBits) != 0) {
         for (const Payline& line : kPaylines) bonusLineOf(g, packedBonusKind(words.lineWin(line)));
@@ -118,6 +132,7 @@ LineEvaluation evaluateByRules(GameState& g, const ReelWindow& window) {
         result.pays[line] = win.pay;
         result.lampMask |= win.pay > 0 ? payline.lampBit : 0;
     }
+    result.total = gameTotal(result);
     return result;
 }
 
@@ -128,6 +143,22 @@ LineEvaluation evaluateByRules(GameState& g, const ReelWindow& window) {
 }
 
 }  // namespace
+
+int gameTotal(const LineEvaluation& lines) {
+    int total = 0;
+    bool fifteen = false, big = false, regular = false;
+    for (int pay : lines.pays) {
+        total += pay;
+        fifteen = fifteen || pay == 15;
+        big = big || pay == kBigBonusPay;
+        regular = regular || pay == kRegularBonusPay;
+    }
+    // Each overrides the one before.
+    if (fifteen) total = 15;
+    if (big) total = kBigBonusPay;
+    if (regular) total = kRegularBonusPay;
+    return total;
+}
 
 int linePay(GameState& g, int left, int centre, int right) {
     const LineWin win = payTableLookup(left, centre, right);

@@ -1,5 +1,5 @@
-// The five lines' pays and lamps at every resting position, against each line looked up in the
-// pay table on its own.
+// The five lines' pays, lamps and total at every resting position, against each line looked up in
+// the pay table on its own.
 #include "payout/paylines.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +52,7 @@ void expectLikeLineByLine(GameState g) {
     const LineEvaluation lines = evaluateLines(g);
     EXPECT_EQ(lines.pays, expected.lines.pays) << where(g);
     EXPECT_EQ(lines.lampMask, expected.lines.lampMask) << where(g);
+    EXPECT_EQ(lines.total, gameTotal(expected.lines)) << where(g);
     EXPECT_EQ(g.BonusFlags[1], expected.bigFlag) << where(g);
     EXPECT_EQ(g.BonusFlags[2], expected.regularFlag) << where(g);
 }
