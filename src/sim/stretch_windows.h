@@ -22,11 +22,10 @@ public:
         history_[games_ & kMask] = static_cast<std::uint16_t>(paid);
         ++games_;
         for (int w = 0; w < kStretchCount; ++w) {
-            // Worked out in a register and stored once.
-            long long sum = sums_[w] + paid;
-            if (games_ > kStretchGames[w]) sum -= history_[(games_ - 1 - kStretchGames[w]) & kMask];
-            sums_[w] = sum;
-            if (games_ >= kStretchGames[w] && sum > best_[w]) best_[w] = sum;
+            sums_[w] += paid;
+            if (games_ > kStretchGames[w])
+                sums_[w] -= history_[(games_ - 1 - kStretchGames[w]) & kMask];
+            if (games_ >= kStretchGames[w] && sums_[w] > best_[w]) best_[w] = sums_[w];
         }
     }
 
