@@ -1,6 +1,9 @@
 // The flag lottery: thresholds per setting, small-win bands by payout balance, and streaks.
 #include "lottery/flag_lottery.h"
 
+#include <array>
+#include <cstddef>
+
 #include "core/screen_calls.h"
 #include "lottery/random_counters.h"
 #include "platform/fault.h"
@@ -16,6 +19,23 @@ constexpr int kSmallWinBandWidths[4][4] = {
     {100, 1250, 248, 2700},  // balance > 256, no bonus flag held
     {10, 20, 5100, 3062},    // balance > 256, a bonus flag held
 };
+
+// Each row's bands as their upper ends: band k holds the values from the end of band k - 1 up to
+// below its own.
+constexpr auto kSmallWinBandEnds = [] {
+    std::array<std::array<int, 4>, 4> ends{};
+    for (std::size_t row = 0; row < 4; ++row) {
+        int end = 0;
+        for (std::size_t band = 0; band < 4; ++band) {
+            end += kSmallWinBandWidths[row][band];
+            ends[row][band] = end;
+        }
+    }
+    return ends;
+}();
+
+// The flag of a value past that many band ends: 0 past all four.
+constexpr int kFlagAfterBands[5] = {3, 4, 5, 6, 0};
 
 constexpr int kForcedBigChance = 16;
 constexpr int kEntryDraw = 2048;
@@ -71,18 +91,20 @@ bool bonusDraw(GameState& g) {
 }
 
 int smallWinBand(int w, bool bonusHeld, bool balanceAboveMiddle) {
-    const int(&widths)[4] = kSmallWinBandWidths[(balanceAboveMiddle ? 2 : 0) + (bonusHeld ? 1 : 0)];
-    int threshold = 0;
-    for (int band = 0; band < 4; ++band) {
-        threshold += widths[band];
-        if (w < threshold) return kFirstSmallWinFlag + band;
-    }
-    return 0;
+    const auto& ends = kSmallWinBandEnds[(balanceAboveMiddle ? 2u : 0u) + (bonusHeld ? 1u : 0u)];
+    // The band is the number of bands that end at or below w: counted, not searched, so that the
+    // draw's value takes no branch the processor must guess.
+    int passed = 0;
+    for (int end : ends) passed += w >= end ? 1 : 0;
+    return kFlagAfterBands[static_cast<std::size_t>(passed)];
 }
 
 void smallWinDraw(GameState& g) {
     const int flag = smallWinBand(g.RandomWide, bonusFlagHeld(g), g.PayoutBalance > kBalanceMiddle);
-    if (flag != 0) setFlag(g, flag);
+    // Set without a branch on the draw: a value past the last band writes the unused entry 0
+    // with what it holds.
+    const int16 unused = g.BonusFlags[0];
+    g.BonusFlags[static_cast<std::size_t>(flag)] = flag != 0 ? int16{1} : unused;
 }
 
 void streakCountdown(GameState& g) {

@@ -1,6 +1,8 @@
 // Looking a payline's three symbols up in the pay table.
 #include "payout/pay_table.h"
 
+#include <cstddef>
+
 namespace velmo {
 namespace {
 
@@ -37,6 +39,24 @@ constexpr TripleWins kTripleWins = [] {
     for (int l = 1; l <= kSymbols; ++l)
         for (int c = 1; c <= kSymbols; ++c)
             for (int r = 1; r <= kSymbols; ++r) wins[l - 1][c - 1][r - 1] = firstMatch(l, c, r);
+    return wins;
+}();
+
+constexpr std::array<PackedWin, 512> kPackedWins = [] {
+    std::array<PackedWin, 512> wins{};
+    for (int l = 0; l <= kPackedSymbolMask; ++l)
+        for (int c = 0; c <= kPackedSymbolMask; ++c)
+            for (int r = 0; r <= kPackedSymbolMask; ++r) {
+                const LineWin win = firstMatch(l, c, r);
+                PackedWin packed = static_cast<PackedWin>(win.pay);
+                if (win.kind == PayKind::bigBonus) packed |= kPackedBigBit;
+                if (win.kind == PayKind::regularBonus) packed |= kPackedRegularBit;
+                if (win.pay == 15) packed |= kPackedPays15Bit;
+                if (win.pay == kBigBonusPay) packed |= kPackedPays365Bit;
+                if (win.pay == kRegularBonusPay) packed |= kPackedPays90Bit;
+                if (win.pay > 0) packed |= kPackedLamps;
+                wins[static_cast<std::size_t>(packedTriple(l, c, r))] = packed;
+            }
     return wins;
 }();
 

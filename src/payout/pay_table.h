@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "core/game_state.h"
 #include "reels/payline_rows.h"
@@ -53,6 +54,36 @@ LineWin firstMatchingRule(int left, int centre, int right);
 // Every triple of symbols 1..7 looked up once, by [left - 1][centre - 1][right - 1].
 using TripleWins = std::array<std::array<std::array<LineWin, kSymbols>, kSymbols>, kSymbols>;
 extern const TripleWins kTripleWins;
+
+// The same wins in one word each for the values 0..7 (the symbols and 0), by one index per
+// triple: the five lines of a game are five look-ups in one small table. Bits 0..8 hold the pay,
+// bit 9 says big bonus, bit 10 regular bonus; bits 11, 12 and 13 say the pay is 15, 365 or 90,
+// the pays that override a game's sum; a line that pays has every lamp bit set from bit 16 on,
+// so that a line's own lamp is one mask away.
+using PackedWin = std::uint32_t;
+inline constexpr int kPackedSymbolMask = 7;
+inline constexpr int kPackedPayMask = 0x1FF;
+inline constexpr unsigned kPackedBigBit = 1u << 9;
+inline constexpr unsigned kPackedRegularBit = 1u << 10;
+inline constexpr unsigned kPackedBonusBits = kPackedBigBit | kPackedRegularBit;
+inline constexpr unsigned kPackedPays15Bit = 1u << 11;
+inline constexpr unsigned kPackedPays365Bit = 1u << 12;
+inline constexpr unsigned kPackedPays90Bit = 1u << 13;
+inline constexpr int kPackedLampShift = 16;
+inline constexpr unsigned kPackedLamps = 0x1Fu << kPackedLampShift;
+static_assert(kBigBonusPay <= kPackedPayMask);
+
+inline constexpr int packedTriple(int left, int centre, int right) {
+    return left << 6 | centre << 3 | right;
+}
+extern const std::array<PackedWin, 512> kPackedWins;
+
+// The bonus a packed win pays, none for every other.
+inline PayKind packedBonusKind(PackedWin win) {
+    if ((win & kPackedBigBit) != 0) return PayKind::bigBonus;
+    if ((win & kPackedRegularBit) != 0) return PayKind::regularBonus;
+    return PayKind::none;
+}
 
 // The pay and kind of the first rule matching (left, centre, right); pay 0 and kind none when no
 // rule does. Pure: the bonus flags and the bonus log are the payout's business. Five lines are

@@ -2,6 +2,9 @@
 #include "payout/paylines.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "payout/pay_table.h"
 #include "record/saved_record.h"
@@ -9,6 +12,9 @@
 
 namespace velmo {
 namespace {
+
+// The nine symbols in view: by reel, then by row (bottom first).
+using ReelWindow = std::array<std::array<int, 3>, kReels>;
 
 // A bonus line clears its flag and writes its bonus log entry; rare, so kept out of the loop.
 [[gnu::noinline]] void bonusLine(GameState& g, PayKind kind) {
@@ -25,11 +31,134 @@ void bonusLineOf(GameState& g, PayKind kind) {
     if (kind == PayKind::bigBonus || kind == PayKind::regularBonus) bonusLine(g, kind);
 }
 
-bool isSymbol(int s) {
-    return static_cast<unsigned>(s - 1) < static_cast<unsigned>(kSymbols);
+bool onStrip(int position) {
+    return static_cast<unsigned>(position - 1) < static_cast<unsigned>(kStops);
+}
+
+// The rows of reels at positions outside the strip's 1..21, found stop by stop.
+ReelWindow windowByStops(const GameState& g) {
+    return {reelRows(g, kLeftReel), reelRows(g, kCentreReel), reelRows(g, kRightReel)};
+}
+
+// Where every reel stands on its strip (always, in play) the rows of each are three entries of
+// the padded strip in a row, bottom first.
+bool allOnStrip(const GameState& g) {
+    return onStrip(g.ReelPos[kLeftReel]) && onStrip(g.ReelPos[kCentreReel]) &&
+           onStrip(g.ReelPos[kRightReel]);
+}
+
+// A reel's three rows in one word, a 16-bit lane a row, bottom in the lowest; the fourth lane holds
+// the next entry of the padded strip and is never read.
+std::uint64_t rowsWord(const GameState& g, int reel) {
+    const int16* rows = &g.PaddedStrip[reel][static_cast<std::size_t>(g.ReelPos[reel])];
+    std::uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&word, rows, sizeof word);
+    } else {
+        for (int k = 0; k < 4; ++k)
+            word |= std::uint64_t{static_cast<std::uint16_t>(rows[k])} << 16 * k;
+    }
+    return word;
+}
+
+// The bits of the three row lanes that no value of the packed table has; negative values have them.
+constexpr std::uint64_t kBeyondPacked = 0x0000'FFF8'FFF8'FFF8;
+constexpr std::uint64_t kTripleMask = 0x1FF;
+
+// The rows' words of the three reels. With the left word moved up by 6 bits and the centre one by
+// 3, the lanes of the rows a line crosses, ORed, are its index into the packed table: a straight
+// line is one lane of each word, a diagonal three.
+struct RowWords {
+    std::uint64_t left;
+    std::uint64_t centre;
+    std::uint64_t right;
+
+    int lineIndex(const Payline& line) const {
+        const auto lane = [](std::uint64_t word, ReelRow row) {
+            return word >> 16 * (static_cast<int>(row) - 1);
+        };
+        const std::uint64_t triple = lane(left << 6, line.rows[0]) |
+                                     lane(centre << 3, line.rows[1]) | lane(right, line.rows[2]);
+        return static_cast<int>(triple & kTripleMask);
+    }
+    PackedWin lineWin(const Payline& line) const {
+        return kPackedWins[static_cast<std::size_t>(lineIndex(line))];
+    }
+};
+
+// The game's total as gameTotal has it, from the lines' sum and their packed bits ORed: the pays
+// that override the sum are told by a bit each instead of three tests a line.
+int packedTotal(int sum, PackedWin seen) {
+    int total = sum;
+    // Each overrides the one before.
+    if ((seen & kPackedPays15Bit) != 0) total = 15;
+    if ((seen & kPackedPays365Bit) != 0) total = kBigBonusPay;
+    if ((seen & kPackedPays90Bit) != 0) total = kRegularBonusPay;
+    return total;
+}
+
+// Every line one look-up in the packed table; the pays and lamps without a branch. The bonus
+// effects come after, in the lines' order: no line's pay depends on them.
+LineEvaluation evaluatePacked(GameState& g, const RowWords& words) {
+    LineEvaluation result;
+    PackedWin seen = 0;
+    PackedWin lamps = 0;
+    int sum = 0;
+    for (std::size_t line = 0; line < kPaylineCount; ++line) {
+        const PackedWin win = words.lineWin(kPaylines[line]);
+        seen |= win;
+        result.pays[line] = static_cast<int>(win & kPackedPayMask);
+        sum += result.pays[line];
+        lamps |= win & static_cast<PackedWin>(kPaylines[line].lampBit) << kPackedLampShift;
+    }
+    result.lampMask = static_cast<int>(lamps >> kPackedLampShift);
+    result.total = packedTotal(sum, seen);
+    // A bonus line, one game in some 150: the lines looked up again, in order.
+    if ((seen & kPackedBonusBits) != 0) {
+        for (const Payline& line : kPaylines) bonusLineOf(g, packedBonusKind(words.lineWin(line)));
+    }
+    return result;
+}
+
+// Every line by the rules, whatever the rows show.
+LineEvaluation evaluateByRules(GameState& g, const ReelWindow& window) {
+    LineEvaluation result;
+    for (std::size_t line = 0; line < kPaylineCount; ++line) {
+        const Payline& payline = kPaylines[line];
+        const LineWin win = firstMatchingRule(onLine(window[0], payline, kLeftReel),
+                                              onLine(window[1], payline, kCentreReel),
+                                              onLine(window[2], payline, kRightReel));
+        bonusLineOf(g, win.kind);
+        result.pays[line] = win.pay;
+        result.lampMask |= win.pay > 0 ? payline.lampBit : 0;
+    }
+    result.total = gameTotal(result);
+    return result;
+}
+
+// Any window, wherever the reels stand and whatever the strips show; kept out of the way of the
+// usual one.
+[[gnu::noinline]] LineEvaluation evaluateAnyWindow(GameState& g) {
+    return evaluateByRules(g, windowByStops(g));
 }
 
 }  // namespace
+
+int gameTotal(const LineEvaluation& lines) {
+    int total = 0;
+    bool fifteen = false, big = false, regular = false;
+    for (int pay : lines.pays) {
+        total += pay;
+        fifteen = fifteen || pay == 15;
+        big = big || pay == kBigBonusPay;
+        regular = regular || pay == kRegularBonusPay;
+    }
+    // Each overrides the one before.
+    if (fifteen) total = 15;
+    if (big) total = kBigBonusPay;
+    if (regular) total = kRegularBonusPay;
+    return total;
+}
 
 int linePay(GameState& g, int left, int centre, int right) {
     const LineWin win = payTableLookup(left, centre, right);
@@ -38,29 +167,13 @@ int linePay(GameState& g, int left, int centre, int right) {
 }
 
 LineEvaluation evaluateLines(GameState& g) {
-    // The nine symbols of the window first, by reel and row (bottom first); the lines then read
-    // them. When all nine are symbols, as on every machine, every line is one look-up.
-    std::array<int, 3> window[kReels];
-    bool allSymbols = true;
-    for (int reel = 1; reel <= kReels; ++reel) {
-        window[reel - 1] = reelRows(g, reel);
-        for (int s : window[reel - 1]) allSymbols = allSymbols && isSymbol(s);
+    if (allOnStrip(g)) {
+        const RowWords words{rowsWord(g, kLeftReel), rowsWord(g, kCentreReel),
+                             rowsWord(g, kRightReel)};
+        if (((words.left | words.centre | words.right) & kBeyondPacked) == 0)
+            return evaluatePacked(g, words);
     }
-    LineEvaluation result;
-    for (int line = 0; line < kPaylineCount; ++line) {
-        const Payline& payline = kPaylines[static_cast<std::size_t>(line)];
-        const int left = onLine(window[0], payline, kLeftReel);
-        const int centre = onLine(window[1], payline, kCentreReel);
-        const int right = onLine(window[2], payline, kRightReel);
-        const LineWin win =
-            allSymbols ? kTripleWins[static_cast<std::size_t>(left - 1)][static_cast<std::size_t>(
-                             centre - 1)][static_cast<std::size_t>(right - 1)]
-                       : firstMatchingRule(left, centre, right);
-        bonusLineOf(g, win.kind);
-        result.pays[static_cast<std::size_t>(line)] = win.pay;
-        result.lampMask |= win.pay > 0 ? payline.lampBit : 0;
-    }
-    return result;
+    return evaluateAnyWindow(g);
 }
 
 }  // namespace velmo

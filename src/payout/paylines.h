@@ -1,5 +1,5 @@
-// Payline evaluation: the pay of each of the five lines once the right reel rests, with the
-// bonus effects of a bonus line (its flag cleared, a bonus log entry).
+// Payline evaluation: the pay of each of the five lines once the right reel rests and the game's
+// total, with the bonus effects of a bonus line (its flag cleared, a bonus log entry).
 #pragma once
 
 #include <array>
@@ -13,7 +13,12 @@ struct LineEvaluation {
     // In the paylines' order.
     std::array<int, kPaylineCount> pays{};
     int lampMask = 0;
+    // The game's total, gameTotal of the pays; evaluateLines fills it.
+    int total = 0;
 };
+
+// The game's total from the five line pays: their sum, overridden by a 15, then a 365, then a 90.
+int gameTotal(const LineEvaluation& lines);
 
 // The pay of one triple; a bonus triple clears its flag and writes its bonus log entry.
 int linePay(GameState& g, int left, int centre, int right);

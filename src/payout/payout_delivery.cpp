@@ -101,25 +101,9 @@ void placeBet(GameState& g) {
     g.PayoutBalance = static_cast<int16>(std::min(g.PayoutBalance + 12, 512));
 }
 
-int gameTotal(const LineEvaluation& lines) {
-    int total = 0;
-    bool fifteen = false, big = false, regular = false;
-    for (int pay : lines.pays) {
-        total += pay;
-        fifteen = fifteen || pay == 15;
-        big = big || pay == kBigBonusPay;
-        regular = regular || pay == kRegularBonusPay;
-    }
-    // Each overrides the one before.
-    if (fifteen) total = 15;
-    if (big) total = kBigBonusPay;
-    if (regular) total = kRegularBonusPay;
-    return total;
-}
-
 PayoutEnd payOut(GameState& g) {
     const LineEvaluation lines = evaluateLines(g);
-    const int total = gameTotal(lines);
+    const int total = lines.total;
     const bool bonusGame = total == kBigBonusPay || total == kRegularBonusPay;
     g.PayoutBalance = static_cast<int16>(std::max(g.PayoutBalance - 9 * total, 0));
     if (total == kBigBonusPay) announceBigBonus(g);

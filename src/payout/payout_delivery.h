@@ -11,8 +11,6 @@ void placeBet(GameState& g);
 
 enum class PayoutEnd { medalsLeft, coinOut };
 
-// The game's total from the five line pays: their sum, overridden by a 15, then a 365, then a 90.
-int gameTotal(const LineEvaluation& lines);
 // Pays the game out; after the coin-out ending (no medals left) the record has been written and
 // the program must end.
 PayoutEnd payOut(GameState& g);

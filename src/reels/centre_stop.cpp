@@ -2,6 +2,8 @@
 // flag's symbol, a middle-row 7 for the symbol-7 flag, and a refusal when nothing fits.
 #include "reels/centre_stop.h"
 
+#include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace velmo {
@@ -40,11 +42,13 @@ int middleSevenSlide(const GameState& g) {
     return 5;
 }
 
+// Flags 1..6 in one test: three games in four have none, and then the stop is decided at once.
 bool anyFlagSet(const GameState& g) {
-    for (int k = 1; k <= 6; ++k) {
-        if (g.BonusFlags[k] != 0) return true;
-    }
-    return false;
+    std::uint64_t first = 0;  // flags 1..4
+    std::uint32_t last = 0;   // flags 5 and 6
+    std::memcpy(&first, &g.BonusFlags[1], sizeof first);
+    std::memcpy(&last, &g.BonusFlags[5], sizeof last);
+    return (first | last) != 0;
 }
 
 }  // namespace
