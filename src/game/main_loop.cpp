@@ -8,6 +8,7 @@
 #include "core/screen_calls.h"
 #include "display/lamps.h"
 #include "display/reel_window.h"
+#include "game/demonstration_chances.h"
 #include "game/quiet_passes.h"
 #include "lottery/flag_lottery.h"
 #include "lottery/random_counters.h"
@@ -81,13 +82,6 @@ void quit(GameState& g) {
 bool isBare(const GameState& g, const LoopLimits& limits) {
     return !g.host.keyboard && !g.host.screen && !g.host.clock && !limits.stopRequested;
 }
-
-constexpr float kLeftChance = 0.2f;
-constexpr RandomGenerator::Jump kToLeftChance = RandomGenerator::jumpOf(3);
-constexpr std::uint32_t kLeftChanceBelow = RandomGenerator::statesBelow(kLeftChance);
-constexpr float kCentreChance = 0.3f;
-constexpr RandomGenerator::Jump kToCentreChance = RandomGenerator::jumpOf(4);
-constexpr std::uint32_t kCentreChanceBelow = RandomGenerator::statesBelow(kCentreChance);
 
 template <bool kBare>
 bool passSteps(GameState& g, long long pass, const LoopLimits& limits, ProgramEnd& end) {

@@ -7,10 +7,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "game/demonstration_chances.h"
 #include "lottery/random_counters.h"
 #include "platform/random.h"
 #include "reels/bonus_alignment.h"
+#include "reels/centre_stop.h"
+#include "reels/left_stop.h"
 #include "reels/reel_model.h"
+#include "reels/right_stop.h"
 
 namespace velmo {
 namespace {
@@ -24,8 +28,6 @@ constexpr int kLeftChanceDraw = 3;
 constexpr int kCentreChanceDraw = 4;
 constexpr int kLowShift = 24 - 7;    // draw(128): the state's top 7 bits
 constexpr int kWideShift = 24 - 10;  // draw(1024): its top 10
-constexpr std::uint32_t kLeftChanceBelow = RandomGenerator::statesBelow(0.2f);
-constexpr std::uint32_t kCentreChanceBelow = RandomGenerator::statesBelow(0.3f);
 constexpr std::uint32_t kStateMask = 0xFFFFFF;
 
 // Passes looked at side by side, and per block of the tables; a longer run goes on block by
@@ -203,12 +205,19 @@ void slideBy(GameState& g, int reel, long long passes) {
     g.ReelState[reel] = static_cast<int16>(slide - steps);
 }
 
+// A run's quiet passes, and whether the pass after them ends the wait (rather than the budget
+// ending the run).
+struct QuietRun {
+    long long passes = 0;
+    bool waitEnds = false;
+};
+
 // The passes before a chance draw (left or centre) stops a reel, with reels `firstReel`..3
 // spinning, the one before `firstReel` sliding to rest or resting and the chance heard from the
 // pass in which that reel comes to rest.
-[[gnu::always_inline]] inline long long skipUntilChance(GameState& g, long long budget,
-                                                        int firstReel, const DrawJumps& chance,
-                                                        std::uint32_t below) {
+[[gnu::always_inline]] inline QuietRun skipUntilChance(GameState& g, long long budget,
+                                                       int firstReel, const DrawJumps& chance,
+                                                       std::uint32_t below) {
     // A reel 2 or more stops from rest comes to rest in its pass slide - 2.
     const int slide = firstReel > kLeftReel ? g.ReelState[firstReel - 1] : 1;
     const unsigned unheard = slide > 2 ? (1u << (slide - 2)) - 1 : 0u;
@@ -222,13 +231,13 @@ void slideBy(GameState& g, int reel, long long passes) {
     if (firstReel > kLeftReel) slideBy(g, firstReel - 1, run.passes);
     const int moved = stopsIn(run.passes);
     for (int reel = firstReel; reel <= kReels; ++reel) stepReelBy(g, reel, moved);
-    return run.passes;
+    return {run.passes, stopped};
 }
 
 // Left at rest and centre sliding to rest or resting: the right reel turns until the
 // demonstration stops it at stop 19, which it may do from the pass in which the centre comes to
 // rest; every pass from the one after that looks for a pair of 1s on the resting reels.
-[[gnu::always_inline]] inline long long skipRightWait(GameState& g, long long budget) {
+[[gnu::always_inline]] inline QuietRun skipRightWait(GameState& g, long long budget) {
     const int slide = g.ReelState[kCentreReel];
     const int firstHeard = slide > 2 ? slide - 2 : 0;
     // Pass j leaves the right reel j + 1 stops on; from stop 19 it takes a whole turn.
@@ -237,7 +246,7 @@ void slideBy(GameState& g, int reel, long long passes) {
     if (toStop < 0) toStop += kStops;
     if (toStop < firstHeard) toStop += kStops;
     const long long n = toStop < budget ? toStop : budget;
-    if (n == 0) return 0;
+    if (n == 0) return {0, true};
     RunSoFar run{g.Random.state()};
     while (run.passes < n) run.addBlock(blockOf(n - run.passes), nullptr, 0);
     finishRun(g, run);
@@ -245,27 +254,104 @@ void slideBy(GameState& g, int reel, long long passes) {
     stepReelBy(g, kRightReel, stopsIn(n));
     // The resting reels stand still, so one look serves every pass that looked.
     if (n >= slide && g.ReachLamp == 0) checkBonusAlignment(g);
-    return n;
+    return {n, n == toStop};
 }
 
+// The three waits of a game in the demonstration, in their order: for the left stop's chance,
+// for the centre stop's, for the right reel to reach stop 19.
+enum class Wait { left, centre, right };
+
+void stepOneStop(GameState& g, int reel) {
+    g.ReelPos[reel] = static_cast<int16>(stopAt(g.ReelPos[reel], 1));
+}
+
+// The pass that ends a wait, step for step as the loop plays it for a machine in the
+// demonstration, with what the wait tells of the reels folded in. The right reel spins into it,
+// so nothing is paid and no game starts in it.
+template <Wait kWait>
+[[gnu::always_inline]] inline void endWait(GameState& g) {
+    auto& state = g.ReelState;
+    const std::uint32_t passState = g.Random.state();
+    advanceRandomCounters(g);
+    // Waiting for the left stop all three reels spin; for the centre stop the left one may still
+    // slide; for stop 19 the left rests and the centre may still slide.
+    if (kWait == Wait::left || (kWait == Wait::centre && state[kLeftReel] != 1)) {
+        stepOneStop(g, kLeftReel);
+    }
+    if (kWait != Wait::right || state[kCentreReel] != 1) stepOneStop(g, kCentreReel);
+    stepOneStop(g, kRightReel);
+    if (kWait == Wait::right && state[kCentreReel] == 1 && g.ReachLamp == 0) {
+        checkBonusAlignment(g);
+    }
+    if (kWait == Wait::centre && state[kLeftReel] > 1) --state[kLeftReel];
+    if (kWait == Wait::right && state[kCentreReel] > 1) --state[kCentreReel];
+    // The chance draws: only the left stop can take numbers between them.
+    const std::uint32_t leftChanceState = kToLeftChance.from(passState);
+    g.Random.setState(leftChanceState);
+    if (kWait == Wait::left && leftChanceState < kLeftChanceBelow) {
+        state[kLeftReel] = static_cast<int16>(stopLeftReel(g));
+    }
+    bool centreChance = false;
+    if (kWait != Wait::left || g.Random.state() == leftChanceState) {
+        const std::uint32_t centreChanceState = kToCentreChance.from(passState);
+        g.Random.setState(centreChanceState);
+        centreChance = centreChanceState < kCentreChanceBelow;
+    } else {
+        centreChance = g.Random.randomBelow(kCentreChance);
+    }
+    if (kWait != Wait::right && state[kCentreReel] == 0 && state[kLeftReel] == 1 && centreChance) {
+        state[kCentreReel] = static_cast<int16>(stopCentreReel(g));
+    }
+    if (state[kRightReel] == 0 && state[kCentreReel] == 1 && g.ReelPos[kRightReel] == 19) {
+        state[kRightReel] = static_cast<int16>(stopRightReel(g));
+    }
+}
+
+// A wait's run of quiet passes and, unless the budget ends first, the pass that ends it; adds
+// the passes to `played` and returns whether the wait ended.
+template <Wait kWait>
+[[gnu::always_inline]] inline bool playWait(GameState& g, long long budget, long long& played) {
+    QuietRun run;
+    if constexpr (kWait == Wait::left) {
+        run = skipUntilChance(g, budget - played, kLeftReel, kLeftChanceJumps, kLeftChanceBelow);
+    } else if constexpr (kWait == Wait::centre) {
+        run = skipUntilChance(g, budget - played, kCentreReel, kCentreChanceJumps,
+                              kCentreChanceBelow);
+    } else {
+        run = skipRightWait(g, budget - played);
+    }
+    played += run.passes;
+    if (!run.waitEnds || played >= budget) return false;
+    endWait<kWait>(g);
+    ++played;
+    return true;
+}
+
+// No game leaves a reel more than 5 stops to slide, or below 0.
+bool slideInRange(int16 state) {
+    return static_cast<unsigned>(state) <= 5;
+}
+
+// From whichever wait the reels are in, the game's waits one after the other until the right
+// reel is stopped. A stop control may leave its reel spinning, which keeps that wait going; a
+// state no game in the demonstration reaches is left to the loop.
 [[gnu::always_inline]] inline long long skipQuietRunOn(GameState& g, long long budget) {
     // The counters' sums are taken modulo their range, which holds from 0 upward.
-    if (g.AutoDemo != 1 || g.RandomLow < 0 || g.RandomWide < 0 || budget <= 0) return 0;
-    // No game leaves a reel more than 5 stops to slide, or below 0.
-    if (static_cast<unsigned>(g.ReelState[1]) > 5 || static_cast<unsigned>(g.ReelState[2]) > 5) {
-        return 0;
-    }
+    if (g.AutoDemo != 1 || g.RandomLow < 0 || g.RandomWide < 0) return 0;
     const auto& state = g.ReelState;
-    if (state[3] != 0) return 0;
-    if (state[1] == 0) {
-        if (state[2] != 0) return 0;
-        return skipUntilChance(g, budget, kLeftReel, kLeftChanceJumps, kLeftChanceBelow);
+    long long played = 0;
+    while (played < budget) {
+        if (!slideInRange(state[kLeftReel]) || !slideInRange(state[kCentreReel])) break;
+        if (state[kRightReel] != 0) break;
+        if (state[kLeftReel] == 0) {
+            if (state[kCentreReel] != 0 || !playWait<Wait::left>(g, budget, played)) break;
+        } else if (state[kCentreReel] == 0) {
+            if (!playWait<Wait::centre>(g, budget, played)) break;
+        } else if (state[kLeftReel] != 1 || !playWait<Wait::right>(g, budget, played)) {
+            break;
+        }
     }
-    if (state[2] == 0) {
-        return skipUntilChance(g, budget, kCentreReel, kCentreChanceJumps, kCentreChanceBelow);
-    }
-    if (state[1] != 1) return 0;
-    return skipRightWait(g, budget);
+    return played;
 }
 
 long long skipQuietRunPlain(GameState& g, long long budget) {

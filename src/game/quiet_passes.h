@@ -6,13 +6,16 @@
 
 namespace velmo {
 
-// Plays the quiet passes that follow, at most `budget` of them, and returns how many: while all
-// three reels spin, the passes whose left-stop chance fails; while the left slides to rest or
-// rests, those whose centre-stop chance fails or comes before the left rests; while the left
-// rests and the centre slides to rest or rests, those before the right reel reaches stop 19.
-// The pass that ends the run is left to the loop. The machine must have no keyboard and no
-// screen, and nothing outside must stop it: such a pass only steps the generator, the counters
-// and the reels (and, while the centre rests, looks for a pair of 1s).
+// Plays the quiet passes that follow and the passes that end their waits, at most `budget` of
+// them, and returns how many: while all three reels spin, the passes whose left-stop chance
+// fails; while the left slides to rest or rests, those whose centre-stop chance fails or comes
+// before the left rests; while the left rests and the centre slides to rest or rests, those
+// before the right reel reaches stop 19. Each wait's last pass, the one whose stop control
+// acts, is played with what the wait tells of the reels, and the next wait follows, until the
+// right reel is stopped: its slide and the payout are left to the loop. The machine must have no
+// keyboard and no screen, and nothing outside must stop it: a quiet pass only steps the
+// generator, the counters and the reels (and, while the centre rests, looks for a pair of 1s),
+// and the passes that end the waits pay nothing and start no game.
 // (The code for the processor at hand, chosen at start.)
 using QuietRunSkipper = long long (*)(GameState& g, long long budget);
 extern QuietRunSkipper skipQuietRun;
