@@ -154,6 +154,31 @@ bool passSteps(GameState& g, long long pass, const LoopLimits& limits, ProgramEn
     return false;
 }
 
+// All three reels at rest and not yet paid, in the demonstration: the pass that pays them pulls
+// the lever for the next game.
+bool restsToBePaid(const GameState& g) {
+    const auto& state = g.ReelState;
+    return state[1] == 1 && state[2] == 1 && state[3] == 1 && g.PayoutDone == 0 && g.AutoDemo == 1;
+}
+
+// That pass of a bare machine, step for step as passSteps plays it, with the reels' rest folded
+// in: none steps or counts down, and the chance draws stop nothing, nor does the right reel's
+// test once the lever has set all three spinning.
+bool payAndPullLever(GameState& g, long long pass, ProgramEnd& end) {
+    const std::uint32_t passState = g.Random.state();
+    advanceRandomCounters(g);
+    if (g.ReachLamp == 0) checkBonusAlignment(g);
+    g.PayoutDone = 1;
+    if (payOut(g) == PayoutEnd::coinOut) {
+        end = ProgramEnd::coinOut;
+        return true;
+    }
+    // Paying takes no number, so both chance draws are one jump from the pass's first state.
+    g.Random.setState(kToCentreChance.from(passState));
+    if (g.ReelState[3] == 1 && g.PayoutDone == 1) startGame<true>(g, pass);
+    return false;
+}
+
 // Passes a run may skip when the loop has no pass limit.
 constexpr long long kEndlessBudget = 1LL << 40;
 
@@ -165,10 +190,15 @@ ProgramEnd passesUntilTheEnd(GameState& g, const LoopLimits& limits) {
     for (long long pass = 1; lastPass < 0 || pass <= lastPass; ++pass) {
         if (stopBeforePass && *stopBeforePass) break;
         if constexpr (kBare) {
-            // A quiet pass ends no game, so nothing that stops the loop can change in the run.
+            // A quiet pass ends no game, and the passes that end the waits pay nothing, so nothing
+            // that stops the loop can change in them.
             if (limits.skipQuietPasses) {
                 pass += skipQuietPasses(g, lastPass < 0 ? kEndlessBudget : lastPass - pass + 1);
                 if (lastPass >= 0 && pass > lastPass) break;
+                if (restsToBePaid(g)) {
+                    if (payAndPullLever(g, pass, end)) return end;
+                    continue;
+                }
             }
         }
         if (passSteps<kBare>(g, pass, limits, end)) return end;
