@@ -128,15 +128,18 @@ struct RunSoFar {
     int low = 0;
     int wide = 0;
     long long passes = 0;
+    // Where the generator stood at the start of the pass whose chance stops a reel.
+    std::uint32_t stoppingPassState = 0;
 
     // The quiet passes among the next `limit` (up to a block), up to the first whose chance
-    // draw (`chance`, below `below`) stops a reel; all of them without a chance. The chances of
-    // the first passes set in `unheard` (bit j for pass j, j < 8) stop nothing: the reel they
-    // would stop is not yet free to stop. Returns true when a chance stops one.
+    // draw (`chance`, below `below`) stops a reel, and that pass's four draws too; all of them
+    // without a chance. The chances of the first passes set in `unheard` (bit j for pass j,
+    // j < 8) stop nothing: the reel they would stop is not yet free to stop. Returns true when a
+    // chance stops one.
     [[gnu::always_inline]] bool addBlock(int limit, const DrawJumps* chance, std::uint32_t below,
                                          unsigned unheard = 0) {
         const Lanes start = Lanes{} + state;
-        int quiet = 0;
+        int done = 0;
         unsigned steps = 0;
         bool stopped = false;
         for (int group = 0; group * kLanes < limit; ++group) {
@@ -158,15 +161,15 @@ struct RunSoFar {
             Lanes sums;
             prefixSums(lows >> kLowShift | wides >> kWideShift << kWideAt, sums);
             std::memcpy(stepsOfFirst + 1, &sums, sizeof sums);
-            steps += stepsOfFirst[quietHere];
-            quiet += quietHere;
-            if (quietHere < kLanes) {
-                stopped = quietHere < inGroup;
-                break;
-            }
+            stopped = quietHere < kLanes && quietHere < inGroup;
+            const int doneHere = stopped ? quietHere + 1 : quietHere;
+            steps += stepsOfFirst[doneHere];
+            done += doneHere;
+            if (quietHere < kLanes) break;
         }
-        state = kPassesJump.of[quiet].from(state);
-        passes += quiet;
+        if (stopped) stoppingPassState = kPassesJump.of[done - 1].from(state);
+        state = kPassesJump.of[done].from(state);
+        passes += done;
         low = (low + static_cast<int>(steps & ((1u << kWideAt) - 1))) & 255;
         wide = (wide + static_cast<int>(steps >> kWideAt)) & 8191;
         return stopped;
@@ -205,11 +208,13 @@ void slideBy(GameState& g, int reel, long long passes) {
     g.ReelState[reel] = static_cast<int16>(slide - steps);
 }
 
-// A run's quiet passes, and whether the pass after them ends the wait (rather than the budget
-// ending the run).
+// A run's passes: its quiet ones and, unless the budget ends the run first, the one that ends
+// the wait, whose draws and reel steps are those of a quiet pass up to its stop control.
 struct QuietRun {
     long long passes = 0;
     bool waitEnds = false;
+    // The generator at the start of the wait's last pass (for the left stop's chance).
+    std::uint32_t lastPassState = 0;
 };
 
 // The passes before a chance draw (left or centre) stops a reel, with reels `firstReel`..3
@@ -231,7 +236,7 @@ struct QuietRun {
     if (firstReel > kLeftReel) slideBy(g, firstReel - 1, run.passes);
     const int moved = stopsIn(run.passes);
     for (int reel = firstReel; reel <= kReels; ++reel) stepReelBy(g, reel, moved);
-    return {run.passes, stopped};
+    return {run.passes, stopped, run.stoppingPassState};
 }
 
 // Left at rest and centre sliding to rest or resting: the right reel turns until the
@@ -245,8 +250,10 @@ struct QuietRun {
     int toStop = p >= 1 && p <= kStops ? 18 - p : (18 - p) % kStops;
     if (toStop < 0) toStop += kStops;
     if (toStop < firstHeard) toStop += kStops;
-    const long long n = toStop < budget ? toStop : budget;
-    if (n == 0) return {0, true};
+    // The pass that steps the right reel onto stop 19 is a quiet one but for the stop at its end.
+    const bool waitEnds = toStop < budget;
+    const long long n = waitEnds ? toStop + 1 : budget;
+    if (n <= 0) return {};
     RunSoFar run{g.Random.state()};
     while (run.passes < n) run.addBlock(blockOf(n - run.passes), nullptr, 0);
     finishRun(g, run);
@@ -254,53 +261,40 @@ struct QuietRun {
     stepReelBy(g, kRightReel, stopsIn(n));
     // The resting reels stand still, so one look serves every pass that looked.
     if (n >= slide && g.ReachLamp == 0) checkBonusAlignment(g);
-    return {n, n == toStop};
+    return {n, waitEnds};
 }
 
 // The three waits of a game in the demonstration, in their order: for the left stop's chance,
 // for the centre stop's, for the right reel to reach stop 19.
 enum class Wait { left, centre, right };
 
-void stepOneStop(GameState& g, int reel) {
-    g.ReelPos[reel] = static_cast<int16>(stopAt(g.ReelPos[reel], 1));
-}
-
-// The pass that ends a wait, step for step as the loop plays it for a machine in the
-// demonstration, with what the wait tells of the reels folded in. The right reel spins into it,
-// so nothing is paid and no game starts in it.
+// The stop controls that act at the end of the wait's last pass, played as the loop plays that
+// pass for a machine in the demonstration. Its draws and reel steps are those of a quiet pass
+// (the run has played them), but for the left stop's, which comes after the pass's third draw
+// and may take numbers before the centre stop's chance. The right reel spins into the pass, so
+// nothing is paid and no game starts in it.
 template <Wait kWait>
-[[gnu::always_inline]] inline void endWait(GameState& g) {
+[[gnu::always_inline]] inline void endWait(GameState& g, std::uint32_t lastPassState) {
     auto& state = g.ReelState;
-    const std::uint32_t passState = g.Random.state();
-    advanceRandomCounters(g);
-    // Waiting for the left stop all three reels spin; for the centre stop the left one may still
-    // slide; for stop 19 the left rests and the centre may still slide.
-    if (kWait == Wait::left || (kWait == Wait::centre && state[kLeftReel] != 1)) {
-        stepOneStop(g, kLeftReel);
-    }
-    if (kWait != Wait::right || state[kCentreReel] != 1) stepOneStop(g, kCentreReel);
-    stepOneStop(g, kRightReel);
-    if (kWait == Wait::right && state[kCentreReel] == 1 && g.ReachLamp == 0) {
-        checkBonusAlignment(g);
-    }
-    if (kWait == Wait::centre && state[kLeftReel] > 1) --state[kLeftReel];
-    if (kWait == Wait::right && state[kCentreReel] > 1) --state[kCentreReel];
-    // The chance draws: only the left stop can take numbers between them.
-    const std::uint32_t leftChanceState = kToLeftChance.from(passState);
-    g.Random.setState(leftChanceState);
-    if (kWait == Wait::left && leftChanceState < kLeftChanceBelow) {
+    if constexpr (kWait == Wait::left) {
+        const std::uint32_t centreChanceState = g.Random.state();
+        const std::uint32_t leftChanceState = kToLeftChance.from(lastPassState);
+        g.Random.setState(leftChanceState);
         state[kLeftReel] = static_cast<int16>(stopLeftReel(g));
-    }
-    bool centreChance = false;
-    if (kWait != Wait::left || g.Random.state() == leftChanceState) {
-        const std::uint32_t centreChanceState = kToCentreChance.from(passState);
-        g.Random.setState(centreChanceState);
-        centreChance = centreChanceState < kCentreChanceBelow;
-    } else {
-        centreChance = g.Random.randomBelow(kCentreChance);
-    }
-    if (kWait != Wait::right && state[kCentreReel] == 0 && state[kLeftReel] == 1 && centreChance) {
-        state[kCentreReel] = static_cast<int16>(stopCentreReel(g));
+        bool centreChance = false;
+        if (g.Random.state() == leftChanceState) {
+            g.Random.setState(centreChanceState);
+            centreChance = centreChanceState < kCentreChanceBelow;
+        } else {
+            centreChance = g.Random.randomBelow(kCentreChance);
+        }
+        if (state[kCentreReel] == 0 && state[kLeftReel] == 1 && centreChance) {
+            state[kCentreReel] = static_cast<int16>(stopCentreReel(g));
+        }
+    } else if constexpr (kWait == Wait::centre) {
+        if (state[kCentreReel] == 0 && state[kLeftReel] == 1) {
+            state[kCentreReel] = static_cast<int16>(stopCentreReel(g));
+        }
     }
     if (state[kRightReel] == 0 && state[kCentreReel] == 1 && g.ReelPos[kRightReel] == 19) {
         state[kRightReel] = static_cast<int16>(stopRightReel(g));
@@ -321,9 +315,8 @@ template <Wait kWait>
         run = skipRightWait(g, budget - played);
     }
     played += run.passes;
-    if (!run.waitEnds || played >= budget) return false;
-    endWait<kWait>(g);
-    ++played;
+    if (!run.waitEnds) return false;
+    endWait<kWait>(g, run.lastPassState);
     return true;
 }
 
