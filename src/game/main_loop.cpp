@@ -187,8 +187,15 @@ ProgramEnd passesUntilTheEnd(GameState& g, const LoopLimits& limits) {
     ProgramEnd end = ProgramEnd::passLimit;
     const long long lastPass = limits.maxPasses > 0 ? limits.maxPasses : -1;
     const bool* const stopBeforePass = limits.stopBeforePass;
+    // Keys from a front end that can tell when none comes, and nobody outside to stop the loop.
+    const bool keylessRuns = !kBare && limits.skipQuietPasses && !limits.stopRequested;
     for (long long pass = 1; lastPass < 0 || pass <= lastPass; ++pass) {
         if (stopBeforePass && *stopBeforePass) break;
+        if (keylessRuns) {
+            // A pass without a key ends no game.
+            pass += skipKeylessPasses(g, lastPass < 0 ? kEndlessBudget : lastPass - pass + 1);
+            if (lastPass >= 0 && pass > lastPass) break;
+        }
         if constexpr (kBare) {
             // A quiet pass ends no game, and the passes that end the waits pay nothing, so nothing
             // that stops the loop can change in them.

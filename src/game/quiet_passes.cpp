@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/game_events.h"
 #include "game/demonstration_chances.h"
 #include "lottery/random_counters.h"
 #include "platform/random.h"
@@ -347,14 +348,36 @@ bool slideInRange(int16 state) {
     return played;
 }
 
+// `passes` passes without a key, the demonstration off and every reel spinning or at rest, the
+// payout done: the generator and the counters step, the spinning reels with them, and the resting
+// ones stand still (one look for a pair of 1s serves them all).
+[[gnu::always_inline]] inline void playKeylessRunOn(GameState& g, long long passes) {
+    RunSoFar run{g.Random.state()};
+    while (run.passes < passes) run.addBlock(blockOf(passes - run.passes), nullptr, 0);
+    finishRun(g, run);
+    const int moved = stopsIn(passes);
+    for (int reel = kLeftReel; reel <= kReels; ++reel) {
+        if (g.ReelState[reel] == 0) stepReelBy(g, reel, moved);
+    }
+    if (g.ReelState[kCentreReel] == 1 && g.ReachLamp == 0) checkBonusAlignment(g);
+}
+
 long long skipQuietRunPlain(GameState& g, long long budget) {
     return skipQuietRunOn(g, budget);
+}
+
+void playKeylessRunPlain(GameState& g, long long passes) {
+    playKeylessRunOn(g, passes);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // The same code for processors with eight-lane integer vectors, chosen at run time.
 [[gnu::target("avx2")]] long long skipQuietRunOnAvx2(GameState& g, long long budget) {
     return skipQuietRunOn(g, budget);
+}
+
+[[gnu::target("avx2")]] void playKeylessRunAvx2(GameState& g, long long passes) {
+    playKeylessRunOn(g, passes);
 }
 
 const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
@@ -369,12 +392,43 @@ QuietRunSkipper widestSkipper() {
     return skipQuietRunPlain;
 }
 
+using KeylessRunPlayer = void (*)(GameState& g, long long passes);
+
+KeylessRunPlayer widestKeylessPlayer() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kHasAvx2) return playKeylessRunAvx2;
+#endif
+    return playKeylessRunPlain;
+}
+
+KeylessRunPlayer playKeylessRun = widestKeylessPlayer();
+
+// A pass without a key changes nothing the front end's answer depends on only in these states.
+bool keylessRunMayStart(const GameState& g) {
+    const auto& state = g.ReelState;
+    for (int reel = kLeftReel; reel <= kReels; ++reel) {
+        if (state[reel] != 0 && state[reel] != 1) return false;  // a reel sliding to rest
+    }
+    if (state[kRightReel] == 1 && g.PayoutDone == 0) return false;  // a payout due
+    // The counters' sums are taken modulo their range, which holds from 0 upward.
+    return g.AutoDemo == 0 && g.RandomLow >= 0 && g.RandomWide >= 0;
+}
+
 }  // namespace
 
 QuietRunSkipper skipQuietRun = widestSkipper();
 
+long long skipKeylessPasses(GameState& g, long long budget) {
+    if (!g.host.events || g.host.screen || g.host.clock || budget <= 0) return 0;
+    if (!keylessRunMayStart(g)) return 0;
+    const long long passes = g.host.events->keylessReads(g, budget);
+    if (passes > 0) playKeylessRun(g, passes);
+    return passes;
+}
+
 bool useWidestQuietPassVectors(bool widest) {
     skipQuietRun = widest ? widestSkipper() : skipQuietRunPlain;
+    playKeylessRun = widest ? widestKeylessPlayer() : playKeylessRunPlain;
     return widest && kHasAvx2;
 }
 

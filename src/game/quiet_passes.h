@@ -20,6 +20,13 @@ namespace velmo {
 using QuietRunSkipper = long long (*)(GameState& g, long long budget);
 extern QuietRunSkipper skipQuietRun;
 
+// The passes before a machine's next key, played at once (at most `budget`, returning how many)
+// where its front end can tell how many key reads bring none (GameEvents::keylessReads) and
+// nothing else can act in them: no screen or clock, the demonstration off, no reel sliding to
+// rest and no payout due. Each such pass steps the generator, the counters and the spinning reels
+// and looks for a pair of 1s on the resting ones.
+long long skipKeylessPasses(GameState& g, long long budget);
+
 // The code for the widest vectors the processor has (the default), or the plain one; for the
 // tests, which play both. Returns whether the widest vectors are in use.
 bool useWidestQuietPassVectors(bool widest);

@@ -1,13 +1,17 @@
 // Playing the quiet passes at once plays the same games as playing them one by one: the same
-// trace line for line, and the same machine at every pass limit.
+// trace line for line, and the same machine at every pass limit; for the demonstration and for
+// a player at the keys, whose waits for the next key are played at once too.
 #include "game/quiet_passes.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "core/game_events.h"
 #include "game/main_loop.h"
+#include "platform/keyboard.h"
 #include "sim/machine_setup.h"
+#include "sim/player.h"
 #include "sim/simulated_machine.h"
 
 namespace velmo::sim {
@@ -25,11 +29,11 @@ struct Day {
     GameState end;
 };
 
-Day playDay(const MachineStart& start, long long games, bool skip) {
+Day playDay(const MachineStart& start, long long games, bool skip, Player player) {
     std::ostringstream trace;
-    DayPlan plan{games, true, &trace};
+    DayPlan plan{games, true, &trace, player};
     plan.skipQuietPasses = skip;
-    SimulatedMachine machine(start, plan);
+    SimulatedMachine machine(start, plan, 0x5EED0000 + static_cast<std::uint64_t>(games));
     machine.play();
     EXPECT_FALSE(machine.stats().breach.has_value());
     return {linesOf(trace.str()), machine.state()};
@@ -56,16 +60,13 @@ void expectSameMachine(const GameState& a, const GameState& b, const std::string
 
 class QuietPassesTest : public ::testing::TestWithParam<MachineStart> {};
 
-// Long enough for many runs past a block of 16 passes, which one run in 35 of the left reel's
-// waits reaches.
-TEST_P(QuietPassesTest, SkippingPlaysTheDayOfEveryPass) {
-    const MachineStart start = GetParam();
-    const Day passByPass = playDay(start, 20000, false);
+void expectSameDay(const MachineStart& start, long long games, Player player) {
+    const Day passByPass = playDay(start, games, false, player);
     // The plain code, then the widest vectors where the processor has them.
     for (bool widest : {false, true}) {
         if (widest && !useWidestQuietPassVectors(true)) break;
         useWidestQuietPassVectors(widest);
-        const Day skipping = playDay(start, 20000, true);
+        const Day skipping = playDay(start, games, true, player);
         ASSERT_EQ(skipping.trace.size(), passByPass.trace.size());
         for (std::size_t i = 0; i < passByPass.trace.size(); ++i)
             ASSERT_EQ(skipping.trace[i], passByPass.trace[i])
@@ -73,6 +74,16 @@ TEST_P(QuietPassesTest, SkippingPlaysTheDayOfEveryPass) {
         expectSameMachine(skipping.end, passByPass.end, widest ? "widest" : "plain");
     }
     useWidestQuietPassVectors(true);
+}
+
+// Long enough for many runs past a block of 16 passes, which one run in 35 of the left reel's
+// waits reaches, and for stop controls that leave their reel spinning.
+TEST_P(QuietPassesTest, SkippingPlaysTheDayOfEveryPass) {
+    expectSameDay(GetParam(), 20000, Player::demo);
+}
+
+TEST_P(QuietPassesTest, SkippingPlaysTheManualPlayersDayOfEveryPass) {
+    expectSameDay(GetParam(), 5000, Player::manual);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, QuietPassesTest,
@@ -99,6 +110,50 @@ TEST(QuietPassesLimitTest, EveryPassLimitStopsTheSameMachine) {
         limits.skipQuietPasses = false;
         ASSERT_EQ(runMainLoop(passByPass, limits), ProgramEnd::passLimit);
         expectSameMachine(skipping, passByPass, "after " + std::to_string(limit) + " passes");
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+// A player at the keys, as the simulator's: keys put in at each key read, waits told on request.
+class PlayerAtTheKeys : public GameEvents {
+public:
+    explicit PlayerAtTheKeys(GameState& g) : g_(g), player_(0xC0FFEE) {
+        g.AutoDemo = 0;
+        g.host.keyboard = &keys_;
+        g.host.events = this;
+    }
+    void keyReadDue(long long /*pass*/) override {
+        const char key = player_.keyAt(g_);
+        if (key != 0) keys_.push(std::string(1, key));
+    }
+    long long keylessReads(const GameState& g, long long most) override {
+        return player_.skipKeylessReads(g, most);
+    }
+
+private:
+    GameState& g_;
+    ManualPlayer player_;
+    KeyboardBuffer keys_;
+};
+
+// A pass limit can fall inside a wait for a key: the machine and the player's count of the
+// wait stop where the passes one by one stop them (the next passes show the count).
+TEST(QuietPassesLimitTest, EveryPassLimitStopsTheSamePlayersMachine) {
+    for (long long limit = 1; limit <= 300; ++limit) {
+        GameState skipping;
+        GameState passByPass;
+        setUpMachine(skipping, {2, 3, 900});
+        setUpMachine(passByPass, {2, 3, 900});
+        PlayerAtTheKeys skippingPlayer(skipping);
+        PlayerAtTheKeys passByPassPlayer(passByPass);
+        LoopLimits limits;
+        limits.maxPasses = limit;
+        ASSERT_EQ(runMainLoop(skipping, limits), ProgramEnd::passLimit);
+        ASSERT_EQ(runMainLoop(skipping, limits), ProgramEnd::passLimit);
+        limits.skipQuietPasses = false;
+        ASSERT_EQ(runMainLoop(passByPass, limits), ProgramEnd::passLimit);
+        ASSERT_EQ(runMainLoop(passByPass, limits), ProgramEnd::passLimit);
+        expectSameMachine(skipping, passByPass, "after twice " + std::to_string(limit) + " passes");
         if (::testing::Test::HasFailure()) return;
     }
 }
