@@ -410,6 +410,8 @@ bool keylessRunMayStart(const GameState& g) {
         if (state[reel] != 0 && state[reel] != 1) return false;  // a reel sliding to rest
     }
     if (state[kRightReel] == 1 && g.PayoutDone == 0) return false;  // a payout due
+    // The look for a pair of 1s reads the left reel, which must stand still for one look to serve.
+    if (state[kCentreReel] == 1 && state[kLeftReel] != 1) return false;
     // The counters' sums are taken modulo their range, which holds from 0 upward.
     return g.AutoDemo == 0 && g.RandomLow >= 0 && g.RandomWide >= 0;
 }

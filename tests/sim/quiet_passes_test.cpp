@@ -10,6 +10,8 @@
 #include "core/game_events.h"
 #include "game/main_loop.h"
 #include "platform/keyboard.h"
+#include "platform/program_clock.h"
+#include "platform/screen_services.h"
 #include "sim/machine_setup.h"
 #include "sim/player.h"
 #include "sim/simulated_machine.h"
@@ -155,6 +157,46 @@ TEST(QuietPassesLimitTest, EveryPassLimitStopsTheSamePlayersMachine) {
         ASSERT_EQ(runMainLoop(passByPass, limits), ProgramEnd::passLimit);
         expectSameMachine(skipping, passByPass, "after twice " + std::to_string(limit) + " passes");
         if (::testing::Test::HasFailure()) return;
+    }
+}
+
+// A front end that says no key will ever come.
+class NoKeysEver : public GameEvents {
+public:
+    long long keylessReads(const GameState&, long long most) override { return most; }
+};
+
+// The passes before a key are played at once only where nothing but the key could act: the
+// demonstration off, no reel sliding to rest, no payout due, the left reel at rest beside a
+// resting centre one (the look for a pair of 1s reads it), and nothing shown.
+TEST(QuietPassesLimitTest, KeylessPassesOnlyWhereNothingElseActs) {
+    struct Case {
+        int left, centre, right, payoutDone, autoDemo;
+        bool screen;
+        bool skipped;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0, false, true},  {1, 0, 0, 0, 0, false, true},  {1, 1, 0, 0, 0, false, true},
+        {1, 1, 1, 1, 0, false, true},  {1, 1, 1, 0, 0, false, false}, {2, 0, 0, 0, 0, false, false},
+        {1, 1, 3, 0, 0, false, false}, {0, 1, 0, 0, 0, false, false}, {0, 0, 0, 0, 1, false, false},
+        {0, 0, 0, 0, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        GameState g;
+        setUpMachine(g, {3, 4, 500});
+        NoKeysEver frontEnd;
+        ProgramClock clock;
+        ScreenServices screen{clock};
+        g.host.events = &frontEnd;
+        if (c.screen) g.host.screen = &screen;
+        g.ReelState = {0, static_cast<int16>(c.left), static_cast<int16>(c.centre),
+                       static_cast<int16>(c.right)};
+        g.PayoutDone = static_cast<int16>(c.payoutDone);
+        g.AutoDemo = static_cast<int16>(c.autoDemo);
+        const GameState before = g;
+        const long long skipped = skipKeylessPasses(g, 50);
+        EXPECT_EQ(skipped, c.skipped ? 50 : 0) << c.left << c.centre << c.right;
+        if (!c.skipped) expectSameMachine(g, before, "nothing played");
     }
 }
 
