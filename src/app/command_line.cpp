@@ -18,9 +18,9 @@ using Setter = OptionSetter<Options>;
 
 // An empty path would quietly mean the default folder or the current one (--data-dir "$UNSET"
 // playing on the player's own save), so it is refused.
-Setter pathIn(const char* name, std::string Options::*field) {
-    return [name, field](Options& o, const std::string& v) {
-        if (v.empty()) return std::string(name) + " wants a path, not an empty value";
+Setter pathIn(std::string Options::*field) {
+    return [field](Options& o, const std::string& name, const std::string& v) {
+        if (v.empty()) return name + " wants a path, not an empty value";
         o.*field = v;
         return std::string();
     };
@@ -40,54 +40,52 @@ const OptionTable<Options>& optionTable() {
          "window the keyboard answers a prompt the "
          "script has no line for, and a key scripted for a pass after the program's end leaves "
          "the final screen when that pass would have come",
-         pathIn("--script", &Options::script)},
+         pathIn(&Options::script)},
         {"--data-dir", "DIR", Front::both,
          "the folder with VELCOIN.DAT (saved record), VELMO1.DAT (bonus log) and the window's "
          "screenshots; default $XDG_DATA_HOME/velmorantix or ~/.local/share/velmorantix",
-         pathIn("--data-dir", &Options::dataDir)},
+         pathIn(&Options::dataDir)},
         {"--clock", "HH:MM:SS.hh", Front::both,
          "the time of day at program start (default: the real time of day)",
-         [](Options& o, const std::string& v) {
+         [](Options& o, const std::string& name, const std::string& v) {
              o.clock = parseTimeOfDay(v);
-             return o.clock ? std::string()
-                            : "--clock wants a time of day HH:MM:SS.hh, not '" + v + "'";
+             return o.clock ? std::string() : badValue(name, "a time of day HH:MM:SS.hh", v);
          }},
         {"--max-passes", "N", Front::both,
          "stop after N passes of the main loop without saving, as if the power were cut",
-         numberOption("--max-passes", &Options::maxPasses, 1, std::numeric_limits<long long>::max(),
+         numberOption(&Options::maxPasses, 1, std::numeric_limits<long long>::max(),
                       "a whole number above 0")},
         {"--trace", "FILE", Front::both,
          "write one JSON line per game (and one for the machine's setting); its t_ms is program "
          "time in a headless run and real time since the start in the window",
-         pathIn("--trace", &Options::trace)},
+         pathIn(&Options::trace)},
         {"--record", "FILE", Front::both,
          "write the session as a script as it is played: its start time (a \"clock HH:MM:SS.hh\" "
          "line), its menu lines and the keys taken at each pass; --script FILE plays it again, "
          "headless or in the window, to the same trace and files",
-         pathIn("--record", &Options::record)},
+         pathIn(&Options::record)},
         {"--screenshot", "FILE.png", Front::headless,
          "write the screen as the monitor shows it at the end of the run",
-         pathIn("--screenshot", &Options::screenshot)},
+         pathIn(&Options::screenshot)},
         {"--audio-out", "FILE.wav", Front::headless,
          "write everything the beeper played, in program time: 48 kHz, through the window's "
          "voice at the default volume",
-         pathIn("--audio-out", &Options::audioOut)},
+         pathIn(&Options::audioOut)},
         {"--font-dir", "DIR", Front::headless,
          "the folder with the Shinonome fonts shnm8x16r.pcf.gz and shnmk16.pcf.gz that "
          "screenshots are drawn with (default /usr/share/fonts/X11/misc)",
-         pathIn("--font-dir", &Options::fontDir)},
+         pathIn(&Options::fontDir)},
         {"--scale", "N", Front::window,
          "the window's size: the 640x400 screen times N, 1 to 8 (default 2); the picture keeps "
          "its shape when the window is resized",
-         numberOption("--scale", &Options::scale, 1, Options::kMaxScale,
-                      "a whole number from 1 to 8")},
+         numberOption(&Options::scale, 1, Options::kMaxScale, "a whole number from 1 to 8")},
         {"--aspect", nullptr, Front::window,
          "show the 640x400 picture at the 4:3 shape of the PC-98's monitor",
          switchedOn(&Options::aspect)},
         {"--fullscreen", nullptr, Front::window, "start in fullscreen",
          switchedOn(&Options::fullscreen)},
         {"--volume", "N", Front::window, "the beeper's loudness, 0 to 100 (default 50)",
-         numberOption("--volume", &Options::volume, 0, 100, "a whole number from 0 to 100")},
+         numberOption(&Options::volume, 0, 100, "a whole number from 0 to 100")},
         {"--mute", nullptr, Front::window, "start with the sound off; every timing stays the same",
          switchedOn(&Options::mute)},
         {"--english", nullptr, Front::both,

@@ -47,12 +47,12 @@ std::optional<std::array<double, 6>> weights(const std::string& text) {
 
 using Setter = OptionSetter<EstimateOptions>;
 
-Setter count(const std::string& name, std::optional<int> EstimateOptions::*field) {
-    return numberOption(name, field, 0, kMostCount, "a count, 0 or more");
+Setter count(std::optional<int> EstimateOptions::*field) {
+    return numberOption(field, 0, kMostCount, "a count, 0 or more");
 }
 
-Setter smallWin(const std::string& name, int group) {
-    return [=](EstimateOptions& o, const std::string& v) {
+Setter smallWin(int group) {
+    return [=](EstimateOptions& o, const std::string& name, const std::string& v) {
         const auto value = wholeNumber(v, 0, kMostCount);
         if (!value) return badValue(name, "a count, 0 or more", v);
         o.smallWins[static_cast<std::size_t>(group)] = static_cast<int>(*value);
@@ -63,70 +63,62 @@ Setter smallWin(const std::string& name, int group) {
 const OptionTable<EstimateOptions>& optionTable() {
     static const OptionTable<EstimateOptions> table = {
         {"--games", "N", Front::both, "games played (at most the table's day, 20000)",
-         numberOption("--games", &EstimateOptions::games, 1, kMostCount,
-                      "the games played, 1 or more")},
-        {"--big", "B", Front::both, "big bonuses seen (365 medals)",
-         count("--big", &EstimateOptions::big)},
+         numberOption(&EstimateOptions::games, 1, kMostCount, "the games played, 1 or more")},
+        {"--big", "B", Front::both, "big bonuses seen (365 medals)", count(&EstimateOptions::big)},
         {"--regular", "R", Front::both, "regular bonuses seen (90 medals)",
-         count("--regular", &EstimateOptions::regular)},
+         count(&EstimateOptions::regular)},
         {"--threes", "K", Front::both, "games that paid 3-3-3 (this and the next three optional)",
-         smallWin("--threes", analysis::kThreesGroup)},
-        {"--fours", "K", Front::both, "games that paid 4-4-4",
-         smallWin("--fours", analysis::kFoursGroup)},
+         smallWin(analysis::kThreesGroup)},
+        {"--fours", "K", Front::both, "games that paid 4-4-4", smallWin(analysis::kFoursGroup)},
         {"--fives", "K", Front::both, "games that paid 5-5-5 or 6-6-6",
-         smallWin("--fives", analysis::kFivesGroup)},
+         smallWin(analysis::kFivesGroup)},
         {"--cherries", "K", Front::both, "games that paid one cherry or two",
-         smallWin("--cherries", analysis::kCherriesGroup)},
+         smallWin(analysis::kCherriesGroup)},
         {"--machine-type", "T", Front::both, "1, 2, 3 or unknown (default unknown)",
-         [](EstimateOptions& o, const std::string& v) {
+         [](EstimateOptions& o, const std::string& name, const std::string& v) {
              if (v == "unknown") {
                  o.machineTypes = {1, 2, 3};
                  return std::string();
              }
              const auto value = wholeNumber(v, 1, 3);
-             if (!value) return badValue("--machine-type", "1, 2, 3 or unknown", v);
+             if (!value) return badValue(name, "1, 2, 3 or unknown", v);
              o.machineTypes = {static_cast<int>(*value)};
              return std::string();
          }},
         {"--prior", "W1,...,W6", Front::both,
          "the settings' weights before looking, e.g. a hall's mix (default equal)",
-         [](EstimateOptions& o, const std::string& v) {
+         [](EstimateOptions& o, const std::string& name, const std::string& v) {
              const auto w = weights(v);
-             if (!w)
-                 return badValue("--prior", "six weights 0 or more, not all 0, like 1,1,1,1,1,1",
-                                 v);
+             if (!w) return badValue(name, "six weights 0 or more, not all 0, like 1,1,1,1,1,1", v);
              o.prior = *w;
              return std::string();
          }},
         {"--player", "P", Front::both,
          "demo: the automatic demonstration (default); manual: a player who does not aim, "
          "pressing each key at a random pass",
-         [](EstimateOptions& o, const std::string& v) {
+         [](EstimateOptions& o, const std::string& name, const std::string& v) {
              const auto player = sim::playerNamed(v);
-             if (!player) return badValue("--player", "demo or manual", v);
+             if (!player) return badValue(name, "demo or manual", v);
              o.table.player = *player;
              return std::string();
          }},
         {"--json", nullptr, Front::both, "the same as JSON", switchedOn(&EstimateOptions::json)},
         {"--table", "FILE", Front::both,
          "this table in place of the cached one (make-table: where to write it)",
-         [](EstimateOptions& o, const std::string& v) {
-             if (v.empty()) return std::string("--table wants a file name");
+         [](EstimateOptions& o, const std::string& name, const std::string& v) {
+             if (v.empty()) return name + " wants a file name";
              o.tableFile = v;
              return std::string();
          }},
         {"--table-machines", "M", Front::both, "the table's days a cell (default 200)",
-         numberOption("--table-machines", &EstimateOptions::tableMachines, 2, 1000,
-                      "a whole number from 2 to 1000")},
+         numberOption(&EstimateOptions::tableMachines, 2, 1000, "a whole number from 2 to 1000")},
         {"--table-games", "D", Front::both, "the games of each of the table's days (default 20000)",
-         numberOption("--table-games", &EstimateOptions::tableGames, 1000, 200000,
+         numberOption(&EstimateOptions::tableGames, 1000, 200000,
                       "a whole number from 1000 to 200000")},
         {"--threads", "T", Front::both, "threads for making the table (default: one per core)",
-         numberOption("--threads", &EstimateOptions::threads, 1, 1024,
-                      "a whole number from 1 to 1024")},
+         numberOption(&EstimateOptions::threads, 1, 1024, "a whole number from 1 to 1024")},
         {"--held-out", "J", Front::both, "calibrate: held-out machines a cell (default 200)",
-         numberOption("--held-out", &EstimateOptions::heldOut, 1, 100000,
-                      "a whole number from 1 to 100000")},
+         numberOption(&EstimateOptions::heldOut, 1, 100000, "a whole number from 1 to 100000")},
         {"--help", nullptr, Front::both, "show this text", switchedOn(&EstimateOptions::help)},
     };
     return table;

@@ -18,7 +18,8 @@ struct GraphArguments {
 };
 
 const OptionTable<GraphArguments>& optionTable() {
-    auto output = [](GraphArguments& a, const std::string& v) {
+    // -o and --output share the one setter, and its messages name the short form.
+    auto output = [](GraphArguments& a, const std::string&, const std::string& v) {
         if (v.empty()) return std::string("-o wants a file name");
         if (!graphs::graphFormatOf(v))
             return "-o wants a file ending in .png, .svg or .pdf, not '" + v + "'";
@@ -29,7 +30,7 @@ const OptionTable<GraphArguments>& optionTable() {
         {"-o", "FILE", Front::both, "the picture: PNG, SVG or PDF by its ending", output},
         {"--output", "FILE", Front::both, "the same as -o", output},
         {"--help", nullptr, Front::both, "show this text",
-         [](GraphArguments& a, const std::string&) {
+         [](GraphArguments& a, const std::string&, const std::string&) {
              a.help = true;
              return std::string();
          }},

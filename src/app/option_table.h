@@ -14,9 +14,11 @@ namespace velmo {
 // Which front end an option is for; simulate's options are all `both`.
 enum class Front { both, window, headless };
 
-// Stores an option's value (a switch gets "") and gives an error message or "".
+// Stores an option's value (a switch gets "") and gives an error message or "". It is handed the
+// option's name as the table spells it, for its messages, so that each option is named once.
 template <typename Options>
-using OptionSetter = std::function<std::string(Options&, const std::string&)>;
+using OptionSetter =
+    std::function<std::string(Options&, const std::string& name, const std::string& value)>;
 
 template <typename Options>
 struct OptionEntry {
@@ -44,7 +46,7 @@ std::string badValue(const std::string& option, const std::string& wanted,
 // A switch's setter: the option given sets the field.
 template <typename Options>
 OptionSetter<Options> switchedOn(bool Options::*field) {
-    return [field](Options& o, const std::string&) {
+    return [field](Options& o, const std::string&, const std::string&) {
         o.*field = true;
         return std::string();
     };
@@ -52,9 +54,9 @@ OptionSetter<Options> switchedOn(bool Options::*field) {
 
 // A whole number from low to high into the field; anything else is refused in the words `wanted`.
 template <typename Options, typename Field>
-OptionSetter<Options> numberOption(const std::string& name, Field Options::*field, long long low,
-                                   long long high, const std::string& wanted) {
-    return [=](Options& o, const std::string& v) {
+OptionSetter<Options> numberOption(Field Options::*field, long long low, long long high,
+                                   const std::string& wanted) {
+    return [=](Options& o, const std::string& name, const std::string& v) {
         const auto value = wholeNumber(v, low, high);
         if (!value) return badValue(name, wanted, v);
         o.*field = static_cast<Field>(*value);
@@ -101,7 +103,7 @@ std::string parseOptions(const OptionTable<Options>& table,
             if (i + 1 >= arguments.size()) return name + " needs a value";
             value = arguments[++i];
         }
-        std::string error = option->set(options, value.value_or(""));
+        std::string error = option->set(options, option->name, value.value_or(""));
         if (!error.empty()) return error;
         given.push_back(option);
     }

@@ -43,9 +43,8 @@ std::optional<std::vector<int>> choice(const std::string& text, int low, int hig
 
 using ValueSetter = OptionSetter<SimulateOptions>;
 
-ValueSetter choiceOption(const std::string& name, std::vector<int> SimulateOptions::*field,
-                         int high) {
-    return [name, field, high](SimulateOptions& o, const std::string& v) {
+ValueSetter choiceOption(std::vector<int> SimulateOptions::*field, int high) {
+    return [field, high](SimulateOptions& o, const std::string& name, const std::string& v) {
         const auto values = choice(v, 1, high);
         if (!values) return badValue(name, "1.." + std::to_string(high) + " or all", v);
         o.*field = *values;
@@ -55,12 +54,12 @@ ValueSetter choiceOption(const std::string& name, std::vector<int> SimulateOptio
 
 // --machines, --player and --shard: the population, the player and a part of the run.
 ValueSetter machinesOption() {
-    return [](SimulateOptions& o, const std::string& v) {
+    return [](SimulateOptions& o, const std::string& name, const std::string& v) {
         o.everyDistinctMachine = v == "all";
         if (o.everyDistinctMachine) return std::string();
         const auto value = wholeNumber(v, 1, kMostManualMachines);
         if (!value) {
-            return badValue("--machines",
+            return badValue(name,
                             "all or a whole number from 1 to 86400 (one switch-on second each)", v);
         }
         o.machines = *value;
@@ -69,18 +68,18 @@ ValueSetter machinesOption() {
 }
 
 ValueSetter playerOption() {
-    return [](SimulateOptions& o, const std::string& v) {
+    return [](SimulateOptions& o, const std::string& name, const std::string& v) {
         const auto player = sim::playerNamed(v);
-        if (!player) return badValue("--player", "demo or manual", v);
+        if (!player) return badValue(name, "demo or manual", v);
         o.player = *player;
         return std::string();
     };
 }
 
 ValueSetter shardOption() {
-    return [](SimulateOptions& o, const std::string& v) {
+    return [](SimulateOptions& o, const std::string& name, const std::string& v) {
         const auto part = parsePartNumber(v);
-        if (!part) return badValue("--shard", "K/N, part K of N, 1 <= K <= N <= 100000", v);
+        if (!part) return badValue(name, "K/N, part K of N, 1 <= K <= N <= 100000", v);
         o.shard = *part;
         return std::string();
     };
@@ -89,30 +88,28 @@ ValueSetter shardOption() {
 const OptionTable<SimulateOptions>& optionTable() {
     static const OptionTable<SimulateOptions> table = {
         {"--machine-type", "T", Front::both, "1, 2, 3 or all (default all)",
-         choiceOption("--machine-type", &SimulateOptions::machineTypes, 3)},
+         choiceOption(&SimulateOptions::machineTypes, 3)},
         {"--setting", "S", Front::both, "1 to 6 or all (default all)",
-         choiceOption("--setting", &SimulateOptions::settings, 6)},
+         choiceOption(&SimulateOptions::settings, 6)},
         {"--machines", "M", Front::both,
          "machines per cell, 1 to 86400 (default 1000), or all: every distinct machine of each "
          "cell once (1000 for types 1 and 3, 16855 for type 2); more than the distinct ones "
          "repeat machines and are warned of",
          machinesOption()},
         {"--games", "N", Front::both, "games per machine (default 8000, a day on a hall floor)",
-         numberOption("--games", &SimulateOptions::games, 1, 1'000'000'000'000LL,
-                      "a whole number above 0")},
+         numberOption(&SimulateOptions::games, 1, 1'000'000'000'000LL, "a whole number above 0")},
         {"--seed", "S", Front::both, "the first machine's switch-on second, 0 to 86399 (default 0)",
-         numberOption("--seed", &SimulateOptions::seed, 0, sim::kSecondsPerDay - 1,
+         numberOption(&SimulateOptions::seed, 0, sim::kSecondsPerDay - 1,
                       "a second of the day, 0 to 86399")},
         {"--threads", "T", Front::both,
          "worker threads (default: one per core); the results do not depend on it",
-         numberOption("--threads", &SimulateOptions::threads, 1, kMostThreads,
-                      "a whole number from 1 to 1024")},
+         numberOption(&SimulateOptions::threads, 1, kMostThreads, "a whole number from 1 to 1024")},
         {"--json", nullptr, Front::both, "the same figures as JSON",
          switchedOn(&SimulateOptions::json)},
         {"--trace", "FILE", Front::both,
          "with one cell and one machine: the headless trace, without t_ms, beside its table",
-         [](SimulateOptions& o, const std::string& v) {
-             if (v.empty()) return std::string("--trace wants a file name");
+         [](SimulateOptions& o, const std::string& name, const std::string& v) {
+             if (v.empty()) return name + " wants a file name";
              o.trace = v;
              return std::string();
          }},
@@ -125,15 +122,15 @@ const OptionTable<SimulateOptions>& optionTable() {
         {"--graph", "FILE", Front::both,
          "with one machine type: the medals over the day in percentile bands and the histogram "
          "of the day's results, a panel per setting (.png, .svg or .pdf)",
-         [](SimulateOptions& o, const std::string& v) {
+         [](SimulateOptions& o, const std::string& name, const std::string& v) {
              if (!graphs::graphFormatOf(v))
-                 return badValue("--graph", "a file ending in .png, .svg or .pdf", v);
+                 return badValue(name, "a file ending in .png, .svg or .pdf", v);
              o.graph = v;
              return std::string();
          }},
         {"--overlay", "TRACE", Front::both, "a player's trace drawn over the graph's bands",
-         [](SimulateOptions& o, const std::string& v) {
-             if (v.empty()) return std::string("--overlay wants a trace file");
+         [](SimulateOptions& o, const std::string& name, const std::string& v) {
+             if (v.empty()) return name + " wants a trace file";
              o.overlay = v;
              return std::string();
          }},

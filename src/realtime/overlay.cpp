@@ -5,6 +5,7 @@
 
 #include "host_output/compositor.h"
 #include "platform/shift_jis.h"
+#include "realtime/real_time.h"
 
 namespace velmo {
 namespace {
@@ -91,7 +92,7 @@ void Overlay::nextHelpPage() {
 
 void Overlay::notice(std::vector<std::string> lines, Nanoseconds now) {
     notice_ = std::move(lines);
-    noticeUntil_ = now + kNoticeTime;
+    noticeUntil_ = timeAfter(now, 1, noticeTime_);
     ++changes_;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,10 +29,13 @@ class Overlay {
 public:
     // How long a notice stays.
     static constexpr Nanoseconds kNoticeTime = 2'500'000'000;
+    // A notice time for notices that stay until the next one takes their place.
+    static constexpr Nanoseconds kNoticeHeld = std::numeric_limits<Nanoseconds>::max();
     // The help has at most this many lines a page, the 25 rows of the screen less a margin.
     static constexpr int kPageLines = 24;
 
-    explicit Overlay(std::vector<OverlayPage> helpPages) : pages_(std::move(helpPages)) {}
+    explicit Overlay(std::vector<OverlayPage> helpPages, Nanoseconds noticeTime = kNoticeTime)
+        : pages_(std::move(helpPages)), noticeTime_(noticeTime) {}
 
     // The help's first page, the next, and then none.
     void nextHelpPage();
@@ -41,7 +45,7 @@ public:
     }
     bool helpShown() const { return page_.has_value(); }
 
-    // A notice of one or two lines, for kNoticeTime from `now`.
+    // A notice of one or two lines, for the notice time from `now`.
     void notice(std::vector<std::string> lines, Nanoseconds now);
     // A notice that stays until it is taken away (the pause, the end of the game).
     void standingNotice(std::vector<std::string> lines) {
@@ -64,6 +68,7 @@ public:
 
 private:
     std::vector<OverlayPage> pages_;
+    Nanoseconds noticeTime_;
     std::optional<std::size_t> page_;
     std::vector<std::string> notice_;
     Nanoseconds noticeUntil_ = 0;

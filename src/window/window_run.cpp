@@ -95,6 +95,14 @@ constexpr Nanoseconds kPassTime = 1'000'000'000 / 28;
 // A press of a volume key.
 constexpr int kVolumeStep = 10;
 
+// How long the notices stay: their usual time, or, with VELMO_HOLD_NOTICES set in the
+// environment, until the next one. The window's tests set it, so that a picture they take of a
+// notice does not depend on how soon they can take it.
+Nanoseconds noticeTime() {
+    const char* hold = std::getenv("VELMO_HOLD_NOTICES");
+    return hold && *hold ? Overlay::kNoticeHeld : Overlay::kNoticeTime;
+}
+
 // "... the last part" of a long path, so that it fits on a notice's line.
 std::string shortPath(const std::string& path) {
     constexpr std::size_t kMost = 70;
@@ -120,7 +128,7 @@ public:
               std::ostream* trace, std::ostream* record)
         : bindings_(settings.bindings),
           pauseOnFocusLoss_(settings.pauseOnFocusLoss),
-          overlay_(helpPages(bindings_)),
+          overlay_(helpPages(bindings_), noticeTime()),
           pads_(bindings_),
           volume_(options.volume),
           err_(err),

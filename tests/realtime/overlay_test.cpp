@@ -1,5 +1,6 @@
-// The window's overlay: the help's pages in turn, notices that go by themselves, a standing
-// notice under them, and text drawn with the system font over a darkened picture.
+// The window's overlay: the help's pages in turn, notices that go by themselves (or are held
+// till the next), a standing notice under them, and text drawn with the system font over a darkened
+// picture.
 #include "realtime/overlay.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,21 @@ TEST(Overlay, ANoticeGoesByItselfAndAStandingOneStays) {
     EXPECT_TRUE(overlay.shows(100 * kSecond)) << "the standing notice";
     overlay.clearStandingNotice();
     EXPECT_FALSE(overlay.shows(100 * kSecond));
+}
+
+TEST(Overlay, AHeldNoticeStaysUntilTheNextTakesItsPlace) {
+    Overlay overlay({}, Overlay::kNoticeHeld);
+    overlay.notice({"Volume 40"}, 10 * kSecond);
+    const Nanoseconds muchLater = 10 * kSecond + 1000 * Overlay::kNoticeTime;
+    EXPECT_TRUE(overlay.shows(muchLater));
+    EXPECT_EQ(overlay.look(muchLater), overlay.look(10 * kSecond)) << "nothing went by itself";
+    const auto first = overlay.look(muchLater);
+    overlay.notice({"Volume 50"}, muchLater);
+    EXPECT_NE(overlay.look(muchLater), first);
+    EXPECT_TRUE(overlay.shows(Overlay::kNoticeHeld - 1));
+    std::vector<std::uint32_t> picture(kFramePixels, 0xFFFFFF);
+    overlay.draw(picture.data(), BlockFont(), Overlay::kNoticeHeld - 1);
+    EXPECT_EQ(picture[(kFrameHeight - 1) * kFrameWidth], 0x1F1F1Fu) << "the notice's band";
 }
 
 TEST(Overlay, ANoticeDarkensTheFootOfThePictureAndIsCentredThere) {

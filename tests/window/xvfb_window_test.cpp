@@ -113,16 +113,18 @@ protected:
         display_ = ":" + number;
     }
 
-    // The program with `arguments`, on the server, with a config folder of the test's own.
-    void startGame(const std::string& arguments) {
+    // The program with `arguments`, on the server, with a config folder of the test's own and
+    // the `environment`'s variables ("NAME=value ...") besides.
+    void startGame(const std::string& arguments, const std::string& environment = "") {
         // Under AddressSanitizer, what the system's libraries keep to the end is no leak of ours.
         const std::string leaks = std::string(" LSAN_OPTIONS=print_suppressions=0:suppressions=") +
                                   VELMO_SOURCE_DIR + "/tests/window/lsan-system-libraries.supp";
         const std::string command =
             "exec env -u SDL_VIDEODRIVER DISPLAY=" + display_ + leaks +
             " SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + (folder_ / "config").string() + " " +
-            VELMO_BINARY + " --data-dir " + (folder_ / "data").string() + " --clock 12:00:00.00 " +
-            arguments + " 2>" + (folder_ / "stderr").string() + " >/dev/null";
+            environment + " " + VELMO_BINARY + " --data-dir " + (folder_ / "data").string() +
+            " --clock 12:00:00.00 " + arguments + " 2>" + (folder_ / "stderr").string() +
+            " >/dev/null";
         game_ = ::fork();
         if (game_ == 0) {
             ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
@@ -286,7 +288,8 @@ TEST_F(XvfbWindowTest, TheSettingsChangedInTheGameAreKeptForTheNextRun) {
     folder_.write("config/velmorantix/velmorantix.conf",
                   "# my settings\nvolume = 30\ncolour = green\n");
     folder_.write("script", "# no answer: the menu waits\n");
-    startGame("--scale 1 --script " + (folder_ / "script").string());
+    // The last notice stays, so that its picture does not hang on how soon it is taken.
+    startGame("--scale 1 --script " + (folder_ / "script").string(), "VELMO_HOLD_NOTICES=1");
     key("F10");
     key("F8");
     key("F8");
