@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 #include "core/game_events.h"
@@ -99,23 +100,6 @@ INSTANTIATE_TEST_SUITE_P(Cells, QuietPassesTest,
                                     std::to_string(test.param.secondsSinceMidnight);
                          });
 
-// A pass limit can fall inside a run: the loop stops where the passes one by one stop.
-TEST(QuietPassesLimitTest, EveryPassLimitStopsTheSameMachine) {
-    for (long long limit = 1; limit <= 400; ++limit) {
-        GameState skipping;
-        GameState passByPass;
-        setUpMachine(skipping, {3, 4, 500});
-        setUpMachine(passByPass, {3, 4, 500});
-        LoopLimits limits;
-        limits.maxPasses = limit;
-        ASSERT_EQ(runMainLoop(skipping, limits), ProgramEnd::passLimit);
-        limits.skipQuietPasses = false;
-        ASSERT_EQ(runMainLoop(passByPass, limits), ProgramEnd::passLimit);
-        expectSameMachine(skipping, passByPass, "after " + std::to_string(limit) + " passes");
-        if (::testing::Test::HasFailure()) return;
-    }
-}
-
 // A player at the keys, as the simulator's: keys put in at each key read, waits told on request.
 class PlayerAtTheKeys : public GameEvents {
 public:
@@ -138,26 +122,39 @@ private:
     KeyboardBuffer keys_;
 };
 
-// A pass limit can fall inside a wait for a key: the machine and the player's count of the
-// wait stop where the passes one by one stop them (the next passes show the count).
-TEST(QuietPassesLimitTest, EveryPassLimitStopsTheSamePlayersMachine) {
-    for (long long limit = 1; limit <= 300; ++limit) {
+// A pass limit can fall inside a run, or inside a player's wait for a key: the loop stops where
+// the passes one by one stop, and the loop after it goes on from there (the player's count of
+// the wait included).
+void expectSameMachineAtEveryPassLimit(const MachineStart& start, long long most, Player player) {
+    for (long long limit = 1; limit <= most; ++limit) {
         GameState skipping;
         GameState passByPass;
-        setUpMachine(skipping, {2, 3, 900});
-        setUpMachine(passByPass, {2, 3, 900});
-        PlayerAtTheKeys skippingPlayer(skipping);
-        PlayerAtTheKeys passByPassPlayer(passByPass);
+        setUpMachine(skipping, start);
+        setUpMachine(passByPass, start);
+        std::optional<PlayerAtTheKeys> skippingPlayer;
+        std::optional<PlayerAtTheKeys> passByPassPlayer;
+        if (player == Player::manual) {
+            skippingPlayer.emplace(skipping);
+            passByPassPlayer.emplace(passByPass);
+        }
         LoopLimits limits;
         limits.maxPasses = limit;
-        ASSERT_EQ(runMainLoop(skipping, limits), ProgramEnd::passLimit);
-        ASSERT_EQ(runMainLoop(skipping, limits), ProgramEnd::passLimit);
+        for (int stretch = 0; stretch < 2; ++stretch)
+            ASSERT_EQ(runMainLoop(skipping, limits), ProgramEnd::passLimit);
         limits.skipQuietPasses = false;
-        ASSERT_EQ(runMainLoop(passByPass, limits), ProgramEnd::passLimit);
-        ASSERT_EQ(runMainLoop(passByPass, limits), ProgramEnd::passLimit);
+        for (int stretch = 0; stretch < 2; ++stretch)
+            ASSERT_EQ(runMainLoop(passByPass, limits), ProgramEnd::passLimit);
         expectSameMachine(skipping, passByPass, "after twice " + std::to_string(limit) + " passes");
         if (::testing::Test::HasFailure()) return;
     }
+}
+
+TEST(QuietPassesLimitTest, EveryPassLimitStopsTheSameMachine) {
+    expectSameMachineAtEveryPassLimit({3, 4, 500}, 400, Player::demo);
+}
+
+TEST(QuietPassesLimitTest, EveryPassLimitStopsTheSamePlayersMachine) {
+    expectSameMachineAtEveryPassLimit({2, 3, 900}, 300, Player::manual);
 }
 
 // A front end that says no key will ever come.
