@@ -18,6 +18,10 @@ public:
     virtual void leverPulled(const GameState&, long long /*pass*/) {}
     // A game's pay has been handed over (before the coin-out check). `total` is the game's total.
     virtual void gamePaid(const GameState&, const LineEvaluation&, int /*total*/) {}
+    // How many of the coming key reads, at most `most`, surely bring no key while the machine
+    // stays as it is. The loop may play those passes at once, without keyReadDue for them: the
+    // front end counts them as read here. 0, the default, has every key read made.
+    virtual long long keylessReads(const GameState&, long long /*most*/) { return 0; }
 
     // Whether leverPulled does anything: the loop spares the call in every game of a front end
     // that says it does not.

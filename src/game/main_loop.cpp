@@ -8,6 +8,7 @@
 #include "core/screen_calls.h"
 #include "display/lamps.h"
 #include "display/reel_window.h"
+#include "game/demonstration_chances.h"
 #include "game/quiet_passes.h"
 #include "lottery/flag_lottery.h"
 #include "lottery/random_counters.h"
@@ -82,13 +83,6 @@ bool isBare(const GameState& g, const LoopLimits& limits) {
     return !g.host.keyboard && !g.host.screen && !g.host.clock && !limits.stopRequested;
 }
 
-constexpr float kLeftChance = 0.2f;
-constexpr RandomGenerator::Jump kToLeftChance = RandomGenerator::jumpOf(3);
-constexpr std::uint32_t kLeftChanceBelow = RandomGenerator::statesBelow(kLeftChance);
-constexpr float kCentreChance = 0.3f;
-constexpr RandomGenerator::Jump kToCentreChance = RandomGenerator::jumpOf(4);
-constexpr std::uint32_t kCentreChanceBelow = RandomGenerator::statesBelow(kCentreChance);
-
 template <bool kBare>
 bool passSteps(GameState& g, long long pass, const LoopLimits& limits, ProgramEnd& end) {
     // A machine without keys takes no number between the counters' two and the left stop's
@@ -160,6 +154,31 @@ bool passSteps(GameState& g, long long pass, const LoopLimits& limits, ProgramEn
     return false;
 }
 
+// All three reels at rest and not yet paid, in the demonstration: the pass that pays them pulls
+// the lever for the next game.
+bool restsToBePaid(const GameState& g) {
+    const auto& state = g.ReelState;
+    return state[1] == 1 && state[2] == 1 && state[3] == 1 && g.PayoutDone == 0 && g.AutoDemo == 1;
+}
+
+// That pass of a bare machine, step for step as passSteps plays it, with the reels' rest folded
+// in: none steps or counts down, and the chance draws stop nothing, nor does the right reel's
+// test once the lever has set all three spinning.
+bool payAndPullLever(GameState& g, long long pass, ProgramEnd& end) {
+    const std::uint32_t passState = g.Random.state();
+    advanceRandomCounters(g);
+    if (g.ReachLamp == 0) checkBonusAlignment(g);
+    g.PayoutDone = 1;
+    if (payOut(g) == PayoutEnd::coinOut) {
+        end = ProgramEnd::coinOut;
+        return true;
+    }
+    // Paying takes no number, so both chance draws are one jump from the pass's first state.
+    g.Random.setState(kToCentreChance.from(passState));
+    if (g.ReelState[3] == 1 && g.PayoutDone == 1) startGame<true>(g, pass);
+    return false;
+}
+
 // Passes a run may skip when the loop has no pass limit.
 constexpr long long kEndlessBudget = 1LL << 40;
 
@@ -168,13 +187,25 @@ ProgramEnd passesUntilTheEnd(GameState& g, const LoopLimits& limits) {
     ProgramEnd end = ProgramEnd::passLimit;
     const long long lastPass = limits.maxPasses > 0 ? limits.maxPasses : -1;
     const bool* const stopBeforePass = limits.stopBeforePass;
+    // Keys from a front end that can tell when none comes, and nobody outside to stop the loop.
+    const bool keylessRuns = !kBare && limits.skipQuietPasses && !limits.stopRequested;
     for (long long pass = 1; lastPass < 0 || pass <= lastPass; ++pass) {
         if (stopBeforePass && *stopBeforePass) break;
+        if (keylessRuns) {
+            // A pass without a key ends no game.
+            pass += skipKeylessPasses(g, lastPass < 0 ? kEndlessBudget : lastPass - pass + 1);
+            if (lastPass >= 0 && pass > lastPass) break;
+        }
         if constexpr (kBare) {
-            // A quiet pass ends no game, so nothing that stops the loop can change in the run.
+            // A quiet pass ends no game, and the passes that end the waits pay nothing, so nothing
+            // that stops the loop can change in them.
             if (limits.skipQuietPasses) {
                 pass += skipQuietPasses(g, lastPass < 0 ? kEndlessBudget : lastPass - pass + 1);
                 if (lastPass >= 0 && pass > lastPass) break;
+                if (restsToBePaid(g)) {
+                    if (payAndPullLever(g, pass, end)) return end;
+                    continue;
+                }
             }
         }
         if (passSteps<kBare>(g, pass, limits, end)) return end;

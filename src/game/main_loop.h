@@ -19,7 +19,8 @@ struct LoopLimits {
     // Looked at before every pass: once it is true the loop stops there, as at the pass limit. A
     // front end that counts games from the events (the simulator) sets it.
     const bool* stopBeforePass = nullptr;
-    // A machine without keyboard, screen or clock plays each run of quiet passes at once (see
+    // A machine without keyboard, screen or clock plays each run of quiet passes at once, and one
+    // whose front end can tell when no key comes the passes before its next key (see
     // quiet_passes.h); the same games, pass for pass. Off, it plays every pass one by one.
     bool skipQuietPasses = true;
 };

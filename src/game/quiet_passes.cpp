@@ -7,10 +7,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/game_events.h"
+#include "game/demonstration_chances.h"
 #include "lottery/random_counters.h"
 #include "platform/random.h"
 #include "reels/bonus_alignment.h"
+#include "reels/centre_stop.h"
+#include "reels/left_stop.h"
 #include "reels/reel_model.h"
+#include "reels/right_stop.h"
 
 namespace velmo {
 namespace {
@@ -24,8 +29,6 @@ constexpr int kLeftChanceDraw = 3;
 constexpr int kCentreChanceDraw = 4;
 constexpr int kLowShift = 24 - 7;    // draw(128): the state's top 7 bits
 constexpr int kWideShift = 24 - 10;  // draw(1024): its top 10
-constexpr std::uint32_t kLeftChanceBelow = RandomGenerator::statesBelow(0.2f);
-constexpr std::uint32_t kCentreChanceBelow = RandomGenerator::statesBelow(0.3f);
 constexpr std::uint32_t kStateMask = 0xFFFFFF;
 
 // Passes looked at side by side, and per block of the tables; a longer run goes on block by
@@ -126,15 +129,18 @@ struct RunSoFar {
     int low = 0;
     int wide = 0;
     long long passes = 0;
+    // Where the generator stood at the start of the pass whose chance stops a reel.
+    std::uint32_t stoppingPassState = 0;
 
     // The quiet passes among the next `limit` (up to a block), up to the first whose chance
-    // draw (`chance`, below `below`) stops a reel; all of them without a chance. The chances of
-    // the first passes set in `unheard` (bit j for pass j, j < 8) stop nothing: the reel they
-    // would stop is not yet free to stop. Returns true when a chance stops one.
+    // draw (`chance`, below `below`) stops a reel, and that pass's four draws too; all of them
+    // without a chance. The chances of the first passes set in `unheard` (bit j for pass j,
+    // j < 8) stop nothing: the reel they would stop is not yet free to stop. Returns true when a
+    // chance stops one.
     [[gnu::always_inline]] bool addBlock(int limit, const DrawJumps* chance, std::uint32_t below,
                                          unsigned unheard = 0) {
         const Lanes start = Lanes{} + state;
-        int quiet = 0;
+        int done = 0;
         unsigned steps = 0;
         bool stopped = false;
         for (int group = 0; group * kLanes < limit; ++group) {
@@ -156,15 +162,15 @@ struct RunSoFar {
             Lanes sums;
             prefixSums(lows >> kLowShift | wides >> kWideShift << kWideAt, sums);
             std::memcpy(stepsOfFirst + 1, &sums, sizeof sums);
-            steps += stepsOfFirst[quietHere];
-            quiet += quietHere;
-            if (quietHere < kLanes) {
-                stopped = quietHere < inGroup;
-                break;
-            }
+            stopped = quietHere < kLanes && quietHere < inGroup;
+            const int doneHere = stopped ? quietHere + 1 : quietHere;
+            steps += stepsOfFirst[doneHere];
+            done += doneHere;
+            if (quietHere < kLanes) break;
         }
-        state = kPassesJump.of[quiet].from(state);
-        passes += quiet;
+        if (stopped) stoppingPassState = kPassesJump.of[done - 1].from(state);
+        state = kPassesJump.of[done].from(state);
+        passes += done;
         low = (low + static_cast<int>(steps & ((1u << kWideAt) - 1))) & 255;
         wide = (wide + static_cast<int>(steps >> kWideAt)) & 8191;
         return stopped;
@@ -203,12 +209,21 @@ void slideBy(GameState& g, int reel, long long passes) {
     g.ReelState[reel] = static_cast<int16>(slide - steps);
 }
 
+// A run's passes: its quiet ones and, unless the budget ends the run first, the one that ends
+// the wait, whose draws and reel steps are those of a quiet pass up to its stop control.
+struct QuietRun {
+    long long passes = 0;
+    bool waitEnds = false;
+    // The generator at the start of the wait's last pass (for the left stop's chance).
+    std::uint32_t lastPassState = 0;
+};
+
 // The passes before a chance draw (left or centre) stops a reel, with reels `firstReel`..3
 // spinning, the one before `firstReel` sliding to rest or resting and the chance heard from the
 // pass in which that reel comes to rest.
-[[gnu::always_inline]] inline long long skipUntilChance(GameState& g, long long budget,
-                                                        int firstReel, const DrawJumps& chance,
-                                                        std::uint32_t below) {
+[[gnu::always_inline]] inline QuietRun skipUntilChance(GameState& g, long long budget,
+                                                       int firstReel, const DrawJumps& chance,
+                                                       std::uint32_t below) {
     // A reel 2 or more stops from rest comes to rest in its pass slide - 2.
     const int slide = firstReel > kLeftReel ? g.ReelState[firstReel - 1] : 1;
     const unsigned unheard = slide > 2 ? (1u << (slide - 2)) - 1 : 0u;
@@ -222,13 +237,13 @@ void slideBy(GameState& g, int reel, long long passes) {
     if (firstReel > kLeftReel) slideBy(g, firstReel - 1, run.passes);
     const int moved = stopsIn(run.passes);
     for (int reel = firstReel; reel <= kReels; ++reel) stepReelBy(g, reel, moved);
-    return run.passes;
+    return {run.passes, stopped, run.stoppingPassState};
 }
 
 // Left at rest and centre sliding to rest or resting: the right reel turns until the
 // demonstration stops it at stop 19, which it may do from the pass in which the centre comes to
 // rest; every pass from the one after that looks for a pair of 1s on the resting reels.
-[[gnu::always_inline]] inline long long skipRightWait(GameState& g, long long budget) {
+[[gnu::always_inline]] inline QuietRun skipRightWait(GameState& g, long long budget) {
     const int slide = g.ReelState[kCentreReel];
     const int firstHeard = slide > 2 ? slide - 2 : 0;
     // Pass j leaves the right reel j + 1 stops on; from stop 19 it takes a whole turn.
@@ -236,8 +251,10 @@ void slideBy(GameState& g, int reel, long long passes) {
     int toStop = p >= 1 && p <= kStops ? 18 - p : (18 - p) % kStops;
     if (toStop < 0) toStop += kStops;
     if (toStop < firstHeard) toStop += kStops;
-    const long long n = toStop < budget ? toStop : budget;
-    if (n == 0) return 0;
+    // The pass that steps the right reel onto stop 19 is a quiet one but for the stop at its end.
+    const bool waitEnds = toStop < budget;
+    const long long n = waitEnds ? toStop + 1 : budget;
+    if (n <= 0) return {};
     RunSoFar run{g.Random.state()};
     while (run.passes < n) run.addBlock(blockOf(n - run.passes), nullptr, 0);
     finishRun(g, run);
@@ -245,37 +262,122 @@ void slideBy(GameState& g, int reel, long long passes) {
     stepReelBy(g, kRightReel, stopsIn(n));
     // The resting reels stand still, so one look serves every pass that looked.
     if (n >= slide && g.ReachLamp == 0) checkBonusAlignment(g);
-    return n;
+    return {n, waitEnds};
 }
 
+// The three waits of a game in the demonstration, in their order: for the left stop's chance,
+// for the centre stop's, for the right reel to reach stop 19.
+enum class Wait { left, centre, right };
+
+// The stop controls that act at the end of the wait's last pass, played as the loop plays that
+// pass for a machine in the demonstration. Its draws and reel steps are those of a quiet pass
+// (the run has played them), but for the left stop's, which comes after the pass's third draw
+// and may take numbers before the centre stop's chance. The right reel spins into the pass, so
+// nothing is paid and no game starts in it.
+template <Wait kWait>
+[[gnu::always_inline]] inline void endWait(GameState& g, std::uint32_t lastPassState) {
+    auto& state = g.ReelState;
+    if constexpr (kWait == Wait::left) {
+        const std::uint32_t centreChanceState = g.Random.state();
+        const std::uint32_t leftChanceState = kToLeftChance.from(lastPassState);
+        g.Random.setState(leftChanceState);
+        state[kLeftReel] = static_cast<int16>(stopLeftReel(g));
+        bool centreChance = false;
+        if (g.Random.state() == leftChanceState) {
+            g.Random.setState(centreChanceState);
+            centreChance = centreChanceState < kCentreChanceBelow;
+        } else {
+            centreChance = g.Random.randomBelow(kCentreChance);
+        }
+        if (state[kCentreReel] == 0 && state[kLeftReel] == 1 && centreChance) {
+            state[kCentreReel] = static_cast<int16>(stopCentreReel(g));
+        }
+    } else if constexpr (kWait == Wait::centre) {
+        if (state[kCentreReel] == 0 && state[kLeftReel] == 1) {
+            state[kCentreReel] = static_cast<int16>(stopCentreReel(g));
+        }
+    }
+    if (state[kRightReel] == 0 && state[kCentreReel] == 1 && g.ReelPos[kRightReel] == 19) {
+        state[kRightReel] = static_cast<int16>(stopRightReel(g));
+    }
+}
+
+// A wait's run of quiet passes and, unless the budget ends first, the pass that ends it; adds
+// the passes to `played` and returns whether the wait ended.
+template <Wait kWait>
+[[gnu::always_inline]] inline bool playWait(GameState& g, long long budget, long long& played) {
+    QuietRun run;
+    if constexpr (kWait == Wait::left) {
+        run = skipUntilChance(g, budget - played, kLeftReel, kLeftChanceJumps, kLeftChanceBelow);
+    } else if constexpr (kWait == Wait::centre) {
+        run = skipUntilChance(g, budget - played, kCentreReel, kCentreChanceJumps,
+                              kCentreChanceBelow);
+    } else {
+        run = skipRightWait(g, budget - played);
+    }
+    played += run.passes;
+    if (!run.waitEnds) return false;
+    endWait<kWait>(g, run.lastPassState);
+    return true;
+}
+
+// No game leaves a reel more than 5 stops to slide, or below 0.
+bool slideInRange(int16 state) {
+    return static_cast<unsigned>(state) <= 5;
+}
+
+// From whichever wait the reels are in, the game's waits one after the other until the right
+// reel is stopped. A stop control may leave its reel spinning, which keeps that wait going; a
+// state no game in the demonstration reaches is left to the loop.
 [[gnu::always_inline]] inline long long skipQuietRunOn(GameState& g, long long budget) {
     // The counters' sums are taken modulo their range, which holds from 0 upward.
-    if (g.AutoDemo != 1 || g.RandomLow < 0 || g.RandomWide < 0 || budget <= 0) return 0;
-    // No game leaves a reel more than 5 stops to slide, or below 0.
-    if (static_cast<unsigned>(g.ReelState[1]) > 5 || static_cast<unsigned>(g.ReelState[2]) > 5) {
-        return 0;
-    }
+    if (g.AutoDemo != 1 || g.RandomLow < 0 || g.RandomWide < 0) return 0;
     const auto& state = g.ReelState;
-    if (state[3] != 0) return 0;
-    if (state[1] == 0) {
-        if (state[2] != 0) return 0;
-        return skipUntilChance(g, budget, kLeftReel, kLeftChanceJumps, kLeftChanceBelow);
+    long long played = 0;
+    while (played < budget) {
+        if (!slideInRange(state[kLeftReel]) || !slideInRange(state[kCentreReel])) break;
+        if (state[kRightReel] != 0) break;
+        if (state[kLeftReel] == 0) {
+            if (state[kCentreReel] != 0 || !playWait<Wait::left>(g, budget, played)) break;
+        } else if (state[kCentreReel] == 0) {
+            if (!playWait<Wait::centre>(g, budget, played)) break;
+        } else if (state[kLeftReel] != 1 || !playWait<Wait::right>(g, budget, played)) {
+            break;
+        }
     }
-    if (state[2] == 0) {
-        return skipUntilChance(g, budget, kCentreReel, kCentreChanceJumps, kCentreChanceBelow);
+    return played;
+}
+
+// `passes` passes without a key, the demonstration off and every reel spinning or at rest, the
+// payout done: the generator and the counters step, the spinning reels with them, and the resting
+// ones stand still (one look for a pair of 1s serves them all).
+[[gnu::always_inline]] inline void playKeylessRunOn(GameState& g, long long passes) {
+    RunSoFar run{g.Random.state()};
+    while (run.passes < passes) run.addBlock(blockOf(passes - run.passes), nullptr, 0);
+    finishRun(g, run);
+    const int moved = stopsIn(passes);
+    for (int reel = kLeftReel; reel <= kReels; ++reel) {
+        if (g.ReelState[reel] == 0) stepReelBy(g, reel, moved);
     }
-    if (state[1] != 1) return 0;
-    return skipRightWait(g, budget);
+    if (g.ReelState[kCentreReel] == 1 && g.ReachLamp == 0) checkBonusAlignment(g);
 }
 
 long long skipQuietRunPlain(GameState& g, long long budget) {
     return skipQuietRunOn(g, budget);
 }
 
+void playKeylessRunPlain(GameState& g, long long passes) {
+    playKeylessRunOn(g, passes);
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
 // The same code for processors with eight-lane integer vectors, chosen at run time.
 [[gnu::target("avx2")]] long long skipQuietRunOnAvx2(GameState& g, long long budget) {
     return skipQuietRunOn(g, budget);
+}
+
+[[gnu::target("avx2")]] void playKeylessRunAvx2(GameState& g, long long passes) {
+    playKeylessRunOn(g, passes);
 }
 
 const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
@@ -290,12 +392,45 @@ QuietRunSkipper widestSkipper() {
     return skipQuietRunPlain;
 }
 
+using KeylessRunPlayer = void (*)(GameState& g, long long passes);
+
+KeylessRunPlayer widestKeylessPlayer() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kHasAvx2) return playKeylessRunAvx2;
+#endif
+    return playKeylessRunPlain;
+}
+
+KeylessRunPlayer playKeylessRun = widestKeylessPlayer();
+
+// A pass without a key changes nothing the front end's answer depends on only in these states.
+bool keylessRunMayStart(const GameState& g) {
+    const auto& state = g.ReelState;
+    for (int reel = kLeftReel; reel <= kReels; ++reel) {
+        if (state[reel] != 0 && state[reel] != 1) return false;  // a reel sliding to rest
+    }
+    if (state[kRightReel] == 1 && g.PayoutDone == 0) return false;  // a payout due
+    // The look for a pair of 1s reads the left reel, which must stand still for one look to serve.
+    if (state[kCentreReel] == 1 && state[kLeftReel] != 1) return false;
+    // The counters' sums are taken modulo their range, which holds from 0 upward.
+    return g.AutoDemo == 0 && g.RandomLow >= 0 && g.RandomWide >= 0;
+}
+
 }  // namespace
 
 QuietRunSkipper skipQuietRun = widestSkipper();
 
+long long skipKeylessPasses(GameState& g, long long budget) {
+    if (!g.host.events || g.host.screen || g.host.clock || budget <= 0) return 0;
+    if (!keylessRunMayStart(g)) return 0;
+    const long long passes = g.host.events->keylessReads(g, budget);
+    if (passes > 0) playKeylessRun(g, passes);
+    return passes;
+}
+
 bool useWidestQuietPassVectors(bool widest) {
     skipQuietRun = widest ? widestSkipper() : skipQuietRunPlain;
+    playKeylessRun = widest ? widestKeylessPlayer() : playKeylessRunPlain;
     return widest && kHasAvx2;
 }
 

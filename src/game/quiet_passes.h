@@ -6,16 +6,26 @@
 
 namespace velmo {
 
-// Plays the quiet passes that follow, at most `budget` of them, and returns how many: while all
-// three reels spin, the passes whose left-stop chance fails; while the left slides to rest or
-// rests, those whose centre-stop chance fails or comes before the left rests; while the left
-// rests and the centre slides to rest or rests, those before the right reel reaches stop 19.
-// The pass that ends the run is left to the loop. The machine must have no keyboard and no
-// screen, and nothing outside must stop it: such a pass only steps the generator, the counters
-// and the reels (and, while the centre rests, looks for a pair of 1s).
+// Plays the quiet passes that follow and the passes that end their waits, at most `budget` of
+// them, and returns how many: while all three reels spin, the passes whose left-stop chance
+// fails; while the left slides to rest or rests, those whose centre-stop chance fails or comes
+// before the left rests; while the left rests and the centre slides to rest or rests, those
+// before the right reel reaches stop 19. Each wait's last pass, the one whose stop control
+// acts, is played with what the wait tells of the reels, and the next wait follows, until the
+// right reel is stopped: its slide and the payout are left to the loop. The machine must have no
+// keyboard and no screen, and nothing outside must stop it: a quiet pass only steps the
+// generator, the counters and the reels (and, while the centre rests, looks for a pair of 1s),
+// and the passes that end the waits pay nothing and start no game.
 // (The code for the processor at hand, chosen at start.)
 using QuietRunSkipper = long long (*)(GameState& g, long long budget);
 extern QuietRunSkipper skipQuietRun;
+
+// The passes before a machine's next key, played at once (at most `budget`, returning how many)
+// where its front end can tell how many key reads bring none (GameEvents::keylessReads) and
+// nothing else can act in them: no screen or clock, the demonstration off, no reel sliding to
+// rest and no payout due. Each such pass steps the generator, the counters and the spinning reels
+// and looks for a pair of 1s on the resting ones.
+long long skipKeylessPasses(GameState& g, long long budget);
 
 // The code for the widest vectors the processor has (the default), or the plain one; for the
 // tests, which play both. Returns whether the widest vectors are in use.

@@ -55,4 +55,11 @@ char ManualPlayer::keyAt(const GameState& g) {
     return wanted;
 }
 
+long long ManualPlayer::skipKeylessReads(const GameState& g, long long most) {
+    if (waitingFor_ == 0 || passesLeft_ <= 1 || keyWanted(g) != waitingFor_) return 0;
+    const long long reads = passesLeft_ - 1 < most ? passesLeft_ - 1 : most;
+    passesLeft_ -= static_cast<int>(reads);
+    return reads;
+}
+
 }  // namespace velmo::sim

@@ -47,6 +47,9 @@ public:
 
     // The key to press at this pass's key read, or 0 for none.
     char keyAt(const GameState& g);
+    // Takes at once the key reads, at most `most`, before the key the player is waiting to press,
+    // which keyAt would answer with none as long as the machine stays as it is; returns how many.
+    long long skipKeylessReads(const GameState& g, long long most);
 
 private:
     PlayerRandom random_;

@@ -69,6 +69,10 @@ void SimulatedMachine::keyReadDue(long long /*pass*/) {
     if (key != 0) keyboard_->push(std::string(1, key));
 }
 
+long long SimulatedMachine::keylessReads(const GameState& g, long long most) {
+    return player_ ? player_->skipKeylessReads(g, most) : 0;
+}
+
 void SimulatedMachine::leverPulled(const GameState& g, long long pass) {
     if (!plan_.trace) return;
     noteLever(traced_, g, pass);

@@ -53,6 +53,7 @@ public:
 
 private:
     void keyReadDue(long long pass) override;
+    long long keylessReads(const GameState& g, long long most) override;
     void leverPulled(const GameState& g, long long pass) override;
     void gamePaid(const GameState& g, const LineEvaluation& lines, int total) override;
 

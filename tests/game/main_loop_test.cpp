@@ -6,6 +6,9 @@
 #include "core/game_events.h"
 #include "game/game_fixture.h"
 #include "platform/keyboard.h"
+#include "platform/program_clock.h"
+#include "platform/screen_services.h"
+#include "support/screen_rows.h"
 
 namespace velmo {
 namespace {
@@ -129,6 +132,29 @@ TEST_F(MainLoopTest, DemonstrationKeyTogglesAndTheDemonstrationPlays) {
     EXPECT_GT(games, 50);
     pass("$");
     EXPECT_EQ(g.AutoDemo, 0);
+}
+
+// The setting keys say on the message row what they have set. The English fills the cells of
+// the Japanese text, and the shorter reel weight message leaves the end of the longer one there.
+TEST_F(MainLoopTest, SettingKeysSayWhatTheySet) {
+    ProgramClock clock;
+    ScreenServices screen{clock};
+    g.host.screen = &screen;
+    g.host.language = TextLanguage::english;
+    g.ReelWeight = 48;
+    const struct {
+        const char* key;
+        std::string says;
+    } cases[] = {
+        {"$", "Auto demo switch         ON"},
+        {"$", "Auto demo switch         OFF"},
+        {"!", "Reel weight     49       OFF"},
+        {"!", "Reel weight     0        OFF"},
+    };
+    for (const auto& c : cases) {
+        pass(c.key);
+        EXPECT_EQ(testing::rowText(screen.text(), 1), c.says) << "key " << c.key;
+    }
 }
 
 TEST_F(MainLoopTest, DemonstrationStopsTheRightReelFromPositionNineteen) {

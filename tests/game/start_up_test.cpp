@@ -9,10 +9,13 @@
 #include "platform/screen_services.h"
 #include "platform/shift_jis.h"
 #include "platform/text_format.h"
+#include "support/screen_rows.h"
 #include "support/temp_folder.h"
 
 namespace velmo {
 namespace {
+
+using velmo::testing::rowText;
 
 TEST(MachineTypeFromAnswer, RoundsHalfToEvenAndRefusesTheRest) {
     const std::pair<const char*, int> cases[] = {
@@ -98,18 +101,6 @@ TEST_F(StartUpTest, GivesTheFirstValuesAndAHundredMedalsOnAFirstRun) {
     }
     EXPECT_EQ(g.CoinCol, 52);
     EXPECT_TRUE(std::filesystem::exists(folder_ / "VELMO1.DAT"));
-}
-
-// The text of a screen row, its cells' bytes up to the last non-space.
-std::string rowText(const TextScreen& text, int row) {
-    std::string bytes;
-    for (int column = 1; column <= TextScreen::kColumns; ++column) {
-        const TextCell& cell = text.cell(row, column);
-        if (cell.part == TextCell::Part::fullRight) continue;
-        bytes += static_cast<char>(cell.byte1);
-        if (cell.part == TextCell::Part::fullLeft) bytes += static_cast<char>(cell.byte2);
-    }
-    return bytes.substr(0, bytes.find_last_not_of(' ') + 1);
 }
 
 TEST_F(StartUpTest, AnEmptyAnswerRepeatsThePromptAndAWrongOneTheWholeMenu) {

@@ -1,13 +1,20 @@
 // Playing the quiet passes at once plays the same games as playing them one by one: the same
-// trace line for line, and the same machine at every pass limit.
+// trace line for line, and the same machine at every pass limit; for the demonstration and for
+// a player at the keys, whose waits for the next key are played at once too.
 #include "game/quiet_passes.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
+#include "core/game_events.h"
 #include "game/main_loop.h"
+#include "platform/keyboard.h"
+#include "platform/program_clock.h"
+#include "platform/screen_services.h"
 #include "sim/machine_setup.h"
+#include "sim/player.h"
 #include "sim/simulated_machine.h"
 
 namespace velmo::sim {
@@ -25,11 +32,11 @@ struct Day {
     GameState end;
 };
 
-Day playDay(const MachineStart& start, long long games, bool skip) {
+Day playDay(const MachineStart& start, long long games, bool skip, Player player) {
     std::ostringstream trace;
-    DayPlan plan{games, true, &trace};
+    DayPlan plan{games, true, &trace, player};
     plan.skipQuietPasses = skip;
-    SimulatedMachine machine(start, plan);
+    SimulatedMachine machine(start, plan, 0x5EED0000 + static_cast<std::uint64_t>(games));
     machine.play();
     EXPECT_FALSE(machine.stats().breach.has_value());
     return {linesOf(trace.str()), machine.state()};
@@ -56,16 +63,13 @@ void expectSameMachine(const GameState& a, const GameState& b, const std::string
 
 class QuietPassesTest : public ::testing::TestWithParam<MachineStart> {};
 
-// Long enough for many runs past a block of 16 passes, which one run in 35 of the left reel's
-// waits reaches.
-TEST_P(QuietPassesTest, SkippingPlaysTheDayOfEveryPass) {
-    const MachineStart start = GetParam();
-    const Day passByPass = playDay(start, 20000, false);
+void expectSameDay(const MachineStart& start, long long games, Player player) {
+    const Day passByPass = playDay(start, games, false, player);
     // The plain code, then the widest vectors where the processor has them.
     for (bool widest : {false, true}) {
         if (widest && !useWidestQuietPassVectors(true)) break;
         useWidestQuietPassVectors(widest);
-        const Day skipping = playDay(start, 20000, true);
+        const Day skipping = playDay(start, games, true, player);
         ASSERT_EQ(skipping.trace.size(), passByPass.trace.size());
         for (std::size_t i = 0; i < passByPass.trace.size(); ++i)
             ASSERT_EQ(skipping.trace[i], passByPass.trace[i])
@@ -73,6 +77,16 @@ TEST_P(QuietPassesTest, SkippingPlaysTheDayOfEveryPass) {
         expectSameMachine(skipping.end, passByPass.end, widest ? "widest" : "plain");
     }
     useWidestQuietPassVectors(true);
+}
+
+// Long enough for many runs past a block of 16 passes, which one run in 35 of the left reel's
+// waits reaches, and for stop controls that leave their reel spinning.
+TEST_P(QuietPassesTest, SkippingPlaysTheDayOfEveryPass) {
+    expectSameDay(GetParam(), 20000, Player::demo);
+}
+
+TEST_P(QuietPassesTest, SkippingPlaysTheManualPlayersDayOfEveryPass) {
+    expectSameDay(GetParam(), 5000, Player::manual);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, QuietPassesTest,
@@ -86,20 +100,100 @@ INSTANTIATE_TEST_SUITE_P(Cells, QuietPassesTest,
                                     std::to_string(test.param.secondsSinceMidnight);
                          });
 
-// A pass limit can fall inside a run: the loop stops where the passes one by one stop.
-TEST(QuietPassesLimitTest, EveryPassLimitStopsTheSameMachine) {
-    for (long long limit = 1; limit <= 400; ++limit) {
+// A player at the keys, as the simulator's: keys put in at each key read, waits told on request.
+class PlayerAtTheKeys : public GameEvents {
+public:
+    explicit PlayerAtTheKeys(GameState& g) : g_(g), player_(0xC0FFEE) {
+        g.AutoDemo = 0;
+        g.host.keyboard = &keys_;
+        g.host.events = this;
+    }
+    void keyReadDue(long long /*pass*/) override {
+        const char key = player_.keyAt(g_);
+        if (key != 0) keys_.push(std::string(1, key));
+    }
+    long long keylessReads(const GameState& g, long long most) override {
+        return player_.skipKeylessReads(g, most);
+    }
+
+private:
+    GameState& g_;
+    ManualPlayer player_;
+    KeyboardBuffer keys_;
+};
+
+// A pass limit can fall inside a run, or inside a player's wait for a key: the loop stops where
+// the passes one by one stop, and the loop after it goes on from there (the player's count of
+// the wait included).
+void expectSameMachineAtEveryPassLimit(const MachineStart& start, long long most, Player player) {
+    for (long long limit = 1; limit <= most; ++limit) {
         GameState skipping;
         GameState passByPass;
-        setUpMachine(skipping, {3, 4, 500});
-        setUpMachine(passByPass, {3, 4, 500});
+        setUpMachine(skipping, start);
+        setUpMachine(passByPass, start);
+        std::optional<PlayerAtTheKeys> skippingPlayer;
+        std::optional<PlayerAtTheKeys> passByPassPlayer;
+        if (player == Player::manual) {
+            skippingPlayer.emplace(skipping);
+            passByPassPlayer.emplace(passByPass);
+        }
         LoopLimits limits;
         limits.maxPasses = limit;
-        ASSERT_EQ(runMainLoop(skipping, limits), ProgramEnd::passLimit);
+        for (int stretch = 0; stretch < 2; ++stretch)
+            ASSERT_EQ(runMainLoop(skipping, limits), ProgramEnd::passLimit);
         limits.skipQuietPasses = false;
-        ASSERT_EQ(runMainLoop(passByPass, limits), ProgramEnd::passLimit);
-        expectSameMachine(skipping, passByPass, "after " + std::to_string(limit) + " passes");
+        for (int stretch = 0; stretch < 2; ++stretch)
+            ASSERT_EQ(runMainLoop(passByPass, limits), ProgramEnd::passLimit);
+        expectSameMachine(skipping, passByPass, "after twice " + std::to_string(limit) + " passes");
         if (::testing::Test::HasFailure()) return;
+    }
+}
+
+TEST(QuietPassesLimitTest, EveryPassLimitStopsTheSameMachine) {
+    expectSameMachineAtEveryPassLimit({3, 4, 500}, 400, Player::demo);
+}
+
+TEST(QuietPassesLimitTest, EveryPassLimitStopsTheSamePlayersMachine) {
+    expectSameMachineAtEveryPassLimit({2, 3, 900}, 300, Player::manual);
+}
+
+// A front end that says no key will ever come.
+class NoKeysEver : public GameEvents {
+public:
+    long long keylessReads(const GameState&, long long most) override { return most; }
+};
+
+// The passes before a key are played at once only where nothing but the key could act: the
+// demonstration off, no reel sliding to rest, no payout due, the left reel at rest beside a
+// resting centre one (the look for a pair of 1s reads it), and nothing shown.
+TEST(QuietPassesLimitTest, KeylessPassesOnlyWhereNothingElseActs) {
+    struct Case {
+        int left, centre, right, payoutDone, autoDemo;
+        bool screen;
+        bool skipped;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0, false, true},  {1, 0, 0, 0, 0, false, true},  {1, 1, 0, 0, 0, false, true},
+        {1, 1, 1, 1, 0, false, true},  {1, 1, 1, 0, 0, false, false}, {2, 0, 0, 0, 0, false, false},
+        {1, 1, 3, 0, 0, false, false}, {0, 1, 0, 0, 0, false, false}, {0, 0, 0, 0, 1, false, false},
+        {0, 0, 0, 0, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        GameState g;
+        setUpMachine(g, {3, 4, 500});
+        NoKeysEver frontEnd;
+        ProgramClock clock;
+        ScreenServices screen{clock};
+        g.host.events = &frontEnd;
+        if (c.screen) g.host.screen = &screen;
+        g.ReelState = {0, static_cast<int16>(c.left), static_cast<int16>(c.centre),
+                       static_cast<int16>(c.right)};
+        g.PayoutDone = static_cast<int16>(c.payoutDone);
+        g.AutoDemo = static_cast<int16>(c.autoDemo);
+        const GameState before = g;
+        const long long skipped = skipKeylessPasses(g, 50);
+        EXPECT_EQ(skipped, c.skipped ? 50 : 0) << c.left << c.centre << c.right;
+        if (!c.skipped) expectSameMachine(g, before, "nothing played");
     }
 }
 
