@@ -209,6 +209,14 @@ void slideBy(GameState& g, int reel, long long passes) {
     g.ReelState[reel] = static_cast<int16>(slide - steps);
 }
 
+// `passes` whole passes in which no chance is heard: the generator and the counters as they
+// leave them.
+[[gnu::always_inline]] inline void drawPassesWithoutChance(GameState& g, long long passes) {
+    RunSoFar run{g.Random.state()};
+    while (run.passes < passes) run.addBlock(blockOf(passes - run.passes), nullptr, 0);
+    finishRun(g, run);
+}
+
 // A run's passes: its quiet ones and, unless the budget ends the run first, the one that ends
 // the wait, whose draws and reel steps are those of a quiet pass up to its stop control.
 struct QuietRun {
@@ -255,9 +263,7 @@ struct QuietRun {
     const bool waitEnds = toStop < budget;
     const long long n = waitEnds ? toStop + 1 : budget;
     if (n <= 0) return {};
-    RunSoFar run{g.Random.state()};
-    while (run.passes < n) run.addBlock(blockOf(n - run.passes), nullptr, 0);
-    finishRun(g, run);
+    drawPassesWithoutChance(g, n);
     slideBy(g, kCentreReel, n);
     stepReelBy(g, kRightReel, stopsIn(n));
     // The resting reels stand still, so one look serves every pass that looked.
@@ -352,9 +358,7 @@ bool slideInRange(int16 state) {
 // payout done: the generator and the counters step, the spinning reels with them, and the resting
 // ones stand still (one look for a pair of 1s serves them all).
 [[gnu::always_inline]] inline void playKeylessRunOn(GameState& g, long long passes) {
-    RunSoFar run{g.Random.state()};
-    while (run.passes < passes) run.addBlock(blockOf(passes - run.passes), nullptr, 0);
-    finishRun(g, run);
+    drawPassesWithoutChance(g, passes);
     const int moved = stopsIn(passes);
     for (int reel = kLeftReel; reel <= kReels; ++reel) {
         if (g.ReelState[reel] == 0) stepReelBy(g, reel, moved);
@@ -385,23 +389,24 @@ const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 constexpr bool kHasAvx2 = false;
 #endif
 
-QuietRunSkipper widestSkipper() {
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (kHasAvx2) return skipQuietRunOnAvx2;
-#endif
-    return skipQuietRunPlain;
-}
-
 using KeylessRunPlayer = void (*)(GameState& g, long long passes);
 
-KeylessRunPlayer widestKeylessPlayer() {
+// The run code of one processor's vectors, its two entries chosen together.
+struct RunCode {
+    QuietRunSkipper quietRun;
+    KeylessRunPlayer keylessRun;
+};
+
+constexpr RunCode kPlainCode{skipQuietRunPlain, playKeylessRunPlain};
+
+RunCode widestCode() {
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (kHasAvx2) return playKeylessRunAvx2;
+    if (kHasAvx2) return {skipQuietRunOnAvx2, playKeylessRunAvx2};
 #endif
-    return playKeylessRunPlain;
+    return kPlainCode;
 }
 
-KeylessRunPlayer playKeylessRun = widestKeylessPlayer();
+KeylessRunPlayer playKeylessRun = widestCode().keylessRun;
 
 // A pass without a key changes nothing the front end's answer depends on only in these states.
 bool keylessRunMayStart(const GameState& g) {
@@ -418,7 +423,7 @@ bool keylessRunMayStart(const GameState& g) {
 
 }  // namespace
 
-QuietRunSkipper skipQuietRun = widestSkipper();
+QuietRunSkipper skipQuietRun = widestCode().quietRun;
 
 long long skipKeylessPasses(GameState& g, long long budget) {
     if (!g.host.events || g.host.screen || g.host.clock || budget <= 0) return 0;
@@ -429,8 +434,9 @@ long long skipKeylessPasses(GameState& g, long long budget) {
 }
 
 bool useWidestQuietPassVectors(bool widest) {
-    skipQuietRun = widest ? widestSkipper() : skipQuietRunPlain;
-    playKeylessRun = widest ? widestKeylessPlayer() : playKeylessRunPlain;
+    const RunCode code = widest ? widestCode() : kPlainCode;
+    skipQuietRun = code.quietRun;
+    playKeylessRun = code.keylessRun;
     return widest && kHasAvx2;
 }
 
