@@ -86,8 +86,9 @@ struct RowWords {
     }
 };
 
-// The game's total as gameTotal has it, from the lines' sum and their packed bits ORed: the pays
-// that override the sum are told by a bit each instead of three tests a line.
+// The game's total from the lines' sum and their packed bits ORed: the sum, unless a line pays
+// 15, 365 or 90, each overriding the one before; the pays that override are told by a bit each
+// instead of three tests a line.
 int packedTotal(int sum, PackedWin seen) {
     int total = sum;
     // Each overrides the one before.
@@ -145,19 +146,15 @@ LineEvaluation evaluateByRules(GameState& g, const ReelWindow& window) {
 }  // namespace
 
 int gameTotal(const LineEvaluation& lines) {
-    int total = 0;
-    bool fifteen = false, big = false, regular = false;
+    int sum = 0;
+    PackedWin seen = 0;
     for (int pay : lines.pays) {
-        total += pay;
-        fifteen = fifteen || pay == 15;
-        big = big || pay == kBigBonusPay;
-        regular = regular || pay == kRegularBonusPay;
+        sum += pay;
+        if (pay == 15) seen |= kPackedPays15Bit;
+        if (pay == kBigBonusPay) seen |= kPackedPays365Bit;
+        if (pay == kRegularBonusPay) seen |= kPackedPays90Bit;
     }
-    // Each overrides the one before.
-    if (fifteen) total = 15;
-    if (big) total = kBigBonusPay;
-    if (regular) total = kRegularBonusPay;
-    return total;
+    return packedTotal(sum, seen);
 }
 
 int linePay(GameState& g, int left, int centre, int right) {
