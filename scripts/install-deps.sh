@@ -1,16 +1,57 @@
 #!/usr/bin/env bash
-# Installs the Debian packages VELMORANTIX needs to build, play and test, skipping those already present.
+# Installs the Debian packages of one set, skipping those already present.
+#   scripts/install-deps.sh [SET]         installs SET (play when none is named)
+#   scripts/install-deps.sh --list SET    prints SET's packages, one a line, and installs nothing
+# The sets:
+#   play   what building and playing the game needs: the compiler, SDL2, the fonts, the graphs' Cairo
+#   test   play, and what the tests need: GoogleTest, Google Benchmark, valgrind, an X server of
+#          their own (Xvfb, xdotool, xwd), the Debian package's tools and Open MPI
+#   web    play, and what the web page needs: Emscripten, and Chromium for its tests
+#   all    every package of the other sets
 set -euo pipefail
 
-packages=(
+usage() {
+  echo "usage: scripts/install-deps.sh [play|test|web|all] | --list play|test|web|all" >&2
+  exit 2
+}
+
+play=(
   build-essential cmake pkg-config
-  libsdl2-dev libfreetype-dev libpng-dev libcairo2-dev
-  libgtest-dev libgmock-dev libbenchmark-dev valgrind
+  libsdl2-dev libx11-dev libfreetype-dev libpng-dev libcairo2-dev
   xfonts-shinonome fonts-dejavu-core
-  libx11-dev xvfb xdotool x11-apps dpkg-dev
-  emscripten node-acorn chromium
+)
+test_only=(
+  libgtest-dev libgmock-dev libbenchmark-dev valgrind
+  xvfb xdotool x11-apps dpkg-dev
   libopenmpi-dev openmpi-bin
 )
+web_only=(emscripten node-acorn chromium)
+
+# The packages of set $1, or nothing when there is no such set.
+packages_of() {
+  case "$1" in
+    play) printf '%s\n' "${play[@]}" ;;
+    test) printf '%s\n' "${play[@]}" "${test_only[@]}" ;;
+    web) printf '%s\n' "${play[@]}" "${web_only[@]}" ;;
+    all) printf '%s\n' "${play[@]}" "${test_only[@]}" "${web_only[@]}" ;;
+  esac
+}
+
+list=false
+if [ "${1:-}" = --list ]; then
+  list=true
+  shift
+  [ $# -eq 1 ] || usage
+fi
+[ $# -le 1 ] || usage
+set_name=${1:-play}
+mapfile -t packages < <(packages_of "$set_name")
+[ ${#packages[@]} -gt 0 ] || { echo "install-deps.sh: no set named '$set_name'" >&2; usage; }
+
+if $list; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,6 +62,6 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-echo "Installing: ${missing[*]}" >&2
+echo "Installing ($set_name): ${missing[*]}" >&2
 "${sudo[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -11,9 +11,11 @@ case "${1:-}" in
   --full) full=true ;;
   *) echo "usage: scripts/test.sh [--full]" >&2; exit 2 ;;
 esac
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" test
+if $full; then "$root/scripts/install-deps.sh" web; fi
 echo "== build and test ($(date +%T))"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DVELMO_WERROR=ON >/dev/null
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DVELMO_WERROR=ON \
+  -DVELMO_BUILD_TESTS=ON -DVELMO_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$root/build" --parallel "$(nproc)"
 ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)"
 if $full; then

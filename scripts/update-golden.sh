@@ -11,7 +11,8 @@ if [[ -n "$program" && ! -x "$program" ]]; then
   echo "update-golden.sh: $program is not a program" >&2
   exit 2
 fi
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DVELMO_WERROR=ON >/dev/null
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release -DVELMO_WERROR=ON \
+  -DVELMO_BUILD_TESTS=ON >/dev/null
 cmake --build "$root/build" --parallel "$(nproc)" --target velmorantix golden_tests
 VELMO_UPDATE_GOLDEN=1 VELMO_GOLDEN_BINARY="$program" "$root/build/tests/golden_tests" >/dev/null
 # The runs again, compared with what was just written: a run that does not repeat itself fails.

@@ -27,7 +27,7 @@ generate() {
 }
 
 build() {
-  "$root/scripts/install-deps.sh"
+  "$root/scripts/install-deps.sh" web
   if [ -z "${NATIVE_BUILD:-}" ]; then
     cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DVELMO_WERROR=ON \
       -DVELMO_BUILD_TESTS=OFF -DVELMO_BUILD_BENCHMARKS=OFF >/dev/null
