@@ -185,14 +185,16 @@ std::string OutputFile::openDirect(int kind) {
 
 std::string OutputFile::openTemporary(const struct stat* old) {
 #if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
-    fd_ = ::openat(folderFd_, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+    if (form_ == TemporaryForm::best)
+        fd_ = ::openat(folderFd_, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
     if (fd_ >= 0 && ::access(procPath(fd_).c_str(), F_OK) != 0) {
         // Without /proc the nameless file could not be given its name.
         ::close(fd_);
         fd_ = -1;
     }
     nameless_ = fd_ >= 0;
-    if (fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
+    if (form_ == TemporaryForm::best && fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR &&
+        errno != EINVAL && errno != ENOENT)
         return std::strerror(errno);
 #endif
 #ifdef __EMSCRIPTEN__

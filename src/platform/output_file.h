@@ -22,9 +22,16 @@ enum class OutputPlace {
     fresh,    // a missing name only: a file that took the name meanwhile is kept
 };
 
+// How a regular file is held until it is complete.
+enum class TemporaryForm {
+    best,   // nameless where the file system has such files (O_TMPFILE), else named
+    named,  // under a name of its own, as on a file system without nameless files
+};
+
 class OutputFile final : public std::streambuf {
 public:
     OutputFile() = default;
+    explicit OutputFile(TemporaryForm form) : form_(form) {}
     // A file never closed is dropped: its temporary file goes, its name is left as it was.
     ~OutputFile() override;
     OutputFile(const OutputFile&) = delete;
@@ -67,6 +74,7 @@ private:
     std::string reasonOf(int error) const;
     void release();
 
+    TemporaryForm form_ = TemporaryForm::best;
     std::string path_;
     std::string name_;  // the file's name in its folder
     OutputPlace place_ = OutputPlace::replace;
