@@ -184,7 +184,17 @@ std::string OutputFile::openDirect(int kind) {
 }
 
 std::string OutputFile::openTemporary(const struct stat* old) {
-#if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
+#ifdef __EMSCRIPTEN__
+    // The page's file system is its own and lives in memory: the page's tests read the trace
+    // while it grows, so it is written in place.
+    (void)old;
+    fd_ = ::openat(folderFd_, name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                   0666);
+    if (fd_ < 0) return std::strerror(errno);
+    direct_ = true;
+    return "";
+#else
+#ifdef O_TMPFILE
     if (form_ == TemporaryForm::best)
         fd_ = ::openat(folderFd_, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
     if (fd_ >= 0 && ::access(procPath(fd_).c_str(), F_OK) != 0) {
@@ -196,15 +206,6 @@ std::string OutputFile::openTemporary(const struct stat* old) {
     if (form_ == TemporaryForm::best && fd_ < 0 && errno != EOPNOTSUPP && errno != EISDIR &&
         errno != EINVAL && errno != ENOENT)
         return std::strerror(errno);
-#endif
-#ifdef __EMSCRIPTEN__
-    // The page's file system is its own and lives in memory: the page's tests read the trace
-    // while it grows, so it is written in place.
-    fd_ = ::openat(folderFd_, name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                   0666);
-    if (fd_ < 0) return std::strerror(errno);
-    direct_ = true;
-    return "";
 #endif
     for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
         std::string name = temporaryName(name_);
@@ -224,6 +225,7 @@ std::string OutputFile::openTemporary(const struct stat* old) {
         }
     }
     return "";
+#endif
 }
 
 bool OutputFile::flushBuffer() {

@@ -74,7 +74,7 @@ private:
     std::string reasonOf(int error) const;
     void release();
 
-    TemporaryForm form_ = TemporaryForm::best;
+    [[maybe_unused]] TemporaryForm form_ = TemporaryForm::best;  // not on the page
     std::string path_;
     std::string name_;  // the file's name in its folder
     OutputPlace place_ = OutputPlace::replace;
