@@ -132,6 +132,7 @@ std::string OutputFile::open(const std::string& path, OutputPlace place) {
     path_ = path;
     place_ = place;
     error_ = 0;
+    stream_.clear();
     if (path.empty()) return "no file name was given";
     if (const int named = descriptorNamed(path); named >= 0) {
         const int flags = ::fcntl(named, F_GETFL);

@@ -171,12 +171,19 @@ TEST_P(OutputFileTest, AFullDeviceIsTheFullDisksReason) {
     OutputFile file(GetParam());
     ASSERT_EQ(file.open(path("full")), "");
     const std::string lot(100000, 'x');
-    EXPECT_FALSE(file.write(lot.data(), lot.size()));
+    file.stream() << lot;
+    EXPECT_FALSE(file.stream().flush());
     EXPECT_TRUE(file.failed());
+    EXPECT_FALSE(file.write("more", 4));
     EXPECT_EQ(file.close(), std::strerror(ENOSPC));
     struct stat status {};
     ASSERT_EQ(::lstat(path("full").c_str(), &status), 0);
     EXPECT_TRUE(S_ISCHR(status.st_mode));
+    // The same writer on another file starts afresh.
+    ASSERT_EQ(file.open(path("after.txt")), "");
+    file.stream() << "fine";
+    EXPECT_EQ(file.close(), "");
+    EXPECT_EQ(folder_.read("after.txt"), "fine");
 }
 
 // What a signal handler calls before the program ends: no temporary file is left.
