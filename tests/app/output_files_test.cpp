@@ -127,6 +127,15 @@ private:
     std::thread thread_;
 };
 
+// Neither gone nor ended and waiting to be reaped.
+bool running(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string all{std::istreambuf_iterator<char>(in), {}};
+    const auto close = all.rfind(')');
+    return close != std::string::npos && close + 2 < all.size() && all[close + 2] != 'Z' &&
+           all[close + 2] != 'X';
+}
+
 class OutputFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -384,7 +393,7 @@ TEST_F(OutputFilesTest, AStoppedSimulateTraceLeavesNothing) {
     const std::string out = (folder_ / "out").string() + "/";
     bool writing = false;
     const fs::path fds = "/proc/" + std::to_string(program.pid()) + "/fd";
-    while (!writing && ::kill(program.pid(), 0) == 0) {
+    while (!writing && running(program.pid())) {
         std::error_code error;
         for (auto entry = fs::directory_iterator(fds, error);
              !error && entry != fs::directory_iterator(); entry.increment(error)) {
