@@ -40,8 +40,16 @@ xdotool key --window "$window" Return; sleep 1
 for key in 0 1 2 3 0 3 2 1 '!' 0 1 2 3; do press "$key"; done
 press '$' 2; press '$' 1
 for key in 0 1 2 3; do press "$key"; done
-press / 1.5
-xdotool key --window "$window" space
+press / 0
+# The last screen closes on a key once the quit has saved: space is typed until the window has
+# gone, so a quit slowed by a loaded machine only waits longer. Space is no key of the game's,
+# and the quit's "/" is read before it.
+for _ in $(seq 600); do
+  kill -0 "$game" 2>/dev/null || break
+  xdotool key --window "$window" space 2>/dev/null || true
+  sleep 0.2
+done
+kill -0 "$game" 2>/dev/null && fail "the recorded window did not close after its last screen"
 wait "$game" || fail "the recorded window run ended with status $?"
 game=""
 
