@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "host_output/png_writer.h"
@@ -206,6 +208,38 @@ protected:
 
     void terminate() const { ::kill(game_, SIGTERM); }
 
+    // Polls `done` until it holds; false when the program ended first or a minute went by.
+    template <typename Done>
+    bool waitFor(Done done) const {
+        const auto until = std::chrono::steady_clock::now() + 60s;
+        while (std::chrono::steady_clock::now() < until) {
+            if (done()) return true;
+            if (::waitpid(game_, nullptr, WNOHANG) == game_) return done();
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+
+    static std::string record(std::initializer_list<int> values) {
+        std::string bytes;
+        for (int v : values) bytes += " " + std::to_string(v) + " \r\n";
+        return bytes;
+    }
+    static std::vector<int> numbers(const std::string& text) {
+        std::istringstream in(text);
+        std::vector<int> values;
+        for (int v; in >> v;) values.push_back(v);
+        return values;
+    }
+    // The medals after each game of a trace.
+    static std::vector<int> gamesIn(const std::string& trace) {
+        std::vector<int> medals;
+        const std::regex game("\"game\":[0-9]+.*\"medals\":([0-9]+)");
+        for (std::sregex_iterator it(trace.begin(), trace.end(), game), end; it != end; ++it)
+            medals.push_back(std::stoi((*it)[1].str()));
+        return medals;
+    }
+
     testing::TempFolder folder_{"xvfb"};
     std::string display_;
     std::string window_;
@@ -280,6 +314,33 @@ TEST_F(XvfbWindowTest, APauseHoldsTheGameAndChangesNothingInIt) {
     // The game was paid at pass 60 or later, at 28 passes a second, and held for two seconds.
     const std::string last = windowTrace.substr(windowTrace.rfind("\"t_ms\":") + 7);
     EXPECT_GE(std::stoll(last), 60 * 1000 / 28 + 1800) << windowTrace;
+}
+
+// The window destroyed from outside (xkill, a session ending) while the demonstration plays:
+// every game paid is in the record, and the game in play is saved as for SIGTERM, its bet taken.
+TEST_F(XvfbWindowTest, AWindowClosedFromOutsideKeepsEveryGame) {
+    startServer(1024, 768);
+    folder_.write("data/VELCOIN.DAT", record({20000, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 1}));
+    folder_.write("script", "line 3\n");
+    const std::string trace = " --trace " + (folder_ / "data" / "trace.jsonl").string();
+    startGame("--scale 1 --script " + (folder_ / "script").string() + trace);
+    // Each game's save writes out the trace so far: two games paid, two saves made.
+    ASSERT_TRUE(waitFor([&] { return gamesIn(folder_.read("data/trace.jsonl")).size() >= 2; }));
+    const int kept = numbers(folder_.read("data/VELCOIN.DAT")).at(0);
+    const std::vector<int> paid = gamesIn(folder_.read("data/trace.jsonl"));
+    EXPECT_NE(std::find(paid.begin() + 1, paid.end(), kept), paid.end())
+        << kept << ": the record is saved after a game from the second on";
+    x("xdotool windowclose " + window_);
+    EXPECT_EQ(finish(), 1);
+    const std::string err = folder_.read("stderr");
+    EXPECT_NE(err.find("the window was closed from outside"), std::string::npos) << err;
+    EXPECT_NE(err.find("the game was saved"), std::string::npos) << err;
+    const std::vector<int> games = gamesIn(folder_.read("data/trace.jsonl"));
+    const std::vector<int> saved = numbers(folder_.read("data/VELCOIN.DAT"));
+    ASSERT_EQ(saved.size(), 13u);
+    // The last game paid, less the bet of the one in play.
+    EXPECT_LT(saved[0], games.back());
+    EXPECT_GE(saved[0], games.back() - 3);
 }
 
 TEST_F(XvfbWindowTest, TheSettingsChangedInTheGameAreKeptForTheNextRun) {

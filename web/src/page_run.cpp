@@ -64,6 +64,9 @@ public:
             velmo_pass_read(static_cast<double>(pass));
             if (saveWanted_) saveWhileHidden();
         });
+        // A reload, a closed tab or a crash ends the page without a turn to save: each game is
+        // kept once its payout has ended, and the page stores it at its next frame.
+        session_.saveAfterEveryGame();
         session_.setKeyWait([this] { return waitForKeys(); });
         if (paced_) {
             pacer_.emplace(clock_, realTime_);
