@@ -47,6 +47,11 @@ mergeInto(LibraryManager.library, {
   velmo_keep_record: function () {
     Module.velmoPage.keepRecord();
   },
+  velmo_record_problem: function (out, capacity) {
+    var problem = Module.velmoPage.recordProblem();
+    if (!problem) return 0;
+    return stringToUTF8(problem, out, capacity);
+  },
   velmo_session_ended: function (how) {
     Module.velmoPage.sessionEnded(UTF8ToString(how));
   },
