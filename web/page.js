@@ -233,11 +233,13 @@
   document.getElementById('aspect').addEventListener('click', () => { page.aspect = !page.aspect; layout(); });
   canvas.addEventListener('pointerdown', startAudio);
 
-  // A hidden page (another tab, another app) may be ended without notice: the program saves the
-  // record at the main loop's next key read and pauses the game until the page is shown again
-  // (it asks document.hidden itself). A page being unloaded is the window's close button: the
-  // game saves at its next key read and ends; back from the browser's page cache, the machine is
-  // switched on again.
+  // The program saves the record after every game paid, so a page ended without a turn for the
+  // game (a reload, a closed tab, a crash) keeps every game but the one in play. A hidden page
+  // (another tab, another app) may be ended without notice: the program saves the record at the
+  // main loop's next key read and pauses the game until the page is shown again (it asks
+  // document.hidden itself). A page being unloaded is the window's close button: the game saves
+  // at its next key read and ends, when the browser gives it that turn (a page kept in the
+  // browser's page cache); back from the cache, the machine is switched on again.
   window.addEventListener('pagehide', () => { page.stop = true; });
   window.addEventListener('pageshow', (event) => { if (event.persisted) page.stop = false; });
 

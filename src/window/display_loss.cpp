@@ -20,8 +20,9 @@ int onConnectionLost(Display* display) {
 }
 
 // SDL traps the errors it expects with handlers of its own for the call; one that reaches this
-// handler would have ended the program in Xlib's. The error's text is looked up locally: no
-// request may be sent from here.
+// handler would have ended the program in Xlib's. (SDL's own handler, replaced here, only puts
+// back a video mode it changed, which the window never does: its fullscreen is the desktop's.)
+// The error's text is looked up locally: no request may be sent from here.
 int onRequestRefused(Display* display, XErrorEvent* error) {
     if (!lossHandler()) return previousErrorHandler ? previousErrorHandler(display, error) : 0;
     char text[128] = "";
