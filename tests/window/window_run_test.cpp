@@ -2,6 +2,7 @@
 // leaves what the headless run of the same script leaves, with or without an audio device; a
 // request to stop saves; closing at the menu saves nothing; a fault is reported and shown.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -183,6 +184,28 @@ TEST_F(WindowRunTest, ATerminationRequestSavesAsTheQuitKeyDoes) {
         expectTheGameInPlaySaved(saved[0]);
         EXPECT_EQ(saved[12], 1) << "the demonstration switch is kept";
     }
+}
+
+// Killed outright (SIGKILL, a crash, the power) the window has saved every game paid: the record
+// is the one a quit after the second game saves, byte for byte.
+TEST_F(WindowRunTest, AKilledWindowHasSavedEveryGamePaid) {
+    std::string script = kTwoGames;
+    // The quit long after the second game, so that the kill comes first.
+    script.replace(script.find("key 85 /\nkey 86 x\n"), std::string::npos, "key 2000 /\n");
+    write("script.txt", script);
+    const std::string trace = path("window/trace.jsonl");
+    // Each game's save writes out the trace so far: two games in it, two saves made.
+    const RunResult run =
+        shell(command("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", "window") + " & pid=$!; " +
+              "until [ \"$(grep -c game " + trace + " 2>/dev/null)\" = 2 ]; do sleep 0.02; done; " +
+              "kill -KILL $pid; wait $pid");
+    EXPECT_EQ(run.status, 128 + SIGKILL) << run.err;
+    ASSERT_EQ(headless().status, 0);
+    for (const char* file : {"VELCOIN.DAT", "VELMO1.DAT"}) {
+        EXPECT_EQ(read(std::string("window/") + file), read(std::string("headless/") + file))
+            << file;
+    }
+    EXPECT_EQ(withoutTimes(read("window/trace.jsonl")), withoutTimes(read("headless/trace.jsonl")));
 }
 
 // The X server going away mid-game ("X connection broken") saves the game as SIGTERM does and
