@@ -105,7 +105,7 @@ protected:
     }
 
     // Shell words that wait until the window's record differs from the one it started with: the
-    // first game paid has been saved.
+    // first game paid (or the quit) has been saved.
     std::string untilAGameIsSaved() const {
         std::filesystem::copy_file(path("window/VELCOIN.DAT"), path("first.dat"),
                                    std::filesystem::copy_options::overwrite_existing);
@@ -236,13 +236,18 @@ TEST_F(WindowRunTest, LosingTheDisplaySavesTheGame) {
 // A key scripted for the farthest pass there is holds the last screen until the window is
 // closed, instead of an overflowed hold time that ends it at once.
 TEST_F(WindowRunTest, AKeyForTheFarthestPassHoldsTheLastScreen) {
-    write("window/VELCOIN.DAT", record({500, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}));
+    // Written as the game does not write it, so that the quit's save shows in the file.
+    write("window/VELCOIN.DAT",
+          "500\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n6\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
     write("script.txt", "line 3\nkey 2 /\nkey 9223372036854775807 0\n");
+    // Still there a second after the quit has saved.
     const RunResult run = shell(command("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", "window") +
-                                " & pid=$!; sleep 2; kill -0 $pid && echo held >&2;"
+                                " & pid=$!; " + untilAGameIsSaved() +
+                                " sleep 1; kill -0 $pid && echo held >&2;"
                                 " kill -TERM $pid; wait $pid");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("held"), std::string::npos) << run.err;
+    EXPECT_EQ(read("window/VELCOIN.DAT"), record({500, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(WindowRunTest, ClosingAtTheMenuEndsWithoutTouchingTheRecord) {

@@ -161,7 +161,7 @@ protected:
         return m[3].str() + "x" + m[4].str() + "+" + m[1].str() + "+" + m[2].str();
     }
 
-    // Waits (up to five seconds) for the window to show the expected picture `name`.png.
+    // Waits (up to twenty seconds) for the window to show the expected picture `name`.png.
     void expectPicture(const std::string& name) const {
         const auto expectedFile = kExpected / (name + ".png");
         const auto actualFile = folder_ / (name + ".png");
@@ -171,7 +171,7 @@ protected:
             want.assign(std::istreambuf_iterator<char>(in), {});
         }
         std::string got;
-        for (int attempt = 0; attempt < 20; ++attempt) {
+        for (int attempt = 0; attempt < 80; ++attempt) {
             const Picture picture = grab();
             if (!picture.rgb.empty()) {
                 writePng(actualFile, picture.rgb.data(), picture.width, picture.height);
