@@ -1,6 +1,6 @@
 // The record kept however the page ends: every game whose payout has ended is stored, so a
-// reload, a closed tab, a page left for another and a crashed renderer lose only the game in
-// play. A store the browser refuses is said plainly and the game plays on; a browser with no
+// reload, a closed tab or browser, a page left for another and a crashed renderer lose only the
+// game in play. A store the browser refuses is said plainly and the game plays on; a browser with no
 // storage plays all the same and says nothing will be kept.
 'use strict';
 const assert = require('node:assert/strict');
@@ -23,6 +23,10 @@ const endings = {
   'another page opened in the tab': async (page) => {
     await page.goto(`${browser.base}page.css`);
     return page;
+  },
+  'the browser closed': async () => {
+    await browser.reopen();
+    return browser.context.newPage();
   },
   'a crashed renderer': async (page) => {
     const crashed = new Promise((resolve) => page.once('crash', resolve));
