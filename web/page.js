@@ -28,6 +28,7 @@
     firstPictureAt: null,
     pictures: 0,
     pass: 0,          // the last pass whose key the main loop read
+    paused: false,    // the game held by the pause (the player's, or a hidden page's after its save)
     ended: [],        // the ends of the sessions so far
     saves: 0,         // records saved to IndexedDB
     lostSaves: 0,     // records the browser refused to store

@@ -108,15 +108,15 @@ test('a hidden page saves its game and pauses; shown again it plays on', async (
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
       document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
-    // The save writes out the trace so far, so its games tell when it has come.
+    // Hidden, the game pauses once it has saved; the save writes out the trace so far.
     const savedAfter = async (count) => {
-      await page.waitForFunction((n) => velmoPage.module.FS.readFile('/trace.txt', { encoding: 'utf8' })
-        .split('\n').filter((line) => line.includes('"game"')).length >= n, count, { polling: 50 });
+      await page.waitForFunction(() => velmoPage.paused, null, { polling: 20 });
       const games = gameLines(await readProgramFile(page, '/trace.txt'));
       for (let tries = 0; medalsOf(await savedRecord(page)) !== games[games.length - 1].medals; ++tries) {
         assert.ok(tries < 100, 'the record is saved with the last game\'s medals');
         await page.waitForTimeout(50);
       }
+      assert.equal(games.length, count);
       return games;
     };
     await setHidden(true);

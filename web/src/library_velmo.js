@@ -44,6 +44,9 @@ mergeInto(LibraryManager.library, {
   velmo_pass_read: function (pass) {
     Module.velmoPage.pass = pass;
   },
+  velmo_paused: function (paused) {
+    Module.velmoPage.paused = paused !== 0;
+  },
   velmo_keep_record: function () {
     Module.velmoPage.keepRecord();
   },

@@ -35,6 +35,8 @@ int velmo_page_hidden();
 
 // The main loop has read its key for that pass (for the page's figures and its tests).
 void velmo_pass_read(double pass);
+// The game has been paused (the player's pause, or a hidden page's once it has saved), or goes on.
+void velmo_paused(int paused);
 // The data folder has been written to: the page keeps its record files if they changed.
 void velmo_keep_record();
 // What keeps the record from being stored, as "COUNT\tKIND\tREASON" into `out` (its length, 0

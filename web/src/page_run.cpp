@@ -217,6 +217,7 @@ private:
     void setPaused(bool paused) {
         paused_ = paused;
         layer_.showPaused(paused);
+        velmo_paused(paused ? 1 : 0);
     }
 
     // Hidden, the game hurries on to save at its next key read and pauses there; shown again
