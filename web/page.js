@@ -28,8 +28,12 @@
     firstPictureAt: null,
     pictures: 0,
     pass: 0,          // the last pass whose key the main loop read
+    paused: false,    // the game held by the pause (the player's, or a hidden page's after its save)
     ended: [],        // the ends of the sessions so far
     saves: 0,         // records saved to IndexedDB
+    lostSaves: 0,     // records the browser refused to store
+    saveProblem: null, // why the last save was not stored: { kind, reason }, null once one is
+    noStore: null,    // why the browser gives the page no storage at all: { kind, reason }
     saving: Promise.resolve(),
     error: null,
     aspect: params.get('aspect') === '1',
@@ -230,15 +234,19 @@
   document.getElementById('aspect').addEventListener('click', () => { page.aspect = !page.aspect; layout(); });
   canvas.addEventListener('pointerdown', startAudio);
 
-  // A hidden page (another tab, another app) may be ended without notice: the program saves the
-  // record at the main loop's next key read and pauses the game until the page is shown again
-  // (it asks document.hidden itself). A page being unloaded is the window's close button: the
-  // game saves at its next key read and ends; back from the browser's page cache, the machine is
-  // switched on again.
+  // The program saves the record after every game paid, so a page ended without a turn for the
+  // game (a reload, a closed tab, a crash) keeps every game but the one in play. A hidden page
+  // (another tab, another app) may be ended without notice: the program saves the record at the
+  // main loop's next key read and pauses the game until the page is shown again (it asks
+  // document.hidden itself). A page being unloaded is the window's close button: the game saves
+  // at its next key read and ends, when the browser gives it that turn (a page kept in the
+  // browser's page cache); back from the cache, the machine is switched on again.
   window.addEventListener('pagehide', () => { page.stop = true; });
   window.addEventListener('pageshow', (event) => { if (event.persisted) page.stop = false; });
 
-  // The record: the files as the game last wrote them, saved whole whenever one has changed.
+  // The record: the files as the game last wrote them (it saves after every game, at the quit and
+  // when the page is hidden), stored whole whenever one has changed. A store that fails leaves
+  // the record before it; the page and the program's notice say so, and the game plays on.
   function readRecordFiles() {
     const files = {};
     for (const name of kRecordFiles) {
@@ -259,23 +267,45 @@
     const files = readRecordFiles();
     if (kRecordFiles.every((name) => same(files[name], page.kept[name]))) return;
     page.kept = files;
+    if (!page.db) return;
     page.saving = page.saving
       .then(() => RecordStore.save(page.db, files))
-      .then(() => { page.saves += 1; })
-      .catch((e) => { page.error = `the record could not be saved: ${e}`; showMessage(page.error); });
+      .then(() => { page.saves += 1; page.saveProblem = null; })
+      .catch((e) => { page.lostSaves += 1; page.saveProblem = RecordStore.problemOf(e); })
+      .finally(showStatus);
+  };
+  // For the program: what keeps the record from being stored, or null.
+  page.recordProblem = () => {
+    const problem = page.noStore || page.saveProblem;
+    return problem ? `${page.lostSaves}\t${problem.kind}\t${problem.reason}` : null;
   };
 
+  // The status bar: how the last session ended, and plainly when the record is not kept.
   const endTexts = {
-    quitKey: 'Saved. Press a key to switch the machine on again.',
-    coinOut: 'Out of medals. Press a key to switch the machine on again.',
-    fault: 'The machine stopped with a fault. Press a key to switch it on again.',
-    noAnswer: '',
-    passLimit: 'The scripted run has ended.',
+    quitKey: ['Saved.', 'Press a key to switch the machine on again.'],
+    coinOut: ['Out of medals.', 'Press a key to switch the machine on again.'],
+    fault: ['The machine stopped with a fault.', 'Press a key to switch it on again.'],
+    noAnswer: ['', ''],
+    passLimit: ['The scripted run has ended.', ''],
   };
+  let lastEnd = null;
+  function showStatus() {
+    const [said, next] = lastEnd ? endTexts[lastEnd] || [lastEnd, ''] : ['', ''];
+    let problem = '';
+    if (page.noStore) problem = `Nothing will be kept: ${page.noStore.reason}.`;
+    else if (page.saveProblem) {
+      problem = `Not saved: ${page.saveProblem.reason}. The game plays on; the record is the one ` +
+        'saved before.';
+    }
+    const parts = problem ? [said === 'Saved.' ? '' : said, problem, next] : [said, next];
+    status.textContent = parts.filter((part) => part).join(' ');
+    status.classList.toggle('problem', problem !== '');
+  }
   page.sessionEnded = (how) => {
     page.ended.push(how);
     page.pass = 0;
-    status.textContent = endTexts[how] || how;
+    lastEnd = how;
+    showStatus();
     // The settings could not be used: the program said why.
     if (how === 'badOptions') showMessage(page.messages.join(' '));
   };
@@ -304,8 +334,16 @@
   }
 
   async function start() {
-    page.db = await RecordStore.open(kDatabase);
-    const saved = await RecordStore.load(page.db);
+    // Without storage the game is played all the same, and the page says nothing will be kept.
+    let saved = {};
+    try {
+      page.db = await RecordStore.open(kDatabase);
+      saved = await RecordStore.load(page.db);
+    } catch (e) {
+      page.db = null;
+      page.noStore = RecordStore.problemOf(e, true);
+      showStatus();
+    }
     const { args, files } = await programArguments();
     const module = await new Promise((resolve, reject) => {
       window.Module = {

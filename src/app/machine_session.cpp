@@ -259,6 +259,7 @@ struct MachineSession::Parts {
         }
         if (start) virtualDay = std::make_unique<VirtualDayClock>(*start, clock);
         keys.setStarvedHandler([this] { return feeder.typeNextKey() || (keyWait && keyWait()); });
+        feeder.setWatcher([this](long long pass) { passRead(pass); });
         feeder.setGame(&g);
         g.host = Host{&screen,
                       &music,
@@ -281,7 +282,27 @@ struct MachineSession::Parts {
     ScriptFeeder feeder;
     std::optional<SessionRecord> record;
     std::function<bool()> keyWait;
+    std::function<void(long long)> watcher;
+    bool saveEachGame = false;
+    // The payout flag at the last key read: start-up leaves it set, as after a game paid.
+    int16 payoutSeen = 1;
     GameState g;
+
+    // At every key read. The pass that pays a game sets its payout flag before its key read, so
+    // a flag found set that was clear at the read before means a payout has ended since.
+    void passRead(long long pass) {
+        if (saveEachGame) {
+            const bool paid = g.PayoutDone == 1 && payoutSeen == 0;
+            payoutSeen = g.PayoutDone;
+            if (paid) saveNow();
+        }
+        if (watcher) watcher(pass);
+    }
+
+    void saveNow() {
+        keepSavedRecord(g);
+        if (traceStream) traceStream->flush();
+    }
 };
 
 MachineSession::MachineSession(const Options& options, ScriptPlayer script, FileServices& files,
@@ -305,7 +326,11 @@ void MachineSession::setKeyWait(std::function<bool()> wait) {
 }
 
 void MachineSession::setPassWatcher(std::function<void(long long)> watcher) {
-    parts_->feeder.setWatcher(std::move(watcher));
+    parts_->watcher = std::move(watcher);
+}
+
+void MachineSession::saveAfterEveryGame() {
+    parts_->saveEachGame = maxPasses_ == 0;
 }
 
 void MachineSession::recordTo(std::ostream& record) {
@@ -317,8 +342,7 @@ void MachineSession::recordTo(std::ostream& record) {
 
 bool MachineSession::saveRecordNow() {
     if (parts_->feeder.lastPass() == 0) return false;
-    keepSavedRecord(parts_->g);
-    if (parts_->traceStream) parts_->traceStream->flush();
+    parts_->saveNow();
     return true;
 }
 

@@ -84,6 +84,12 @@ public:
     void setKeyWait(std::function<bool()> wait);
     // Told at every key read of the main loop, once the script's keys for that pass are in.
     void setPassWatcher(std::function<void(long long pass)> watcher);
+    // From then on the record is also saved at the main loop's key read after every game whose
+    // payout has ended, before the pass watcher is told, as saveRecordNow saves it: a host that
+    // may be ended without notice loses at most the game in play. A save that fails is the
+    // game's file fault, as at the quit. A run with a pass limit, which ends without saving,
+    // saves nothing on the way either.
+    void saveAfterEveryGame();
     // Writes the session to `record` as a script that plays it again: call before run(). A
     // session recorded starts at a time of day of its own (--clock, the script's clock, or the
     // real time of day when it was made) that moves on with the program clock, so its record

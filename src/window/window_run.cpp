@@ -29,8 +29,10 @@
 // does; at the menu they end the program before anything is loaded. After the quit key, the
 // coin-out ending or a fault the last screen stays until a key is pressed or the window is
 // closed; a script's keys for passes after the end press that key when their pass would come.
-// Should the X server go away, the window thread asks the game to stop as SIGTERM does, waits
-// for its save, writes out the trace and ends the program with exit status 1.
+// Should the X server go away, or the window be destroyed from outside, the window thread asks
+// the game to stop as SIGTERM does, waits for its save, writes out the trace and ends the program
+// with exit status 1. Besides, every game is saved once its payout has ended, so that an end
+// nothing can catch (SIGKILL, a crash, the power) loses only the game in play.
 //
 // The player's layer. The window draws its help and notices over its copy of the picture
 // (realtime/overlay.h), never on the game's screen. A pause closes a gate the game thread meets at
@@ -150,6 +152,9 @@ public:
         pauseListener_ =
             clock_.addListener([this](Nanoseconds) { pacer_.moveOn(pause_.passThrough()); });
         session_.setPassWatcher([this](long long) { offers_.passRead(); });
+        // The window may be ended without notice (the session's end, a window closed from
+        // outside, a crash): each game is kept once its payout has ended.
+        session_.saveAfterEveryGame();
         session_.setKeyWait([this] { return waitForKeys(); });
         if (record) session_.recordTo(*record);
         if (options.mute && music_.audio) display_.setTitle(kMutedTitle);
@@ -621,10 +626,10 @@ int runWindow(const Options& commandLine, std::ostream& err, const std::atomic<b
                   options.record.empty() ? nullptr : &inputs.record.stream());
     // Xlib ends the program once this returns, so everything the program's end does is done
     // here: the save, the trace written out, the folder's lock and reserved file given back.
-    setDisplayLossHandler([&] {
+    setDisplayLossHandler([&](const std::string& what) {
         const SessionEnd end = run.endWithoutDisplay();
         const bool saved = end == SessionEnd::quitKey || end == SessionEnd::coinOut;
-        err << "velmorantix: the connection to the display was lost; "
+        err << "velmorantix: " << what << "; "
             << (saved ? "the game was saved" : "nothing was saved") << "\n";
         for (const std::string& problem :
              {closeTrace(options, inputs.trace), closeRecord(options, inputs.record)}) {

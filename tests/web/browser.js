@@ -35,18 +35,24 @@ async function openBrowser() {
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--autoplay-policy=no-user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const context = await chromium.launchPersistentContext(profile, {
+  const launch = () => chromium.launchPersistentContext(profile, {
     executablePath: findChromium(), headless: true, args, viewport: { width: 1400, height: 1000 },
   });
-  return {
-    context,
+  const browser = {
+    context: await launch(),
     base,
+    // The browser closed as a player closes it, and started again on the same profile.
+    async reopen() {
+      await browser.context.close();
+      browser.context = await launch();
+    },
     async close() {
-      await context.close();
+      await browser.context.close();
       server.close();
       fs.rmSync(profile, { recursive: true, force: true });
     },
   };
+  return browser;
 }
 
 module.exports = { openBrowser, root, site };

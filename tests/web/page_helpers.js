@@ -108,7 +108,42 @@ async function canvasBecomes(page, png, accept = (d) => d.count === 0, timeout =
   return difference;
 }
 
+// Waits until the main loop has read its key for a later pass than now, `passes` on.
+async function passesGo(page, passes) {
+  const from = await page.evaluate(() => velmoPage.pass);
+  await page.waitForFunction((n) => velmoPage.pass >= n, from + passes, { timeout: 30000, polling: 20 });
+}
+
+// One game: the lever, then the three stops, each after the reels have turned a while, and a
+// while after them for its payout; `press` gives one key.
+async function playGame(page, press) {
+  await press('0');
+  for (const stop of ['1', '2', '3']) {
+    await passesGo(page, 12);
+    await press(stop);
+  }
+  await passesGo(page, 12);
+}
+
+// The player's machine switched on with a trace (type 3 answered at the menu).
+async function switchOn(page, base) {
+  await page.goto(pageUrl(base, { trace: 1 }));
+  await page.waitForFunction(() => velmoPage.pictures > 0);
+  await page.keyboard.type('3');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => velmoPage.pass > 0);
+}
+
+function medalsOf(record) {
+  return Number(record['VELCOIN.DAT'].toString('latin1').trim().split(/\s+/)[0]);
+}
+
+function gameLines(trace) {
+  return trace.split('\n').filter((line) => line.includes('"game"')).map((line) => JSON.parse(line));
+}
+
 module.exports = {
+  passesGo, playGame, switchOn, medalsOf, gameLines,
   withFreshPage, pageUrl, scriptUrl, sessionEnds, readProgramFile, savedRecord, canvasDifference,
   canvasDiffersFrom, canvasBecomes,
 };

@@ -5,28 +5,13 @@
 const assert = require('node:assert/strict');
 const { test, before, after } = require('node:test');
 const { openBrowser } = require('./browser.js');
-const { withFreshPage, pageUrl, sessionEnds, readProgramFile, savedRecord } = require('./page_helpers.js');
+const {
+  withFreshPage, pageUrl, sessionEnds, readProgramFile, savedRecord, passesGo, playGame, medalsOf, gameLines,
+} = require('./page_helpers.js');
 
 let browser;
 before(async () => { browser = await openBrowser(); });
 after(async () => { await browser.close(); });
-
-// Waits until the main loop has read its key for a later pass than now, `passes` on.
-async function passesGo(page, passes) {
-  const from = await page.evaluate(() => velmoPage.pass);
-  await page.waitForFunction((n) => velmoPage.pass >= n, from + passes, { timeout: 30000, polling: 20 });
-}
-
-// One game: the lever, then the three stops, each after the reels have turned a while; `press`
-// gives one key.
-async function playGame(page, press) {
-  await press('0');
-  for (const stop of ['1', '2', '3']) {
-    await passesGo(page, 12);
-    await press(stop);
-  }
-  await passesGo(page, 12);
-}
 
 // A traced page, type 3 answered at the menu and one game played with typed keys.
 async function switchOnAndPlayAGame(page) {
@@ -36,14 +21,6 @@ async function switchOnAndPlayAGame(page) {
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => velmoPage.pass > 0);
   await playGame(page, (key) => page.keyboard.type(key));
-}
-
-function medalsOf(record) {
-  return Number(record['VELCOIN.DAT'].toString('latin1').trim().split(/\s+/)[0]);
-}
-
-function gameLines(trace) {
-  return trace.split('\n').filter((line) => line.includes('"game"')).map((line) => JSON.parse(line));
 }
 
 test('key events and touch buttons play games; the quit key saves; a reload keeps the record', async () => {
@@ -131,15 +108,15 @@ test('a hidden page saves its game and pauses; shown again it plays on', async (
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
       document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
-    // The save writes out the trace so far, so its games tell when it has come.
+    // Hidden, the game pauses once it has saved; the save writes out the trace so far.
     const savedAfter = async (count) => {
-      await page.waitForFunction((n) => velmoPage.module.FS.readFile('/trace.txt', { encoding: 'utf8' })
-        .split('\n').filter((line) => line.includes('"game"')).length >= n, count, { polling: 50 });
+      await page.waitForFunction(() => velmoPage.paused, null, { polling: 20 });
       const games = gameLines(await readProgramFile(page, '/trace.txt'));
       for (let tries = 0; medalsOf(await savedRecord(page)) !== games[games.length - 1].medals; ++tries) {
         assert.ok(tries < 100, 'the record is saved with the last game\'s medals');
         await page.waitForTimeout(50);
       }
+      assert.equal(games.length, count);
       return games;
     };
     await setHidden(true);

@@ -52,3 +52,29 @@ test('a save that fails leaves the record before it whole', async () => {
   assert.equal(result.coins, ' 100 \r\n');
   assert.deepEqual(result.names, ['VELCOIN.DAT', 'VELMO1.DAT']);
 });
+
+// A browser whose storage is full throws from put: the save is refused with the reason the page
+// shows, and the record before it stays.
+test('a put that throws QuotaExceededError is refused with its reason', async () => {
+  const result = await inStore(async () => {
+    const bytes = (text) => new TextEncoder().encode(text);
+    const db = await RecordStore.open();
+    await RecordStore.save(db, { 'VELCOIN.DAT': bytes(' 100 \r\n'), 'VELMO1.DAT': bytes('') });
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = () => {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    };
+    let problem = null;
+    try {
+      await RecordStore.save(db, { 'VELCOIN.DAT': bytes(' 5 \r\n'), 'VELMO1.DAT': bytes('') });
+    } catch (e) {
+      problem = RecordStore.problemOf(e);
+    }
+    IDBObjectStore.prototype.put = put;
+    const files = await RecordStore.load(db);
+    return { problem, coins: new TextDecoder().decode(files['VELCOIN.DAT']) };
+  });
+  assert.deepEqual(result.problem,
+    { kind: 'full', reason: "the browser's storage for this page is full (QuotaExceededError)" });
+  assert.equal(result.coins, ' 100 \r\n');
+});

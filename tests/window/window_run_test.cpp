@@ -2,6 +2,7 @@
 // leaves what the headless run of the same script leaves, with or without an audio device; a
 // request to stop saves; closing at the menu saves nothing; a fault is reported and shown.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,6 +104,28 @@ protected:
         EXPECT_EQ(withoutTimes(read("window/trace.jsonl")), withoutTimes(trace));
     }
 
+    // Shell words that wait until the window's record differs from the one it started with: the
+    // first game paid (or the quit) has been saved.
+    std::string untilAGameIsSaved() const {
+        std::filesystem::copy_file(path("window/VELCOIN.DAT"), path("first.dat"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        return "while cmp -s " + path("first.dat") + " " + path("window/VELCOIN.DAT") +
+               "; do sleep 0.02; done;";
+    }
+
+    // The medals saved at the end are the last game's, less the bet of the game in play: the
+    // end saved it, after the saves of the games paid (which the trace shows).
+    void expectTheGameInPlaySaved(int medals) const {
+        const std::string trace = read("window/trace.jsonl");
+        std::vector<int> paid;
+        const std::regex game("\"game\":[0-9]+.*\"medals\":([0-9]+)");
+        for (std::sregex_iterator it(trace.begin(), trace.end(), game), end; it != end; ++it)
+            paid.push_back(std::stoi((*it)[1].str()));
+        ASSERT_FALSE(paid.empty()) << trace;
+        EXPECT_LT(medals, paid.back()) << trace;
+        EXPECT_GE(medals, paid.back() - 3) << trace;
+    }
+
     std::filesystem::path folder_;
 };
 
@@ -145,21 +168,44 @@ TEST_F(WindowRunTest, WithoutASoundCardOnlyTheGamesOwnMessageShows) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
-// SIGTERM, SIGINT (Ctrl+C) and SIGHUP (the terminal closed) all save as the quit key does.
+// SIGTERM, SIGINT (Ctrl+C) and SIGHUP (the terminal closed) all save as the quit key does: the
+// game in play too, whose bet is taken, after the games saved as they were paid.
 TEST_F(WindowRunTest, ATerminationRequestSavesAsTheQuitKeyDoes) {
     for (const char* signal : {"TERM", "INT", "HUP"}) {
         SCOPED_TRACE(signal);
         write("window/VELCOIN.DAT", record({20000, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 1}));
         write("script.txt", "line 3\n");
         const RunResult run =
-            shell(command("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", "window") +
-                  " & pid=$!; sleep 2; kill -" + signal + " $pid; wait $pid");
+            shell(command("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", "window") + " & pid=$!; " +
+                  untilAGameIsSaved() + " kill -" + signal + " $pid; wait $pid");
         EXPECT_EQ(run.status, 0) << run.err;
         const std::vector<int> saved = numbers(read("window/VELCOIN.DAT"));
         ASSERT_EQ(saved.size(), 13u);
-        EXPECT_LT(saved[0], 20000) << "the demonstration's bets were saved";
+        expectTheGameInPlaySaved(saved[0]);
         EXPECT_EQ(saved[12], 1) << "the demonstration switch is kept";
     }
+}
+
+// Killed outright (SIGKILL, a crash, the power) the window has saved every game paid: the record
+// is the one a quit after the second game saves, byte for byte.
+TEST_F(WindowRunTest, AKilledWindowHasSavedEveryGamePaid) {
+    std::string script = kTwoGames;
+    // The quit long after the second game, so that the kill comes first.
+    script.replace(script.find("key 85 /\nkey 86 x\n"), std::string::npos, "key 2000 /\n");
+    write("script.txt", script);
+    const std::string trace = path("window/trace.jsonl");
+    // Each game's save writes out the trace so far: two games in it, two saves made.
+    const RunResult run =
+        shell(command("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", "window") + " & pid=$!; " +
+              "until [ \"$(grep -c game " + trace + " 2>/dev/null)\" = 2 ]; do sleep 0.02; done; " +
+              "kill -KILL $pid; wait $pid");
+    EXPECT_EQ(run.status, 128 + SIGKILL) << run.err;
+    ASSERT_EQ(headless().status, 0);
+    for (const char* file : {"VELCOIN.DAT", "VELMO1.DAT"}) {
+        EXPECT_EQ(read(std::string("window/") + file), read(std::string("headless/") + file))
+            << file;
+    }
+    EXPECT_EQ(withoutTimes(read("window/trace.jsonl")), withoutTimes(read("headless/trace.jsonl")));
 }
 
 // The X server going away mid-game ("X connection broken") saves the game as SIGTERM does and
@@ -169,37 +215,39 @@ TEST_F(WindowRunTest, LosingTheDisplaySavesTheGame) {
     write("window/VELCOIN.DAT", record({20000, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 1}));
     write("script.txt", "line 3\n");
     const std::string display = path("display.txt");
-    // The display goes two seconds after the window shows (a loaded machine may take seconds
-    // to open it).
+    // The display goes once a game has been played and saved.
     const RunResult run =
         shell("Xvfb -displayfd 3 -nolisten tcp 3>" + display + " 2>/dev/null & x=$!; " +
               "while [ ! -s " + display + " ]; do sleep 0.05; done; " +
               command("DISPLAY=:$(cat " + display + ") SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy",
                       "window") +
               " & pid=$!; DISPLAY=:$(cat " + display +
-              ") timeout 30 xdotool search --sync --name \"^VELMORANTIX\" >/dev/null 2>&1;"
-              " sleep 2; kill $x; wait $pid");
+              ") timeout 30 xdotool search --sync --name \"^VELMORANTIX\" >/dev/null 2>&1; " +
+              untilAGameIsSaved() + " kill $x; wait $pid");
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_NE(run.err.find("the connection to the display was lost; the game was saved"),
               std::string::npos)
         << run.err;
     const std::vector<int> saved = numbers(read("window/VELCOIN.DAT"));
     ASSERT_EQ(saved.size(), 13u);
-    EXPECT_LT(saved[0], 20000) << "the demonstration's bets were saved";
-    const std::string trace = read("window/trace.jsonl");
-    EXPECT_GT(std::count(trace.begin(), trace.end(), '\n'), 1) << "the trace was kept";
+    expectTheGameInPlaySaved(saved[0]);
 }
 
 // A key scripted for the farthest pass there is holds the last screen until the window is
 // closed, instead of an overflowed hold time that ends it at once.
 TEST_F(WindowRunTest, AKeyForTheFarthestPassHoldsTheLastScreen) {
-    write("window/VELCOIN.DAT", record({500, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}));
+    // Written as the game does not write it, so that the quit's save shows in the file.
+    write("window/VELCOIN.DAT",
+          "500\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n6\r\n0\r\n0\r\n0\r\n0\r\n0\r\n");
     write("script.txt", "line 3\nkey 2 /\nkey 9223372036854775807 0\n");
+    // Still there a second after the quit has saved.
     const RunResult run = shell(command("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", "window") +
-                                " & pid=$!; sleep 2; kill -0 $pid && echo held >&2;"
+                                " & pid=$!; " + untilAGameIsSaved() +
+                                " sleep 1; kill -0 $pid && echo held >&2;"
                                 " kill -TERM $pid; wait $pid");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("held"), std::string::npos) << run.err;
+    EXPECT_EQ(read("window/VELCOIN.DAT"), record({500, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(WindowRunTest, ClosingAtTheMenuEndsWithoutTouchingTheRecord) {

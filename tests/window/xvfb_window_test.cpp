@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "host_output/png_writer.h"
@@ -159,7 +161,7 @@ protected:
         return m[3].str() + "x" + m[4].str() + "+" + m[1].str() + "+" + m[2].str();
     }
 
-    // Waits (up to five seconds) for the window to show the expected picture `name`.png.
+    // Waits (up to twenty seconds) for the window to show the expected picture `name`.png.
     void expectPicture(const std::string& name) const {
         const auto expectedFile = kExpected / (name + ".png");
         const auto actualFile = folder_ / (name + ".png");
@@ -169,7 +171,7 @@ protected:
             want.assign(std::istreambuf_iterator<char>(in), {});
         }
         std::string got;
-        for (int attempt = 0; attempt < 20; ++attempt) {
+        for (int attempt = 0; attempt < 80; ++attempt) {
             const Picture picture = grab();
             if (!picture.rgb.empty()) {
                 writePng(actualFile, picture.rgb.data(), picture.width, picture.height);
@@ -205,6 +207,54 @@ protected:
     }
 
     void terminate() const { ::kill(game_, SIGTERM); }
+
+    // The machine's screen is up, past the menu: the box under the reel window is drawn.
+    static bool showsTheMachine(const Picture& picture) {
+        return picture.width == 640 && picture.rgb.size() == 640u * 400u &&
+               picture.rgb[195 * 640 + 560] != 0;
+    }
+    // A notice is shown at the foot: a whole row in its frame's colour.
+    static bool showsANotice(const Picture& picture) {
+        for (int y = picture.height - 1; y >= picture.height / 2; --y) {
+            const auto row = picture.rgb.begin() + static_cast<std::ptrdiff_t>(y) * picture.width;
+            if (std::all_of(row, row + picture.width,
+                            [](std::uint32_t c) { return c == 0x00FFFF; }))
+                return true;
+        }
+        return false;
+    }
+
+    // Polls `done` until it holds; false when the program ended first or a minute went by.
+    template <typename Done>
+    bool waitFor(Done done) const {
+        const auto until = std::chrono::steady_clock::now() + 60s;
+        while (std::chrono::steady_clock::now() < until) {
+            if (done()) return true;
+            if (::waitpid(game_, nullptr, WNOHANG) == game_) return done();
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
+
+    static std::string record(std::initializer_list<int> values) {
+        std::string bytes;
+        for (int v : values) bytes += " " + std::to_string(v) + " \r\n";
+        return bytes;
+    }
+    static std::vector<int> numbers(const std::string& text) {
+        std::istringstream in(text);
+        std::vector<int> values;
+        for (int v; in >> v;) values.push_back(v);
+        return values;
+    }
+    // The medals after each game of a trace.
+    static std::vector<int> gamesIn(const std::string& trace) {
+        std::vector<int> medals;
+        const std::regex game("\"game\":[0-9]+.*\"medals\":([0-9]+)");
+        for (std::sregex_iterator it(trace.begin(), trace.end(), game), end; it != end; ++it)
+            medals.push_back(std::stoi((*it)[1].str()));
+        return medals;
+    }
 
     testing::TempFolder folder_{"xvfb"};
     std::string display_;
@@ -253,15 +303,21 @@ TEST_F(XvfbWindowTest, AfterTheQuitKeyTheWindowSaysTheRecordIsSaved) {
 }
 
 // A pause in the middle of the first game: the game goes on afterwards to the same end as a
-// headless run of the same script, only later by the time paused.
+// headless run of the same script, only later by the time paused. Each step waits for what the
+// window shows, so a loaded machine only makes it slower.
 TEST_F(XvfbWindowTest, APauseHoldsTheGameAndChangesNothingInIt) {
     startServer(1024, 768);
-    folder_.write("script", "line 3\nkey 3 0\nkey 40 1\nkey 50 2\nkey 60 3\nkey 70 /\nkey 71 x\n");
+    folder_.write("script",
+                  "line 3\nkey 3 0\nkey 140 1\nkey 150 2\nkey 160 3\nkey 170 /\nkey 171 x\n");
     const std::string trace = " --trace " + (folder_ / "data" / "trace.jsonl").string();
     startGame("--scale 1 --script " + (folder_ / "script").string() + trace);
-    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(waitFor([&] { return showsTheMachine(grab()); }));
     key("p");
-    std::this_thread::sleep_for(2000ms);
+    ASSERT_TRUE(waitFor([&] { return showsANotice(grab()); }));
+    const auto pausedAt = std::chrono::steady_clock::now();
+    // The pause is held a while: the time it was seen held is what the game is late by.
+    std::this_thread::sleep_for(1s);
+    const auto held = std::chrono::steady_clock::now() - pausedAt;
     key("p");
     ASSERT_EQ(finish(), 0);
     const std::string windowTrace = folder_.read("data/trace.jsonl");
@@ -277,9 +333,38 @@ TEST_F(XvfbWindowTest, APauseHoldsTheGameAndChangesNothingInIt) {
               std::regex_replace(folder_.read("headless/trace.jsonl"), times, ""));
     EXPECT_EQ(folder_.read("data/VELCOIN.DAT"), folder_.read("headless/VELCOIN.DAT"));
     EXPECT_EQ(folder_.read("data/VELMO1.DAT"), folder_.read("headless/VELMO1.DAT"));
-    // The game was paid at pass 60 or later, at 28 passes a second, and held for two seconds.
+    // The game was paid at pass 160 or later, at 28 passes a second, after the pause.
     const std::string last = windowTrace.substr(windowTrace.rfind("\"t_ms\":") + 7);
-    EXPECT_GE(std::stoll(last), 60 * 1000 / 28 + 1800) << windowTrace;
+    EXPECT_GE(std::stoll(last),
+              160 * 1000 / 28 + std::chrono::duration_cast<std::chrono::milliseconds>(held).count())
+        << windowTrace;
+}
+
+// The window destroyed from outside (xkill, a session ending) while the demonstration plays:
+// every game paid is in the record, and the game in play is saved as for SIGTERM, its bet taken.
+TEST_F(XvfbWindowTest, AWindowClosedFromOutsideKeepsEveryGame) {
+    startServer(1024, 768);
+    folder_.write("data/VELCOIN.DAT", record({20000, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 1}));
+    folder_.write("script", "line 3\n");
+    const std::string trace = " --trace " + (folder_ / "data" / "trace.jsonl").string();
+    startGame("--scale 1 --script " + (folder_ / "script").string() + trace);
+    // Each game's save writes out the trace so far: two games paid, two saves made.
+    ASSERT_TRUE(waitFor([&] { return gamesIn(folder_.read("data/trace.jsonl")).size() >= 2; }));
+    const int kept = numbers(folder_.read("data/VELCOIN.DAT")).at(0);
+    const std::vector<int> paid = gamesIn(folder_.read("data/trace.jsonl"));
+    EXPECT_NE(std::find(paid.begin() + 1, paid.end(), kept), paid.end())
+        << kept << ": the record is saved after a game from the second on";
+    x("xdotool windowclose " + window_);
+    EXPECT_EQ(finish(), 1);
+    const std::string err = folder_.read("stderr");
+    EXPECT_NE(err.find("the window was closed from outside"), std::string::npos) << err;
+    EXPECT_NE(err.find("the game was saved"), std::string::npos) << err;
+    const std::vector<int> games = gamesIn(folder_.read("data/trace.jsonl"));
+    const std::vector<int> saved = numbers(folder_.read("data/VELCOIN.DAT"));
+    ASSERT_EQ(saved.size(), 13u);
+    // The last game paid, less the bet of the one in play.
+    EXPECT_LT(saved[0], games.back());
+    EXPECT_GE(saved[0], games.back() - 3);
 }
 
 TEST_F(XvfbWindowTest, TheSettingsChangedInTheGameAreKeptForTheNextRun) {
@@ -294,8 +379,15 @@ TEST_F(XvfbWindowTest, TheSettingsChangedInTheGameAreKeptForTheNextRun) {
     key("F8");
     key("F8");
     expectPicture("volume-notice");
-    x("xdotool windowsize " + window_ + " 800 500");
-    std::this_thread::sleep_for(300ms);
+    // Once the server has resized the window, its event is on the program's connection, ahead
+    // of the help's key, whose picture then says the program has taken both.
+    x("xdotool windowsize --sync " + window_ + " 800 500");
+    const Picture resized = grab();
+    key("F1");
+    ASSERT_TRUE(waitFor([&] {
+        const Picture now = grab();
+        return now.width == 800 && now.rgb != resized.rgb;
+    }));
     terminate();
     EXPECT_EQ(finish(), 0);
     const std::string config = folder_.read("config/velmorantix/velmorantix.conf");
@@ -362,8 +454,7 @@ TEST_F(XvfbWindowTest, FullscreenWithoutAWindowManagerShowsTheWholePicture) {
     expectPicture("fullscreen-menu-english");
     EXPECT_EQ(geometry(), "1024x768+0+0");
     key("F11");
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(geometry().substr(0, 7), "640x400");
+    EXPECT_TRUE(waitFor([&] { return geometry().substr(0, 7) == "640x400"; })) << geometry();
     terminate();
     EXPECT_EQ(finish(), 0);
 }

@@ -44,8 +44,16 @@ mergeInto(LibraryManager.library, {
   velmo_pass_read: function (pass) {
     Module.velmoPage.pass = pass;
   },
+  velmo_paused: function (paused) {
+    Module.velmoPage.paused = paused !== 0;
+  },
   velmo_keep_record: function () {
     Module.velmoPage.keepRecord();
+  },
+  velmo_record_problem: function (out, capacity) {
+    var problem = Module.velmoPage.recordProblem();
+    if (!problem) return 0;
+    return stringToUTF8(problem, out, capacity);
   },
   velmo_session_ended: function (how) {
     Module.velmoPage.sessionEnded(UTF8ToString(how));

@@ -35,8 +35,15 @@ int velmo_page_hidden();
 
 // The main loop has read its key for that pass (for the page's figures and its tests).
 void velmo_pass_read(double pass);
+// The game has been paused (the player's pause, or a hidden page's once it has saved), or goes on.
+void velmo_paused(int paused);
 // The data folder has been written to: the page keeps its record files if they changed.
 void velmo_keep_record();
+// What keeps the record from being stored, as "COUNT\tKIND\tREASON" into `out` (its length, 0
+// while every save has been stored): COUNT the saves lost so far, KIND "full" (the browser's
+// storage for the page is full), "failed" (another failure) or "none" (the browser gives the page
+// no storage at all), REASON the English words for it.
+int velmo_record_problem(char* out, int capacity);
 // The session's end, by the name the page shows and the tests read.
 void velmo_session_ended(const char* how);
 

@@ -1,6 +1,7 @@
 // The page's help and notices.
 #include "page_layer.h"
 
+#include "platform/fault.h"
 #include "realtime/help_pages.h"
 #include "realtime/notices.h"
 
@@ -8,6 +9,17 @@ namespace velmo {
 namespace {
 
 constexpr const char* kLeaveLastScreen = "Press a key to switch the machine on again";
+constexpr const char* kPlaysOn = "The game plays on; the record is the one saved before";
+
+// What the record's problem is, in the game's own words where it has them: a full storage is
+// its full disk.
+notices::Lines problemLines(const std::string& kind, const std::string& reason) {
+    if (kind == "none") return {"Nothing will be kept:", reason};
+    notices::Lines lines;
+    if (kind == "full") lines.emplace_back(faultMessage(FaultCode::DiskFull));
+    lines.push_back("Not saved: " + reason);
+    return lines;
+}
 
 }  // namespace
 
@@ -44,10 +56,36 @@ void PageLayer::showPaused(bool paused) {
 }
 
 void PageLayer::showEnd(SessionEnd end) {
-    if (end == SessionEnd::quitKey || end == SessionEnd::coinOut) {
-        overlay_.standingNotice(notices::recordSaved(kLeaveLastScreen));
-    } else if (end == SessionEnd::fault) {
+    end_ = end;
+    // A notice of the game in play (a save lost, "the game plays on") is over.
+    if (!problemKind_.empty()) overlay_.notice({}, 0);
+    showEndNotice();
+}
+
+void PageLayer::showRecordProblem(const std::string& kind, const std::string& reason,
+                                  Nanoseconds now) {
+    problemKind_ = kind;
+    problemReason_ = reason;
+    if (end_) {
+        showEndNotice();
+    } else if (!kind.empty()) {
+        notices::Lines lines = problemLines(kind, reason);
+        if (kind != "none") lines.emplace_back(kPlaysOn);
+        overlay_.notice(std::move(lines), now);
+    }
+}
+
+void PageLayer::showEndNotice() {
+    if (*end_ == SessionEnd::fault) {
         overlay_.standingNotice(notices::faultEnded(kLeaveLastScreen));
+    } else if (*end_ != SessionEnd::quitKey && *end_ != SessionEnd::coinOut) {
+        return;
+    } else if (problemKind_.empty()) {
+        overlay_.standingNotice(notices::recordSaved(kLeaveLastScreen));
+    } else {
+        notices::Lines lines = problemLines(problemKind_, problemReason_);
+        lines.emplace_back(kLeaveLastScreen);
+        overlay_.standingNotice(std::move(lines));
     }
 }
 

@@ -2,6 +2,7 @@
 // picture, their keys and buttons named by the window's defaults, which the page has.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/machine_session.h"
@@ -29,13 +30,22 @@ public:
     void showPaused(bool paused);
     // What stays on the last screen after the session's end.
     void showEnd(SessionEnd end);
+    // The record not stored by the browser, `kind` "full", "failed" or "none" (no storage at
+    // all) with `reason` in English; "" once a save has been stored. Said at once over the game,
+    // and on the last screen in place of "The record is saved".
+    void showRecordProblem(const std::string& kind, const std::string& reason, Nanoseconds now);
 
 private:
+    void showEndNotice();
+
     // The first key that does `action`, as the notices name it.
     std::string keyOf(WindowAction action) const;
 
     DefaultActionKeys keys_;
     Overlay overlay_;
+    std::optional<SessionEnd> end_;
+    std::string problemKind_;
+    std::string problemReason_;
 };
 
 }  // namespace velmo

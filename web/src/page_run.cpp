@@ -15,7 +15,10 @@
 // takes the time paused out of the pace. A hidden page (another tab, another app on a phone) may
 // be ended by the browser without notice: the game hurries on to the main loop's next key read,
 // saves the record there as the quit key would, and pauses; shown again, it plays on. A page being
-// unloaded asks the game to stop: it hurries on to its next key read, saves and ends.
+// unloaded asks the game to stop: it hurries on to its next key read, saves and ends. Besides,
+// the record is saved after every game paid, so a reload, a closed tab or a crash loses only the
+// game in play. A save the browser refuses to store is said over the picture, and the game plays
+// on.
 #include "page_run.h"
 
 #include <algorithm>
@@ -64,6 +67,9 @@ public:
             velmo_pass_read(static_cast<double>(pass));
             if (saveWanted_) saveWhileHidden();
         });
+        // A reload, a closed tab or a crash ends the page without a turn to save: each game is
+        // kept once its payout has ended, and the page stores it at its next frame.
+        session_.saveAfterEveryGame();
         session_.setKeyWait([this] { return waitForKeys(); });
         if (paced_) {
             pacer_.emplace(clock_, realTime_);
@@ -124,6 +130,26 @@ private:
                           velmo_play_samples(samples, static_cast<int>(count));
                       });
         velmo_keep_record();
+        followRecordProblem();
+    }
+
+    // The page's word on its last save, told to the player when it changes.
+    void followRecordProblem() {
+        char text[kInputCapacity];
+        const int length = std::max(velmo_record_problem(text, kInputCapacity), 0);
+        const std::string problem(text, static_cast<std::size_t>(length));
+        if (problem == recordProblem_) return;
+        recordProblem_ = problem;
+        // "COUNT\tKIND\tREASON"
+        const std::size_t kindAt = problem.find('\t');
+        const std::size_t reasonAt =
+            kindAt == std::string::npos ? std::string::npos : problem.find('\t', kindAt + 1);
+        if (reasonAt == std::string::npos) {
+            layer_.showRecordProblem("", "", realTime_.now());
+            return;
+        }
+        layer_.showRecordProblem(problem.substr(kindAt + 1, reasonAt - kindAt - 1),
+                                 problem.substr(reasonAt + 1), realTime_.now());
     }
 
     // What the player typed and asked for, in the order it came.
@@ -191,6 +217,7 @@ private:
     void setPaused(bool paused) {
         paused_ = paused;
         layer_.showPaused(paused);
+        velmo_paused(paused ? 1 : 0);
     }
 
     // Hidden, the game hurries on to save at its next key read and pauses there; shown again
@@ -268,6 +295,7 @@ private:
     bool holding_ = false;
     bool leave_ = false;
     bool left_ = false;
+    std::string recordProblem_;
 };
 
 }  // namespace
