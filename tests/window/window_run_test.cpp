@@ -187,25 +187,27 @@ TEST_F(WindowRunTest, ATerminationRequestSavesAsTheQuitKeyDoes) {
 }
 
 // Killed outright (SIGKILL, a crash, the power) the window has saved every game paid: the record
-// is the one a quit after the second game saves, byte for byte.
+// is the one a quit after the second game saves, byte for byte. The trace is put in place only
+// when the run ends, so a killed run leaves none under its name rather than half of one.
 TEST_F(WindowRunTest, AKilledWindowHasSavedEveryGamePaid) {
+    write("script.txt", kTwoGames);
+    ASSERT_EQ(headless().status, 0);
     std::string script = kTwoGames;
     // The quit long after the second game, so that the kill comes first.
     script.replace(script.find("key 85 /\nkey 86 x\n"), std::string::npos, "key 2000 /\n");
     write("script.txt", script);
     const std::string trace = path("window/trace.jsonl");
-    // Each game's save writes out the trace so far: two games in it, two saves made.
+    // The kill comes once the window's record is the one the headless quit after two games saved.
     const RunResult run =
         shell(command("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", "window") + " & pid=$!; " +
-              "until [ \"$(grep -c game " + trace + " 2>/dev/null)\" = 2 ]; do sleep 0.02; done; " +
-              "kill -KILL $pid; wait $pid");
+              "until cmp -s " + path("window/VELCOIN.DAT") + " " + path("headless/VELCOIN.DAT") +
+              "; do sleep 0.02; done; kill -KILL $pid; wait $pid");
     EXPECT_EQ(run.status, 128 + SIGKILL) << run.err;
-    ASSERT_EQ(headless().status, 0);
     for (const char* file : {"VELCOIN.DAT", "VELMO1.DAT"}) {
         EXPECT_EQ(read(std::string("window/") + file), read(std::string("headless/") + file))
             << file;
     }
-    EXPECT_EQ(withoutTimes(read("window/trace.jsonl")), withoutTimes(read("headless/trace.jsonl")));
+    EXPECT_FALSE(std::filesystem::exists(trace)) << "a killed run left a trace under its name";
 }
 
 // The X server going away mid-game ("X connection broken") saves the game as SIGTERM does and

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -348,14 +349,20 @@ TEST_F(XvfbWindowTest, AWindowClosedFromOutsideKeepsEveryGame) {
     folder_.write("script", "line 3\n");
     const std::string trace = " --trace " + (folder_ / "data" / "trace.jsonl").string();
     startGame("--scale 1 --script " + (folder_ / "script").string() + trace);
-    // Each game's save writes out the trace so far: two games paid, two saves made.
-    ASSERT_TRUE(waitFor([&] { return gamesIn(folder_.read("data/trace.jsonl")).size() >= 2; }));
-    const int kept = numbers(folder_.read("data/VELCOIN.DAT")).at(0);
+    // Each game paid is saved: the record seen in three forms is the start's and two saves.
+    std::set<std::string> records;
+    std::string latest;
+    ASSERT_TRUE(waitFor([&] {
+        latest = folder_.read("data/VELCOIN.DAT");
+        records.insert(latest);
+        return records.size() >= 3;
+    }));
+    const int kept = numbers(latest).at(0);
+    x("xdotool windowclose " + window_);
+    EXPECT_EQ(finish(), 1);
     const std::vector<int> paid = gamesIn(folder_.read("data/trace.jsonl"));
     EXPECT_NE(std::find(paid.begin() + 1, paid.end(), kept), paid.end())
         << kept << ": the record is saved after a game from the second on";
-    x("xdotool windowclose " + window_);
-    EXPECT_EQ(finish(), 1);
     const std::string err = folder_.read("stderr");
     EXPECT_NE(err.find("the window was closed from outside"), std::string::npos) << err;
     EXPECT_NE(err.find("the game was saved"), std::string::npos) << err;
