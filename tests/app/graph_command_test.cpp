@@ -123,7 +123,7 @@ TEST_F(GraphProgramTest, ABrokenTraceNamesItsLineAndLeavesTheOldPicture) {
     const std::string before = read("day.png");
     std::ofstream(path("day.jsonl"), std::ios::app) << "{\"game\":51,\"total\":\"lots\"}\n";
     EXPECT_EQ(run(path("day.jsonl") + " -o " + path("day.png")), 2);
-    EXPECT_NE(read("err").find("day.jsonl, line 52: not a game line"), std::string::npos)
+    EXPECT_NE(read("err").find("day.jsonl, line 52: total is not a whole number"), std::string::npos)
         << read("err");
     EXPECT_EQ(read("day.png"), before);
 }
