@@ -321,7 +321,9 @@ TEST_F(EstimateProgramTest, ADamagedCachedTableIsMadeAgain) {
                                 (*folder_ / "err").string();
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << read("err");
-    EXPECT_NE(read("err").find("is not a likelihood table; making it again"), std::string::npos)
+    EXPECT_NE(read("err").find("has no checksum (cut short, or made by an older program); making "
+                               "it again"),
+              std::string::npos)
         << read("err");
     std::ifstream in(kept);
     const auto remade = readLikelihoodTable(in);
