@@ -2,13 +2,52 @@
 #include "analysis/likelihood_table.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 namespace velmo::analysis {
 namespace {
 
 constexpr const char* kHeader = "velmorantix likelihoods 2";
+// The last line: a 64-bit FNV-1a of every byte above it, so that a count changed or a digit
+// flipped on the disk reads as a damaged table, not as other days.
+constexpr const char* kChecksumWord = "checksum";
+
+std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = 0xcbf29ce484222325ULL) {
+    for (const char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+std::string checksumLine(std::string_view text) {
+    char line[40];
+    std::snprintf(line, sizeof line, "%s %016llx", kChecksumWord,
+                  static_cast<unsigned long long>(fnv1a(text)));
+    return line;
+}
+
+// The text above the checksum line when it matches; nullopt, with the reason, else.
+std::optional<std::string> checkedText(std::istream& in, std::string* why) {
+    std::string text, line;
+    const std::string prefix = std::string(kChecksumWord) + " ";
+    while (std::getline(in, line)) {
+        if (line.starts_with(prefix)) {
+            std::string rest;
+            const bool alone = !std::getline(in, rest);
+            if (alone && line == checksumLine(text)) return text;
+            if (why) *why = " does not match its checksum";
+            return std::nullopt;
+        }
+        text += line;
+        text += '\n';
+    }
+    if (why) *why = " has no checksum (cut short, or made by an older program)";
+    return std::nullopt;
+}
 
 // The counts of the window of `steps` steps of kStepGames games from step `first`.
 std::array<double, kCounts> windowCounts(const ObservedDay& day, long long first, long long steps) {
@@ -102,7 +141,9 @@ LikelihoodTable makeLikelihoodTable(const TableSize& size, int threads) {
     return table;
 }
 
-void writeLikelihoodTable(std::ostream& out, const LikelihoodTable& table) {
+namespace {
+
+void writeTableText(std::ostream& out, const LikelihoodTable& table) {
     out.precision(17);
     out << kHeader << "\nplayer " << sim::playerName(table.size.player) << " machines "
         << table.size.machines << " games " << table.size.games << "\n";
@@ -125,7 +166,7 @@ void writeLikelihoodTable(std::ostream& out, const LikelihoodTable& table) {
     out << "end\n";
 }
 
-std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in) {
+std::optional<LikelihoodTable> readTableText(std::istream& in) {
     LikelihoodTable table;
     std::string line, word, player;
     if (!std::getline(in, line) || line != kHeader) return std::nullopt;
@@ -162,7 +203,24 @@ std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in) {
         }
         table.cells.push_back(std::move(cell));
     }
-    if (!(in >> word) || word != "end") return std::nullopt;
+    if (!(in >> word) || word != "end" || in >> word) return std::nullopt;
+    return table;
+}
+
+}  // namespace
+
+void writeLikelihoodTable(std::ostream& out, const LikelihoodTable& table) {
+    std::ostringstream text;
+    writeTableText(text, table);
+    out << text.str() << checksumLine(text.str()) << "\n";
+}
+
+std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in, std::string* why) {
+    const auto text = checkedText(in, why);
+    if (!text) return std::nullopt;
+    std::istringstream checked(*text);
+    auto table = readTableText(checked);
+    if (!table && why) *why = " is not a likelihood table";
     return table;
 }
 

@@ -70,9 +70,11 @@ inline constexpr int kTableFirstSecond = 0;
 // Plays the table's days (size.machines × 18 cells of size.games games) on `threads` threads.
 LikelihoodTable makeLikelihoodTable(const TableSize& size, int threads);
 
-// The table as text: whole numbers and the measured rates.
+// The table as text: whole numbers and the measured rates, then a checksum line of all above.
 void writeLikelihoodTable(std::ostream& out, const LikelihoodTable& table);
-std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in);
+// A table whose checksum matches and whose text is a whole table; else nullopt and, when `why`
+// is given, the reason as the end of a sentence about the file (" does not match its checksum").
+std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in, std::string* why = nullptr);
 
 // True when this program plays the table's first day as the table has it (its first 2000
 // games): a table made by a program that plays otherwise is out of date.

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "platform/shown_text.h"
+
 namespace velmo {
 namespace {
 
@@ -30,9 +32,11 @@ std::filesystem::path defaultDataFolder(std::string& problem) {
 std::string prepareDataFolder(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) return "cannot create the data folder " + folder.string() + ": " + error.message();
+    if (error)
+        return "cannot create the data folder " + shownText(folder.string()) + ": " +
+               error.message();
     if (!std::filesystem::is_directory(folder, error)) {
-        return "the data folder " + folder.string() + " is not a folder";
+        return "the data folder " + shownText(folder.string()) + " is not a folder";
     }
     return "";
 }

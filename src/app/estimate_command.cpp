@@ -15,7 +15,9 @@
 
 #include "analysis/calibration.h"
 #include "app/option_table.h"
+#include "platform/bounded_input.h"
 #include "platform/output_file.h"
+#include "platform/shown_text.h"
 
 namespace velmo {
 namespace {
@@ -23,6 +25,8 @@ namespace {
 using analysis::kGroups;
 
 constexpr long long kMostCount = 1'000'000'000LL;
+// A table's longest line lists a day's bonus games: at most 200000 of seven bytes.
+constexpr std::size_t kTableLineBytes = 2u << 20;
 
 // Six weights, one a setting, not all 0: "1,1,1,1,1,1" or a hall's mix like "30,30,20,10,5,5".
 std::optional<std::array<double, 6>> weights(const std::string& text) {
@@ -193,26 +197,39 @@ analysis::LikelihoodTable makeTable(const EstimateOptions& o, std::ostream& err)
     return table;
 }
 
+// The table of `file` when it is whole and current; else nullopt and the problem, naming it.
+std::optional<analysis::LikelihoodTable> readTable(BoundedInput& file, const std::string& name,
+                                                   std::string& problem) {
+    if (!file.openError().empty()) {
+        problem = "cannot read the likelihood table " + name + ": " + file.openError();
+        return std::nullopt;
+    }
+    std::string why;
+    auto table = analysis::readLikelihoodTable(file.stream(), &why);
+    if (!file.failure().empty()) {
+        problem = "cannot read the likelihood table " + name + ": " + file.failure();
+        return std::nullopt;
+    }
+    if (table && analysis::madeByThisProgram(*table)) return table;
+    if (table) why = " was made by a program that plays otherwise";
+    problem = "the likelihood table " + name + why;
+    return std::nullopt;
+}
+
 // The table named by --table, or the cached one of the asked size, made when missing.
 std::optional<analysis::LikelihoodTable> loadTable(const EstimateOptions& o, std::ostream& err) {
     const std::string path = o.tableFile.empty() ? analysis::cachedTablePath(o.table) : o.tableFile;
-    std::ifstream file(path, std::ios::binary);
-    if (!file && !o.tableFile.empty()) {
-        err << "velmorantix: cannot read the likelihood table " << path << "\n";
-        return std::nullopt;
-    }
-    if (file) {
-        auto table = analysis::readLikelihoodTable(file);
-        const bool current = table && analysis::madeByThisProgram(*table);
-        if (current) return table;
-        const std::string why =
-            table ? " was made by a program that plays otherwise" : " is not a likelihood table";
+    BoundedInput file(path, {kTableLineBytes, 0});
+    if (!file.missing() || !o.tableFile.empty()) {
+        std::string problem;
+        auto table = readTable(file, shownText(path), problem);
+        if (table) return table;
         // A table named on the command line is the user's: it is reported, not replaced.
         if (!o.tableFile.empty()) {
-            err << "velmorantix: " << path << why << "\n";
+            err << "velmorantix: " << problem << "\n";
             return std::nullopt;
         }
-        err << "velmorantix: the cached likelihood table " << path << why << "; making it again\n";
+        err << "velmorantix: " << problem << "; making it again\n";
     }
     OutputFile cache;
     const std::string problem = openTableFile(path, cache);

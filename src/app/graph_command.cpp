@@ -1,16 +1,18 @@
 // The graph command: one trace in, one picture out.
 #include "app/graph_command.h"
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "app/option_table.h"
 #include "graphs/graph_file.h"
 #include "graphs/slump_graph.h"
+#include "platform/bounded_input.h"
+#include "platform/shown_text.h"
 
 namespace velmo {
 namespace {
+
+constexpr std::size_t kTraceLineBytes = 4096;
 
 struct GraphArguments {
     bool help = false;
@@ -22,7 +24,7 @@ const OptionTable<GraphArguments>& optionTable() {
     auto output = [](GraphArguments& a, const std::string&, const std::string& v) {
         if (v.empty()) return std::string("-o wants a file name");
         if (!graphs::graphFormatOf(v))
-            return "-o wants a file ending in .png, .svg or .pdf, not '" + v + "'";
+            return "-o wants a file ending in .png, .svg or .pdf, not '" + shownText(v) + "'";
         a.output = v;
         return std::string();
     };
@@ -80,7 +82,7 @@ ParsedGraph parseGraphArguments(const std::vector<std::string>& arguments) {
     parsed.error = parseOptions(optionTable(), options, parsed.arguments, given, "graph: ");
     if (!parsed.error.empty() || parsed.arguments.help) return parsed;
     if (traces.size() > 1) {
-        parsed.error = "graph: one trace only, not also '" + traces[1] + "'";
+        parsed.error = "graph: one trace only, not also '" + shownText(traces[1]) + "'";
     } else if (traces.empty()) {
         parsed.error = "graph needs a trace file";
     } else if (parsed.arguments.output.empty()) {
@@ -94,19 +96,19 @@ ParsedGraph parseGraphArguments(const std::vector<std::string>& arguments) {
 }  // namespace
 
 std::optional<graphs::DayCourse> loadDayCourse(const std::string& path, std::string& error) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        error = "cannot read the trace " + path + ": it is a folder";
+    // A trace line is some two hundred bytes; a longer one is no trace's.
+    BoundedInput input(path, {kTraceLineBytes, 0});
+    if (!input.openError().empty()) {
+        error = "cannot read the trace " + shownText(path) + ": " + input.openError();
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the trace " + path;
+    graphs::ReadCourse read = graphs::readDayCourse(input.stream());
+    if (!input.failure().empty()) {
+        error = "cannot read the trace " + shownText(path) + ": " + input.failure();
         return std::nullopt;
     }
-    graphs::ReadCourse read = graphs::readDayCourse(in);
     if (!read.error.empty()) {
-        error = path + ", " + read.error;
+        error = shownText(path) + ", " + read.error;
         return std::nullopt;
     }
     return std::move(read.course);

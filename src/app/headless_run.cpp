@@ -12,6 +12,7 @@
 #include "host_output/system_font.h"
 #include "host_output/wav_writer.h"
 #include "platform/screen_services.h"
+#include "platform/shown_text.h"
 
 namespace velmo {
 namespace {
@@ -94,7 +95,7 @@ int runHeadless(const Options& options, std::ostream& err, const std::atomic<boo
     int status = 0;
     switch (session.run(stopRequested, err)) {
         case SessionEnd::noAnswer:
-            err << "velmorantix: " << options.script
+            err << "velmorantix: " << shownText(options.script)
                 << ": the script has no line left for the prompt\n";
             status = 2;
             break;

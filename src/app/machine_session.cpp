@@ -19,6 +19,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen_services.h"
 #include "platform/shift_jis.h"
+#include "platform/shown_text.h"
 #include "record/saved_record.h"
 
 namespace velmo {
@@ -137,8 +138,8 @@ std::string loadScript(const Options& options, ScriptPlayer& script) {
     std::optional<TimeOfDay> clock;
     if (problem = checkScript(source, &clock); !problem.empty()) {
         return problem.starts_with("script line ")
-                   ? options.script + ": " + problem
-                   : "cannot read the script " + options.script + ": " + problem;
+                   ? shownText(options.script) + ": " + problem
+                   : "cannot read the script " + shownText(options.script) + ": " + problem;
     }
     script = ScriptPlayer(source);
     script.setClock(clock);

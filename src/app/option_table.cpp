@@ -5,6 +5,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "platform/shown_text.h"
+
 namespace velmo {
 namespace {
 
@@ -54,7 +56,7 @@ std::optional<long long> wholeNumber(const std::string& text, long long low, lon
 
 std::string badValue(const std::string& option, const std::string& wanted,
                      const std::string& value) {
-    return option + " wants " + wanted + ", not '" + value + "'";
+    return option + " wants " + wanted + ", not '" + shownText(value) + "'";
 }
 
 void helpParagraph(std::ostream& out, const std::string& text) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/shown_text.h"
+
 namespace velmo {
 
 // Which front end an option is for; simulate's options are all `both`.
@@ -98,7 +100,7 @@ std::string parseOptions(const OptionTable<Options>& table,
         std::optional<std::string> value = splitInlineValue(name);
         const OptionEntry<Options>* option = find(name == "-h" ? "--help" : name);
         if (!option || (option->value == nullptr && value))
-            return unknownPrefix + "unknown option '" + arguments[i] + "'";
+            return unknownPrefix + "unknown option '" + shownText(arguments[i]) + "'";
         if (option->value && !value) {
             if (i + 1 >= arguments.size()) return name + " needs a value";
             value = arguments[++i];

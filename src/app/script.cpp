@@ -10,6 +10,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/shown_text.h"
+
 namespace velmo {
 namespace {
 
@@ -60,7 +62,7 @@ std::shared_ptr<const ScriptSource> ScriptSource::open(const std::string& path,
                                                        std::string& problem) {
     std::shared_ptr<ScriptSource> source(new ScriptSource);
     const auto failed = [&](const std::string& reason) {
-        problem = "cannot read the script " + path + ": " + reason;
+        problem = "cannot read the script " + shownText(path) + ": " + reason;
         return nullptr;
     };
     source->fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -155,21 +157,21 @@ std::optional<ScriptCommand> ScriptCursor::next(std::string& error) {
             command.text = std::string(line.substr(5));
         } else if (line.starts_with("key ")) {
             if (!parseKey(line.substr(4), command.pass, command.text)) {
-                error = lineName(number_) + ": '" + std::string(line) +
+                error = lineName(number_) + ": '" + shownText(line) +
                         "': a key is written 'key PASS K' with PASS from 1 and K one character";
                 return std::nullopt;
             }
         } else if (line.starts_with("clock ")) {
             const auto time = parseTimeOfDay(line.substr(6));
             if (!time) {
-                error = lineName(number_) + ": '" + std::string(line) +
+                error = lineName(number_) + ": '" + shownText(line) +
                         "': a clock is written 'clock HH:MM:SS.hh', a time of day";
                 return std::nullopt;
             }
             command.clock = true;
             command.time = *time;
         } else {
-            error = lineName(number_) + ": unknown command '" + std::string(line) +
+            error = lineName(number_) + ": unknown command '" + shownText(line) +
                     "' (expected 'line TEXT', 'key PASS K' or 'clock HH:MM:SS.hh')";
             return std::nullopt;
         }
@@ -189,8 +191,8 @@ std::string checkScript(std::shared_ptr<const ScriptSource> source,
         // Read as it is played, the script cannot go back to an earlier pass.
         if (command->pass < lastPass) {
             return lineName(cursor.lineNumber()) + ": 'key " + std::to_string(command->pass) + " " +
-                   command->text + "' comes after a key for pass " + std::to_string(lastPass) +
-                   "; keys go in the order of their passes";
+                   shownText(command->text) + "' comes after a key for pass " +
+                   std::to_string(lastPass) + "; keys go in the order of their passes";
         }
         lastPass = command->pass;
     }

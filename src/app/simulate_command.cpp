@@ -293,6 +293,10 @@ int traceOneMachine(const SimulateOptions& o, std::ostream& out, std::ostream& e
 bool prepareGraph(const SimulateOptions& o, sim::SimulationPlan& plan, SimulationGraph& graph,
                   std::ostream& err) {
     plan.courseEvery = courseStep(o.games);
+    if (const std::string why = graphBudgetProblem(plan, o.games); !why.empty()) {
+        err << "velmorantix: " << why << "\n";
+        return false;
+    }
     if (const std::string why = graphs::openGraph(*graph.file, o.graph); !why.empty()) {
         err << "velmorantix: cannot write the graph " << o.graph << ": " << why << "\n";
         return false;

@@ -1,6 +1,7 @@
 // From the simulator's courses to the graph's panels.
 #include "app/simulate_graph.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "graphs/slump_graph.h"
@@ -10,6 +11,27 @@ namespace velmo {
 namespace {
 
 constexpr long long kCoursePoints = 200;
+// What the graph's data may take: every machine's course is kept until the end of the run.
+constexpr double kGraphBudgetBytes = 1024.0 * 1024 * 1024;
+// A machine's course beside its points: the vector, the allocator's header, its day's result in
+// the panel and its medals at one point while the bands are worked out.
+constexpr double kMachineBytes = 64;
+
+// A course grows by push_back, so it holds a power of two of points.
+double heldPoints(long long points) {
+    double held = 1;
+    while (held < static_cast<double>(points)) held *= 2;
+    return held;
+}
+
+std::string bytesText(double bytes) {
+    char text[32];
+    if (bytes >= 1024.0 * 1024 * 1024)
+        std::snprintf(text, sizeof text, "%.1f GiB", bytes / (1024.0 * 1024 * 1024));
+    else
+        std::snprintf(text, sizeof text, "%.0f MiB", bytes / (1024.0 * 1024));
+    return text;
+}
 
 std::string machinesOfGames(long long machines, long long games) {
     return graphs::tickLabel(static_cast<double>(machines)) +
@@ -21,6 +43,28 @@ std::string machinesOfGames(long long machines, long long games) {
 
 long long courseStep(long long games) {
     return std::max(1LL, (games + kCoursePoints - 1) / kCoursePoints);
+}
+
+double graphDataBytes(const sim::SimulationPlan& plan, long long games) {
+    const long long points = (games + courseStep(games) - 1) / courseStep(games) + 1;
+    const double perMachine = heldPoints(points) * sizeof(long long) + kMachineBytes;
+    double machines = 0;
+    for (std::size_t c = 0; c < plan.cells.size(); ++c)
+        machines += static_cast<double>(plan.machinesOf(c));
+    return machines * perMachine;
+}
+
+std::string graphBudgetProblem(const sim::SimulationPlan& plan, long long games) {
+    const double bytes = graphDataBytes(plan, games);
+    if (bytes <= kGraphBudgetBytes) return "";
+    const double perMachine = bytes / std::max<double>(1.0, static_cast<double>(plan.cells.size()) *
+                                                                static_cast<double>(plan.machines));
+    const auto most = static_cast<long long>(kGraphBudgetBytes / perMachine /
+                                             std::max<std::size_t>(1, plan.cells.size()));
+    return "--graph keeps every machine's day until the end, " + bytesText(bytes) +
+           " for these machines, more than its budget of " + bytesText(kGraphBudgetBytes) +
+           ": draw at most " + std::to_string(most) +
+           " machines a setting, or run the table without --graph";
 }
 
 graphs::BandPanel bandPanelOf(const sim::CellResult& cell, long long games, long long step) {

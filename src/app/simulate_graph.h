@@ -14,6 +14,11 @@ namespace velmo {
 // Games between the points of a machine's course: about 200 points over the day.
 long long courseStep(long long games);
 
+// The bytes the machines' courses of a run with --graph take until the graph is drawn.
+double graphDataBytes(const sim::SimulationPlan& plan, long long games);
+// "" when they stay within the graph's budget (1 GiB); else the figure and what to do.
+std::string graphBudgetProblem(const sim::SimulationPlan& plan, long long games);
+
 // The bands of one cell: at game 0 and at every point its machines recorded.
 graphs::BandPanel bandPanelOf(const sim::CellResult& cell, long long games, long long step);
 

@@ -4,16 +4,20 @@
 #include <unistd.h>
 
 #include <charconv>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "platform/bounded_input.h"
+#include "platform/shown_text.h"
 #include "sim/distinct_machines.h"
 
 namespace velmo {
 namespace {
 
 constexpr int kMostParts = 100'000;
+// A part's longest line is a cell's pays, about eight bytes a machine: this holds a part of 30
+// million machines in one cell, and keeps a damaged file from being held whole in memory.
+constexpr std::size_t kPartLineBytes = 256u << 20;
 
 std::optional<int> partNumberPart(std::string_view text) {
     int value = 0;
@@ -34,10 +38,14 @@ SimulateOptions tableOptions(SimulateOptions o, const sim::SimulationPlan& plan)
 }
 
 // One part's figures, a rank's or a file's, read from `in` and added to `parts`; false, said
-// on `err`, when they cannot be read.
+// on `err`, when they cannot be read. A file's reading that stopped at a bound is said first.
 bool addPart(std::istream& in, const std::string& name, std::vector<cluster::RunPart>& parts,
-             std::ostream& err) {
+             std::ostream& err, const BoundedInput* file = nullptr) {
     cluster::ReadParts read = cluster::readPart(in, name);
+    if (file && !file->failure().empty()) {
+        err << "velmorantix: cannot read the part " << name << ": " << file->failure() << "\n";
+        return false;
+    }
     if (!read.error.empty()) {
         err << "velmorantix: " << read.error << "\n";
         return false;
@@ -169,7 +177,7 @@ int runMergeCommand(const std::vector<std::string>& arguments, std::ostream& out
                    "bytes as the run in one process. The parts may be given in any order.\n";
             return 0;
         } else if (argument.starts_with("-") && argument != "-") {
-            err << "velmorantix: simulate merge: unknown option '" << argument
+            err << "velmorantix: simulate merge: unknown option '" << shownText(argument)
                 << "'\nTry 'velmorantix simulate merge --help'.\n";
             return 2;
         } else {
@@ -182,12 +190,13 @@ int runMergeCommand(const std::vector<std::string>& arguments, std::ostream& out
     }
     std::vector<cluster::RunPart> parts;
     for (const std::string& name : files) {
-        std::ifstream file(name, std::ios::binary);
-        if (!file) {
-            err << "velmorantix: cannot read the part " << name << "\n";
+        BoundedInput file(name, {kPartLineBytes, 0});
+        if (!file.openError().empty()) {
+            err << "velmorantix: cannot read the part " << shownText(name) << ": "
+                << file.openError() << "\n";
             return 2;
         }
-        if (!addPart(file, name, parts, err)) return 2;
+        if (!addPart(file.stream(), shownText(name), parts, err, &file)) return 2;
     }
     cluster::MergedRun merged = cluster::mergeParts(std::move(parts));
     if (!merged.error.empty()) {

@@ -5,11 +5,13 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <sstream>
+
+#include "platform/bounded_input.h"
+#include "platform/shown_text.h"
 
 namespace velmo {
 namespace {
@@ -20,6 +22,10 @@ std::string trimmed(std::string_view text) {
     const auto last = text.find_last_not_of(" \t\r");
     return std::string(text.substr(first, last - first + 1));
 }
+
+// A settings file is a few hundred bytes; these bounds leave room for any number of comments
+// and bindings, and keep a link to /dev/zero or a huge file from being read at all.
+constexpr InputBounds kSettingsBounds{4096, 64 * 1024};
 
 std::optional<int> whole(const std::string& text, int low, int high) {
     int value = 0;
@@ -133,23 +139,26 @@ ConfigFile ConfigFile::parse(std::string_view text, const std::string& fileName,
         file.lines_.push_back(line);
         std::string name, value;
         if (!splitLine(line, name, value)) continue;
-        const std::string where = fileName + ":" + std::to_string(number) + ": ";
+        const std::string where = shownText(fileName) + ":" + std::to_string(number) + ": ";
         if (const auto bound = bindLine(file.settings_, name, value)) {
-            if (!bound->empty()) warnings.push_back(where + name + ": " + *bound + "; not bound");
+            if (!bound->empty())
+                warnings.push_back(where + shownText(name) + ": " + shownText(*bound) +
+                                   "; not bound");
             continue;
         }
         const auto reader = readers().find(name);
         if (reader == readers().end()) {
             if (std::find(unknown.begin(), unknown.end(), name) == unknown.end()) {
                 unknown.push_back(name);
-                warnings.push_back(where + "unknown setting '" + name + "' (kept in the file)");
+                warnings.push_back(where + "unknown setting '" + shownText(name) +
+                                   "' (kept in the file)");
             }
             continue;
         }
         WindowSettings trial = file.settings_;
         if (const std::string wanted = reader->second(trial, value); !wanted.empty()) {
-            warnings.push_back(where + name + " wants " + wanted + ", not '" + value +
-                               "'; the default is used");
+            warnings.push_back(where + shownText(name) + " wants " + wanted + ", not '" +
+                               shownText(value) + "'; the default is used");
             continue;
         }
         file.settings_ = std::move(trial);
@@ -158,13 +167,18 @@ ConfigFile ConfigFile::parse(std::string_view text, const std::string& fileName,
 }
 
 ConfigFile ConfigFile::read(const std::filesystem::path& path, std::vector<std::string>& warnings) {
-    std::error_code ignored;
-    if (path.empty() || !std::filesystem::exists(path, ignored)) return {};
-    std::ifstream in(path, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), {}};
-    if (!in && !in.eof()) {
-        warnings.push_back("cannot read " + path.string() + "; the defaults are used");
-        return {};
+    if (path.empty()) return {};
+    BoundedInput input(path.string(), kSettingsBounds);
+    if (input.missing()) return {};
+    std::string text{std::istreambuf_iterator<char>(input.stream()), {}};
+    const std::string& why = input.openError().empty() ? input.failure() : input.openError();
+    if (!why.empty()) {
+        // Not read, so not written back either: the player's file stays as it is.
+        warnings.push_back("cannot read the settings file " + shownText(path.string()) + ": " +
+                           why + "; the defaults are used and the file is left as it is");
+        ConfigFile unread;
+        unread.unread_ = true;
+        return unread;
     }
     return parse(text, path.string(), warnings);
 }
@@ -189,7 +203,7 @@ std::string ConfigFile::text() const {
 
 std::string ConfigFile::save(const std::filesystem::path& path) const {
     const std::string bytes = text();
-    if (bytes == original_ || path.empty()) return "";
+    if (bytes == original_ || path.empty() || unread_) return "";
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     if (error) return "cannot make " + path.parent_path().string() + ": " + error.message();

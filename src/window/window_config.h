@@ -41,7 +41,9 @@ public:
     // unknown name is kept in the file and named once. Each problem is one line in `warnings`.
     static ConfigFile parse(std::string_view text, const std::string& fileName,
                             std::vector<std::string>& warnings);
-    // The file at `path`; a missing file is an empty one, a file that cannot be read a warning.
+    // The file at `path`; a missing file is an empty one. A file that cannot be read (not a
+    // regular file, past 64 KiB, a line past 4 KiB) is a warning and the defaults, and is
+    // never written back.
     static ConfigFile read(const std::filesystem::path& path, std::vector<std::string>& warnings);
 
     const WindowSettings& settings() const { return settings_; }
@@ -51,13 +53,15 @@ public:
     // The file's text as it would be written.
     std::string text() const;
     // Writes the file whole (a temporary file renamed over it), making its folder; "" when
-    // written, else what went wrong. Nothing is written when the text has not changed.
+    // written, else what went wrong. Nothing is written when the text has not changed, nor
+    // when the file was there but could not be read.
     std::string save(const std::filesystem::path& path) const;
 
 private:
     std::vector<std::string> lines_;
     std::string original_;
     WindowSettings settings_;
+    bool unread_ = false;
 };
 
 }  // namespace velmo

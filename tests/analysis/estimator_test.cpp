@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -14,6 +15,7 @@
 #include "analysis/posterior.h"
 #include "app/command_line.h"
 #include "app/estimate_command.h"
+#include "support/hostile_files.h"
 
 namespace velmo::analysis {
 namespace {
@@ -321,12 +323,102 @@ TEST_F(EstimateProgramTest, ADamagedCachedTableIsMadeAgain) {
                                 (*folder_ / "err").string();
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << read("err");
-    EXPECT_NE(read("err").find("is not a likelihood table; making it again"), std::string::npos)
+    EXPECT_NE(read("err").find("has no checksum (cut short, or made by an older program); making "
+                               "it again"),
+              std::string::npos)
         << read("err");
     std::ifstream in(kept);
     const auto remade = readLikelihoodTable(in);
     ASSERT_TRUE(remade);
     EXPECT_EQ(remade->size.machines, 3);
+}
+
+// A cached table changed on the disk: one digit of a cell's medals paid, which the reader
+// would take as other days, or the checksum line gone, as a table of an older program has it.
+struct ChangedTable {
+    const char* kind;
+    std::function<std::string(std::string)> change;
+    std::string why;  // after "the likelihood table PATH"
+};
+
+std::string flipLastDigitOfSecondCell(std::string text) {
+    const auto cell = text.find("\ncell 1 2 ");
+    const auto end = text.find('\n', cell + 1);
+    char& digit = text[end - 1];
+    digit = digit == '9' ? '8' : static_cast<char>(digit + 1);
+    return text;
+}
+
+std::string withoutChecksum(std::string text) {
+    text.erase(text.rfind("checksum "));
+    return text;
+}
+
+const ChangedTable kChangedTables[] = {
+    {"FlippedDigit", flipLastDigitOfSecondCell, " does not match its checksum"},
+    {"NoChecksum", withoutChecksum, " has no checksum (cut short, or made by an older program)"},
+};
+
+TEST_F(EstimateProgramTest, AChangedTableIsMadeAgainInTheCacheAndRefusedByName) {
+    const std::string good = read("table.txt");
+    for (const ChangedTable& changed : kChangedTables) {
+        SCOPED_TRACE(changed.kind);
+        const std::string text = changed.change(good);
+        ASSERT_NE(text, good);
+        // Named with --table: the user's file, refused and left as it is.
+        const std::string named = (*folder_ / "changed.txt").string();
+        std::ofstream(named, std::ios::binary) << text;
+        EXPECT_EQ(run("--games 1000 --big 4 --regular 3 --table " + named), 2);
+        EXPECT_EQ(read("err"), "velmorantix: the likelihood table " + named + changed.why + "\n");
+        EXPECT_EQ(read("out"), "");
+        EXPECT_EQ(read("changed.txt"), text);
+        // In the cache: made again, the same table as it was.
+        const std::filesystem::path cache = *folder_ / ("cache-" + std::string(changed.kind));
+        const std::filesystem::path kept = cache / "velmorantix" / "likelihoods-demo-3x3000.txt";
+        std::filesystem::create_directories(kept.parent_path());
+        std::ofstream(kept, std::ios::binary) << text;
+        const std::string command = "XDG_CACHE_HOME=" + cache.string() + " " + VELMO_BINARY +
+                                    " estimate --games 1000 --big 4 --regular 3 "
+                                    "--table-machines 3 --table-games 3000 --threads 2 "
+                                    ">/dev/null 2>" +
+                                    (*folder_ / "err").string();
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << read("err");
+        EXPECT_NE(read("err").find("velmorantix: the likelihood table " + kept.string() +
+                                   changed.why + "; making it again\n"),
+                  std::string::npos)
+            << read("err");
+        std::ifstream in(kept, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), good);
+    }
+}
+
+// A --table that is no file is refused at once, never waited on.
+TEST_F(EstimateProgramTest, ATableThatIsNoFileIsRefusedAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"fifo", velmo::testing::makeFifo, "it is a FIFO, not a regular file"},
+        {"zero", velmo::testing::makeZeroLink, "it is a device, not a regular file"},
+        {"folder", velmo::testing::makeFolder, "it is a folder"},
+        {"huge", [](const auto& path) { velmo::testing::makeSparse(path, off_t{3} << 30); },
+         "line 1 is longer than 2097152 bytes"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path path = *folder_ / c.name;
+        c.make(path);
+        LaunchOptions options;
+        options.arguments = {"estimate",  "--games", "1000",    "--big",      "4",
+                             "--regular", "3",       "--table", path.string()};
+        const ProgramOutcome outcome = velmo::testing::runGuarded(options);
+        ASSERT_TRUE(outcome.exited) << c.name << ": signal " << outcome.signal;
+        EXPECT_EQ(outcome.status, 2) << c.name;
+        EXPECT_EQ(outcome.err, "velmorantix: cannot read the likelihood table " + path.string() +
+                                   ": " + c.reason + "\n");
+    }
 }
 
 TEST_F(EstimateProgramTest, TheTableAndTheJsonAgree) {

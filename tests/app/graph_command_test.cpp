@@ -8,11 +8,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
 #include "app/command_line.h"
 #include "sim/simulated_machine.h"
+#include "support/hostile_files.h"
+#include "support/temp_folder.h"
 
 namespace velmo {
 namespace {
@@ -123,7 +126,8 @@ TEST_F(GraphProgramTest, ABrokenTraceNamesItsLineAndLeavesTheOldPicture) {
     const std::string before = read("day.png");
     std::ofstream(path("day.jsonl"), std::ios::app) << "{\"game\":51,\"total\":\"lots\"}\n";
     EXPECT_EQ(run(path("day.jsonl") + " -o " + path("day.png")), 2);
-    EXPECT_NE(read("err").find("day.jsonl, line 52: not a game line"), std::string::npos)
+    EXPECT_NE(read("err").find("day.jsonl, line 52: total is not a whole number"),
+              std::string::npos)
         << read("err");
     EXPECT_EQ(read("day.png"), before);
 }
@@ -132,6 +136,101 @@ TEST_F(GraphProgramTest, AnUnwritablePictureIsExitTwo) {
     writeTrace("day.jsonl", 50);
     EXPECT_EQ(run(path("day.jsonl") + " -o " + path("no/such/day.png")), 2);
     EXPECT_NE(read("err").find("cannot write the graph"), std::string::npos) << read("err");
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+struct UnreadableTrace {
+    const char* kind;
+    std::function<void(const std::filesystem::path&)> make;
+    std::string message;  // after "velmorantix: " and the trace's path
+};
+
+class UnreadableTraceTest : public ::testing::TestWithParam<UnreadableTrace> {};
+
+// Each is refused at once, named with what is wrong, and no picture is made.
+TEST_P(UnreadableTraceTest, IsRefusedAtOnceWithTheTraceNamed) {
+    testing::TempFolder folder("trace");
+    const auto trace = folder / "day.jsonl";
+    GetParam().make(trace);
+    LaunchOptions options;
+    options.arguments = {"graph", trace.string(), "-o", (folder / "day.png").string()};
+    const ProgramOutcome outcome = testing::runGuarded(options);
+    ASSERT_TRUE(outcome.exited) << "ended by signal " << outcome.signal << ": " << outcome.err;
+    EXPECT_EQ(outcome.status, 2) << outcome.err;
+    std::string message = GetParam().message;
+    message.replace(message.find("TRACE"), 5, trace.string());
+    EXPECT_EQ(outcome.err, "velmorantix: " + message + "\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "day.png"));
+}
+
+const std::string kMachineLine = "{\"machine_type\":1,\"setting\":6,\"streak_chance\":0}\n";
+
+// A game line as the trace writer writes it, with one field's value replaced.
+std::string gameWith(const std::string& name, const std::string& value) {
+    std::string line =
+        "{\"game\":1,\"pass\":5,\"flags\":[0,0,0,0,0,0],\"stops\":[1,2,3],\"pays\":[0,0,0,0,0],"
+        "\"total\":0,\"medals\":97,\"balance\":256,\"big\":0,\"regular\":0}\n";
+    const std::string key = "\"" + name + "\":";
+    const auto at = line.find(key) + key.size();
+    line.replace(at, line.find_first_of(",}", at) - at, value);
+    return line;
+}
+
+std::function<void(const std::filesystem::path&)> traceOf(std::string text) {
+    return [text](const std::filesystem::path& path) { testing::makeText(path, text); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableTraceTest,
+    ::testing::Values(
+        UnreadableTrace{"Fifo", testing::makeFifo,
+                        "cannot read the trace TRACE: it is a FIFO, not a regular file"},
+        UnreadableTrace{"LinkToDevZero", testing::makeZeroLink,
+                        "cannot read the trace TRACE: it is a device, not a regular file"},
+        UnreadableTrace{"Folder", testing::makeFolder,
+                        "cannot read the trace TRACE: it is a folder"},
+        UnreadableTrace{"HugeFileOfOneLine",
+                        [](const auto& path) { testing::makeSparse(path, off_t{3} << 30); },
+                        "cannot read the trace TRACE: line 1 is longer than 4096 bytes"},
+        UnreadableTrace{"LineTooLong",
+                        traceOf(kMachineLine + gameWith("total", "0") + std::string(5000, ' ')),
+                        "cannot read the trace TRACE: line 3 is longer than 4096 bytes"},
+        UnreadableTrace{"MedalsPastAnyNumber", traceOf(kMachineLine + gameWith("medals", "1e308")),
+                        "TRACE, line 2: medals is not a whole number"},
+        UnreadableTrace{"MedalsPastAnyDay", traceOf(kMachineLine + gameWith("medals", "900000")),
+                        "TRACE, line 2: medals 900000 cannot be (-33132 to 33132)"},
+        UnreadableTrace{"BigBonusesBelowZero", traceOf(kMachineLine + gameWith("big", "-7")),
+                        "TRACE, line 2: big -7 cannot be (0 to 32767)"},
+        UnreadableTrace{"RegularBonusesPast16Bits",
+                        traceOf(kMachineLine + gameWith("regular", "70000")),
+                        "TRACE, line 2: regular 70000 cannot be (0 to 32767)"},
+        UnreadableTrace{"BalancePast16Bits", traceOf(kMachineLine + gameWith("balance", "-40000")),
+                        "TRACE, line 2: balance -40000 cannot be (-32768 to 32767)"},
+        UnreadableTrace{"PayThatIsNoWholeNumber", traceOf(kMachineLine + gameWith("total", "1.5")),
+                        "TRACE, line 2: total is not a whole number"},
+        UnreadableTrace{"PassBeyondLongLong",
+                        traceOf(kMachineLine + gameWith("pass", "99999999999999999999")),
+                        "TRACE, line 2: pass is out of range"},
+        UnreadableTrace{"NoSuchMachineType",
+                        traceOf("{\"machine_type\":9,\"setting\":6}\n" + gameWith("total", "0")),
+                        "TRACE, line 1: machine_type 9 cannot be (1 to 3)"},
+        UnreadableTrace{"NoSuchSetting",
+                        traceOf("{\"machine_type\":1,\"setting\":-1}\n" + gameWith("total", "0")),
+                        "TRACE, line 1: setting -1 cannot be (1 to 6)"}),
+    [](const auto& test) { return std::string(test.param.kind); });
+
+// A path with a terminal's control sequence in it is shown escaped, never sent to the terminal.
+TEST(GraphMessagesTest, AControlCharacterOfThePathIsEscaped) {
+    std::ostringstream out, err;
+    EXPECT_EQ(runGraphCommand({"/no/such/\x1b[2Jday.jsonl", "-o", "day.png"}, out, err), 2);
+    EXPECT_EQ(err.str(),
+              "velmorantix: cannot read the trace /no/such/\\x1B[2Jday.jsonl: No such file or "
+              "directory\n");
 }
 
 }  // namespace

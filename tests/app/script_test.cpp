@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/program_run.h"
+#include "support/temp_folder.h"
+
 namespace velmo {
 namespace {
 
@@ -81,6 +84,30 @@ TEST(Script, ALineOfTheLongestLengthIsRead) {
     ASSERT_EQ(parsed.error, "");
     EXPECT_EQ(parsed.script.lines.at(0), text);
     EXPECT_EQ(parsed.script.keys.at(1).at(0), "x");
+}
+
+// A bad line with a terminal's control sequence in it is named by the program with the
+// sequence escaped, so that it cannot clear the screen or retitle the terminal, and a very long
+// one is cut.
+TEST(ScriptProgramTest, ControlCharactersOfABadLineAreEscapedInTheMessage) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"line 3\npress \x1b[2J\x1b]0;owned\x07\n",
+         "script line 2: unknown command 'press \\x1B[2J\\x1B]0;owned\\x07'"},
+        {"key 5 \x9b\x9b\n", "script line 1: 'key 5 \\x9B\\x9B'"},
+        {"key 5 " + std::string(1000, 'x') + "\n",
+         "script line 1: 'key 5 " + std::string(194, 'x') + "... (1006 bytes)'"},
+    };
+    for (const auto& [script, message] : cases) {
+        testing::TempFolder folder("script");
+        folder.write("script.txt", script);
+        LaunchOptions options;
+        options.arguments = {"--headless", "--script", (folder / "script.txt").string(),
+                             "--data-dir", folder.path().string()};
+        const ProgramOutcome outcome = runProgram(options);
+        EXPECT_EQ(outcome.status, 2) << outcome.err;
+        EXPECT_NE(outcome.err.find(": " + message), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.err.find('\x1b'), std::string::npos) << "a raw ESC reached stderr";
+    }
 }
 
 }  // namespace

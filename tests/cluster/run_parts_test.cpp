@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "sim/distinct_machines.h"
+#include "support/hostile_files.h"
+#include "support/temp_folder.h"
 
 namespace velmo::cluster {
 namespace {
@@ -152,3 +155,53 @@ TEST(RunPartsTest, DamagedFilesAreRefusedByName) {
 
 }  // namespace
 }  // namespace velmo::cluster
+
+namespace velmo {
+namespace {
+
+struct UnreadablePart {
+    const char* kind;
+    std::function<void(const std::filesystem::path&)> make;
+    std::string reason;
+};
+
+class UnreadablePartTest : public ::testing::TestWithParam<UnreadablePart> {};
+
+// `simulate merge` given a file that is no part refuses it at once, by its name.
+TEST_P(UnreadablePartTest, IsRefusedAtOnceByName) {
+    velmo::testing::TempFolder folder("part");
+    const auto part = folder / "1.part";
+    GetParam().make(part);
+    LaunchOptions options;
+    options.arguments = {"simulate", "merge", part.string()};
+    const ProgramOutcome outcome = velmo::testing::runGuarded(options);
+    ASSERT_TRUE(outcome.exited) << "ended by signal " << outcome.signal << ": " << outcome.err;
+    EXPECT_EQ(outcome.status, 2) << outcome.err;
+    EXPECT_EQ(outcome.err, "velmorantix: cannot read the part " + part.string() + ": " +
+                               GetParam().reason + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadablePartTest,
+    ::testing::Values(
+        UnreadablePart{"Fifo", velmo::testing::makeFifo, "it is a FIFO, not a regular file"},
+        UnreadablePart{"LinkToDevZero", velmo::testing::makeZeroLink,
+                       "it is a device, not a regular file"},
+        UnreadablePart{"Folder", velmo::testing::makeFolder, "it is a folder"},
+        UnreadablePart{"HugeFileOfOneLine",
+                       [](const auto& path) { velmo::testing::makeSparse(path, off_t{3} << 30); },
+                       "line 1 is longer than 268435456 bytes"}),
+    [](const auto& test) { return std::string(test.param.kind); });
+
+TEST(MergeMessagesTest, AControlCharacterOfAnOptionIsEscaped) {
+    LaunchOptions options;
+    options.arguments = {"simulate", "merge", "--\x1b]0;owned\x07"};
+    const ProgramOutcome outcome = velmo::testing::runGuarded(options);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err,
+              "velmorantix: simulate merge: unknown option '--\\x1B]0;owned\\x07'\n"
+              "Try 'velmorantix simulate merge --help'.\n");
+}
+
+}  // namespace
+}  // namespace velmo

@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "sim/simulated_machine.h"
 #include "sim/text_columns.h"
+#include "support/hostile_files.h"
 
 namespace velmo {
 namespace {
@@ -255,6 +256,23 @@ TEST_F(SimulateProgramTest, AnUnwritableGraphIsFoundBeforeTheRun) {
         << "a day of 10^8 games would take minutes: the run must not start";
     EXPECT_NE(read("err").find("cannot write the graph"), std::string::npos) << read("err");
     EXPECT_EQ(read("out"), "");
+}
+
+// Every machine's day is kept for the graph: a count whose days would pass the budget is
+// refused before the first game, with the figure and what to do, and no picture is made.
+TEST_F(SimulateProgramTest, AGraphPastItsBudgetIsRefusedBeforeAnyGame) {
+    LaunchOptions options;
+    options.arguments = {"simulate",  "--machine-type", "1",
+                         "--player",  "manual",         "--machines",
+                         "100000000", "--graph",        path("g.png").string()};
+    const ProgramOutcome outcome = velmo::testing::runGuarded(options);
+    ASSERT_TRUE(outcome.exited) << "ended by signal " << outcome.signal << ": " << outcome.err;
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err,
+              "velmorantix: --graph keeps every machine's day until the end, 1180.2 GiB for these "
+              "machines, more than its budget of 1.0 GiB: draw at most 84733 machines a setting, "
+              "or run the table without --graph\n");
+    EXPECT_FALSE(std::filesystem::exists(path("g.png")));
 }
 
 TEST_F(SimulateProgramTest, TheSoakCheckPassesAndSaysSo) {

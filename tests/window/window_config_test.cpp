@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "support/hostile_files.h"
 #include "support/temp_folder.h"
 #include "window/window_settings.h"
 
@@ -142,6 +145,88 @@ TEST(WindowConfig, ThePathFollowsXdgConfigHome) {
     } else {
         ::unsetenv("XDG_CONFIG_HOME");
     }
+}
+
+}  // namespace
+}  // namespace velmo
+
+namespace velmo {
+namespace {
+
+struct UnreadableSettings {
+    const char* kind;
+    std::function<void(const std::filesystem::path&)> make;
+    std::string reason;
+};
+
+class UnreadableSettingsTest : public ::testing::TestWithParam<UnreadableSettings> {};
+
+// The window started on a machine without a display reads its settings and stops at the
+// display: each file that is no settings file is named with what is wrong, at once.
+TEST_P(UnreadableSettingsTest, IsNamedWithTheReasonAndTheWindowGoesOn) {
+    testing::TempFolder folder("settings");
+    const auto path = folder / "cfg" / "velmorantix" / "velmorantix.conf";
+    std::filesystem::create_directories(path.parent_path());
+    GetParam().make(path);
+    LaunchOptions options;
+    options.workingFolder = folder.path().string();
+    options.environment = std::vector<std::string>{
+        "HOME=" + folder.path().string(), "XDG_CONFIG_HOME=" + (folder / "cfg").string(),
+        "XDG_DATA_HOME=" + (folder / "data").string(), "SDL_VIDEODRIVER=x11"};
+    const ProgramOutcome outcome = testing::runGuarded(options);
+    ASSERT_TRUE(outcome.exited) << "ended by signal " << outcome.signal << ": " << outcome.err;
+    EXPECT_EQ(outcome.status, 2) << outcome.err;
+    EXPECT_NE(outcome.err.find("velmorantix: cannot read the settings file " + path.string() +
+                               ": " + GetParam().reason +
+                               "; the defaults are used and the file is left as it is\n"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_NE(outcome.err.find("cannot open the window"), std::string::npos)
+        << "the run went on past the settings: " << outcome.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableSettingsTest,
+    ::testing::Values(
+        UnreadableSettings{"Fifo", testing::makeFifo, "it is a FIFO, not a regular file"},
+        UnreadableSettings{"LinkToDevZero", testing::makeZeroLink,
+                           "it is a device, not a regular file"},
+        UnreadableSettings{"Folder", testing::makeFolder, "it is a folder"},
+        UnreadableSettings{"HugeFile",
+                           [](const auto& path) { testing::makeSparse(path, off_t{80} << 20); },
+                           "it is 83886080 bytes, more than 65536"},
+        UnreadableSettings{"LineTooLong",
+                           [](const auto& path) {
+                               testing::makeText(path, "scale = 3\n# " + std::string(5000, 'x') +
+                                                           "\nvolume = 20\n");
+                           },
+                           "line 2 is longer than 4096 bytes"}),
+    [](const auto& test) { return std::string(test.param.kind); });
+
+TEST(WindowConfig, ControlCharactersOfAValueAreEscapedInTheWarning) {
+    std::vector<std::string> warnings;
+    ConfigFile::parse("scale = \x1b[2J9\nco\x07lour = " + std::string(300, 'g') + "\n",
+                      "velmorantix.conf", warnings);
+    const std::vector<std::string> expected = {
+        "velmorantix.conf:1: scale wants a whole number from 1 to 8, not '\\x1B[2J9'; the default "
+        "is used",
+        "velmorantix.conf:2: unknown setting 'co\\x07lour' (kept in the file)",
+    };
+    EXPECT_EQ(warnings, expected);
+}
+
+// A file that was there but could not be read is never replaced by the game's few changes.
+TEST(WindowConfig, AFileThatCouldNotBeReadIsNotWrittenBack) {
+    testing::TempFolder folder("config");
+    const std::string before = "volume = 30\n# " + std::string(5000, 'x') + "\nmute = true\n";
+    folder.write("velmorantix.conf", before);
+    std::vector<std::string> warnings;
+    ConfigFile file = ConfigFile::read(folder / "velmorantix.conf", warnings);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(file.settings().volume, BeeperVoice::kDefaultVolume) << "the defaults are used";
+    keepChanges(file, InGameChanges{true, std::nullopt, std::nullopt, std::nullopt});
+    EXPECT_EQ(file.save(folder / "velmorantix.conf"), "");
+    EXPECT_EQ(folder.read("velmorantix.conf"), before);
 }
 
 }  // namespace
