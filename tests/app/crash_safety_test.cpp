@@ -280,5 +280,63 @@ TEST_F(CrashSafetyTest, AFullDiskIsErr61AndKeepsTheOldRecord) {
     }
 }
 
+// The disk fills up during play, at a bonus log line: the game's fault report (ERR=61), but the
+// log keeps whole lines only and the record is saved first, with the bonuses of the lines that
+// were logged. The file-size limit falls at line ends and inside lines, always past the record's
+// size, so only the log meets it.
+TEST_F(CrashSafetyTest, AFullDiskDuringPlayKeepsTheSessionAndWholeLogLines) {
+    const std::string start = recordBytes({15000, 0, 4, 5, 0, 0, 0, 6, 0, 0, 0, 0, 0});
+    std::ofstream(folder_ / "demo.txt", std::ios::binary) << "line 3\nkey 1 $\n";
+    LaunchOptions play = save();
+    play.arguments[2] = (folder_ / "demo.txt").string();
+    play.arguments.insert(play.arguments.end(), {"--max-passes", "100000"});
+    putRecord(start);
+    ASSERT_EQ(runProgram(play).status, 0);
+    std::ifstream in(data() / "VELMO1.DAT", std::ios::binary);
+    const std::string wholeLog{std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::size_t> lineEnds;
+    for (auto at = wholeLog.find('\n'); at != std::string::npos; at = wholeLog.find('\n', at + 1))
+        lineEnds.push_back(at + 1);
+    ASSERT_GE(lineEnds.size(), 30u) << "too few bonuses to fill the disk with:\n" << wholeLog;
+
+    for (const std::size_t line : {14, 17, 22, 25}) {
+        for (const std::size_t past : {0, 1, 4}) {
+            const rlim_t limit = lineEnds[line] + past;
+            SCOPED_TRACE("file-size limit " + std::to_string(limit));
+            ASSERT_GT(limit, 117u) << "the record would not fit";
+            putRecord(start);
+            play.fileSizeLimit = limit;
+            const ProgramOutcome outcome = runProgram(play);
+            ASSERT_TRUE(outcome.exited) << "ended by signal " << outcome.signal;
+            EXPECT_EQ(outcome.status, 1) << outcome.err;
+            EXPECT_NE(outcome.err.find("ディスクに書き込むスペースがありません(ERR=61)"),
+                      std::string::npos)
+                << outcome.err;
+            EXPECT_NE(outcome.err.find("VELMO1.DAT: File too large; the record VELCOIN.DAT was "
+                                       "saved first"),
+                      std::string::npos)
+                << outcome.err;
+
+            std::ifstream cut(data() / "VELMO1.DAT", std::ios::binary);
+            const std::string log{std::istreambuf_iterator<char>(cut), {}};
+            EXPECT_EQ(log, wholeLog.substr(0, lineEnds[line])) << "the log ends inside a line";
+            // A bonus is counted after its lines are logged: the one being logged is not.
+            int big = 0;
+            int regular = 0;
+            for (std::size_t at = 0; at < log.size(); at = log.find('\n', at) + 1) {
+                const std::string_view entry = std::string_view(log).substr(at, 8);
+                big += entry.ends_with(" 777");
+                regular += entry.ends_with(" REG");
+            }
+            if (log.ends_with(" REG\r\n")) --regular;
+            const std::vector<int> saved = testing::recordValues(savedRecord());
+            ASSERT_EQ(saved.size(), 13u) << savedRecord();
+            EXPECT_EQ(saved[2], 4 + big) << savedRecord();
+            EXPECT_EQ(saved[3], 5 + regular) << savedRecord();
+            EXPECT_TRUE(leftovers().empty()) << "the program's temporary files are removed";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velmo

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <thread>
 
 #include "program_run.h"
@@ -36,6 +37,14 @@ void writeFile(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// Whether the process sleeps (in a write to a full pipe, a wait in open).
+bool sleeping(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string all{std::istreambuf_iterator<char>(in), {}};
+    const auto close = all.rfind(')');
+    return close != std::string::npos && close + 2 < all.size() && all[close + 2] == 'S';
+}
+
 class DataFolderTest : public ::testing::Test {
 protected:
     void SetUp() override { writeFile(folder_ / "quit.txt", "line 3\nkey 1 /\n"); }
@@ -51,12 +60,6 @@ protected:
         const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
         ::close(fd);
         return held;
-    }
-    static bool sleeping(pid_t pid) {
-        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-        std::string all{std::istreambuf_iterator<char>(in), {}};
-        const auto close = all.rfind(')');
-        return close != std::string::npos && close + 2 < all.size() && all[close + 2] == 'S';
     }
     void putFiles(const std::filesystem::path& at) const {
         std::filesystem::create_directories(at);
@@ -116,29 +119,57 @@ protected:
     bool mounted_ = false;
 };
 
+// A program held mid-session by its trace, a FIFO that is not read until release().
+class HeldProgram {
+public:
+    HeldProgram(LaunchOptions options, const std::filesystem::path& fifo) : fifo_(fifo) {
+        if (::mkfifo(fifo.c_str(), 0644) != 0) return;
+        options.arguments.insert(options.arguments.end(), {"--trace", fifo.string()});
+        program_.emplace(options);
+        reader_ = ::open(fifo.c_str(), O_RDONLY);
+    }
+    ~HeldProgram() {
+        if (reader_ >= 0) ::close(reader_);
+    }
+    HeldProgram(const HeldProgram&) = delete;
+    HeldProgram& operator=(const HeldProgram&) = delete;
+
+    // Whether it is held: the pipe full and the program asleep in its write.
+    bool held() const {
+        if (reader_ < 0) return false;
+        int queued = 0;
+        for (int tries = 0; tries < 4000; ++tries) {
+            if (::ioctl(reader_, FIONREAD, &queued) != 0) return false;
+            if (queued >= 60'000 && sleeping(program_->pid())) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    // Reads the trace to its end and waits for the program.
+    ProgramOutcome release() {
+        char buffer[65536];
+        while (::read(reader_, buffer, sizeof buffer) > 0) {
+        }
+        return program_->wait();
+    }
+
+private:
+    std::filesystem::path fifo_;
+    std::optional<RunningProgram> program_;
+    int reader_ = -1;
+};
+
 // A second program on the same folder is refused at once and touches nothing; the first goes on
-// as it would alone. The first plays its demonstration and is held mid-session by its trace, a
-// FIFO that is not read until the second has been tried.
+// as it would alone.
 TEST_F(DataFolderTest, ASecondProgramOnTheSameFolderIsRefused) {
     putFiles(data());
     writeFile(data() / "VELCOIN.DAT", recordBytes({15000, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}));
     writeFile(folder_ / "demo.txt", "line 3\nkey 1 $\n");
-    const std::filesystem::path fifo = folder_ / "trace.fifo";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     LaunchOptions first = quitAtOnce(data());
     first.arguments[2] = (folder_ / "demo.txt").string();
-    first.arguments.insert(first.arguments.end(),
-                           {"--trace", fifo.string(), "--max-passes", "20000"});
-    RunningProgram running(first);
-    const int reader = ::open(fifo.c_str(), O_RDONLY);
-    ASSERT_GE(reader, 0);
-    // Held once the pipe is full and the program sleeps in its write.
-    int queued = 0;
-    for (int tries = 0; tries < 4000 && (queued < 60'000 || !sleeping(running.pid())); ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_EQ(::ioctl(reader, FIONREAD, &queued), 0);
-    }
-    ASSERT_GE(queued, 60'000) << "the first program was not held by its trace";
+    first.arguments.insert(first.arguments.end(), {"--max-passes", "20000"});
+    HeldProgram running(first, folder_ / "trace.fifo");
+    ASSERT_TRUE(running.held()) << "the first program was not held by its trace";
     const std::string record = readFile(data() / "VELCOIN.DAT");
     const std::string log = readFile(data() / "VELMO1.DAT");
 
@@ -161,16 +192,54 @@ TEST_F(DataFolderTest, ASecondProgramOnTheSameFolderIsRefused) {
         EXPECT_EQ(readFile(data() / "VELMO1.DAT"), log);
     }
 
-    char buffer[65536];
-    while (::read(reader, buffer, sizeof buffer) > 0) {
-    }
-    ::close(reader);
-    const ProgramOutcome outcome = running.wait();
+    const ProgramOutcome outcome = running.release();
     ASSERT_TRUE(outcome.exited && outcome.status == 0) << outcome.err;
     // Once the first has ended the folder is free again.
     writeFile(data() / "VELCOIN.DAT", kOldRecord);
     EXPECT_EQ(runProgram(quitAtOnce(data())).status, 0);
     EXPECT_EQ(readFile(data() / "VELCOIN.DAT"), kNewRecord);
+}
+
+// The lock file deleted while a program plays: a second program is refused all the same (the
+// lock is on the folder itself), and the first saves its session at its quit key as if alone.
+TEST_F(DataFolderTest, DeletingTheLockFileLetsNoSecondProgramIn) {
+    putFiles(data());
+    const std::string start = recordBytes({15000, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0});
+    writeFile(data() / "VELCOIN.DAT", start);
+    writeFile(folder_ / "demo.txt", "line 3\nkey 1 $\nkey 20000 /\n");
+    LaunchOptions first = quitAtOnce(data());
+    first.arguments[2] = (folder_ / "demo.txt").string();
+    HeldProgram running(first, folder_ / "trace.fifo");
+    ASSERT_TRUE(running.held()) << "the first program was not held by its trace";
+    ASSERT_TRUE(std::filesystem::remove(data() / ".velmorantix.lock"));
+
+    const ProgramOutcome refused = runProgram(quitAtOnce(data()));
+    EXPECT_EQ(refused.status, 2) << refused.err;
+    EXPECT_NE(refused.err.find("the data folder " + data().string() +
+                               " is in use by another velmorantix"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(readFile(data() / "VELCOIN.DAT"), start);
+
+    const ProgramOutcome outcome = running.release();
+    ASSERT_TRUE(outcome.exited) << "ended by signal " << outcome.signal;
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err.find("ERR="), std::string::npos) << outcome.err;
+    const std::vector<int> saved = testing::recordValues(readFile(data() / "VELCOIN.DAT"));
+    ASSERT_EQ(saved.size(), 13u);
+    EXPECT_NE(saved, testing::recordValues(start)) << "the session was not saved";
+}
+
+// A record with a second name: the save puts the new record in the folder's name by a rename,
+// and the other name keeps the old record whole.
+TEST_F(DataFolderTest, ARecordWithASecondNameIsReplacedAndTheOtherNameKeepsTheOldOne) {
+    putFiles(data());
+    ASSERT_NO_THROW(std::filesystem::create_hard_link(data() / "VELCOIN.DAT", folder_ / "copy"));
+    const ProgramOutcome outcome = runProgram(quitAtOnce(data()));
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(readFile(data() / "VELCOIN.DAT"), kNewRecord);
+    EXPECT_EQ(readFile(folder_ / "copy"), kOldRecord);
+    EXPECT_EQ(std::filesystem::hard_link_count(data() / "VELCOIN.DAT"), 1u);
 }
 
 // A signal ends a program waiting in open (here for a FIFO's other end): the call is interrupted,
