@@ -6,8 +6,10 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -37,12 +39,23 @@ void writeFile(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// Whether the process sleeps (in a write to a full pipe, a wait in open).
-bool sleeping(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string all{std::istreambuf_iterator<char>(in), {}};
-    const auto close = all.rfind(')');
-    return close != std::string::npos && close + 2 < all.size() && all[close + 2] == 'S';
+// Whether the process is blocked in the system call `number` (a write to a full pipe, an open
+// that waits for a FIFO's other end).
+bool blockedIn(pid_t pid, long number) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    long now = -1;
+    return in >> now && now == number;
+}
+
+// Polls for a state the program reaches by itself; the bound only ends a test that went wrong.
+template <typename Reached>
+bool awaitState(Reached reached) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!reached()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 class DataFolderTest : public ::testing::Test {
@@ -55,7 +68,7 @@ protected:
     std::filesystem::path data() const { return folder_ / "data"; }
     // Whether a program holds the data folder's lock.
     bool folderLocked() const {
-        const int fd = ::open((data() / ".velmorantix.lock").c_str(), O_RDONLY | O_CREAT, 0644);
+        const int fd = ::open(data().c_str(), O_RDONLY | O_DIRECTORY);
         if (fd < 0) return false;
         const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
         ::close(fd);
@@ -137,13 +150,11 @@ public:
     // Whether it is held: the pipe full and the program asleep in its write.
     bool held() const {
         if (reader_ < 0) return false;
-        int queued = 0;
-        for (int tries = 0; tries < 4000; ++tries) {
-            if (::ioctl(reader_, FIONREAD, &queued) != 0) return false;
-            if (queued >= 60'000 && sleeping(program_->pid())) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
+        return awaitState([this] {
+            int queued = 0;
+            return ::ioctl(reader_, FIONREAD, &queued) == 0 && queued >= 60'000 &&
+                   blockedIn(program_->pid(), SYS_write);
+        });
     }
     // Reads the trace to its end and waits for the program.
     ProgramOutcome release() {
@@ -254,12 +265,9 @@ TEST_F(DataFolderTest, ASignalEndsAWaitInOpen) {
         options.arguments.insert(options.arguments.end(), {"--trace", fifo.string()});
         RunningProgram running(options);
         // The program has locked the folder and sleeps: it waits in the open of the trace.
-        bool waiting = false;
-        for (int tries = 0; tries < 2000 && !waiting; ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            waiting = folderLocked() && sleeping(running.pid());
-        }
-        ASSERT_TRUE(waiting) << "the program did not lock the folder and wait in open";
+        ASSERT_TRUE(awaitState([&] {
+            return folderLocked() && blockedIn(running.pid(), SYS_openat);
+        })) << "the program did not lock the folder and wait in open";
         ::kill(running.pid(), signal);
         const ProgramOutcome outcome = running.wait();
         ASSERT_TRUE(outcome.exited) << "ended by signal " << outcome.signal;
