@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <sstream>
 
 #include "program_run.h"
 #include "support/temp_folder.h"
@@ -354,10 +355,10 @@ TEST_F(CrashSafetyTest, AFullDiskDuringPlayKeepsTheSessionAndWholeLogLines) {
             // A bonus is counted after its lines are logged: the one being logged is not.
             int big = 0;
             int regular = 0;
-            for (std::size_t at = 0; at < log.size(); at = log.find('\n', at) + 1) {
-                const std::string_view entry = std::string_view(log).substr(at, 8);
-                big += entry.ends_with(" 777");
-                regular += entry.ends_with(" REG");
+            std::istringstream lines(log);
+            for (std::string entry; std::getline(lines, entry);) {
+                big += entry.ends_with(" 777\r");
+                regular += entry.ends_with(" REG\r");
             }
             if (log.ends_with(" REG\r\n")) --regular;
             const std::vector<int> saved = testing::recordValues(savedRecord());
