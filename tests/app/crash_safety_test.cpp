@@ -36,12 +36,17 @@ public:
         std::vector<char*> argv;
         for (std::string& word : arguments) argv.push_back(word.data());
         argv.push_back(nullptr);
+        std::vector<std::string> variables = untracedLeakCheck();
+        std::vector<char*> envp;
+        for (std::string& variable : variables) envp.push_back(variable.data());
+        envp.push_back(nullptr);
         const int devNull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(devNull, STDOUT_FILENO);
             ::dup2(devNull, STDERR_FILENO);
-            if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0) ::execv(argv[0], argv.data());
+            if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) == 0)
+                ::execve(argv[0], argv.data(), envp.data());
             ::_exit(127);
         }
         ::close(devNull);
@@ -106,6 +111,21 @@ public:
     }
 
 private:
+    // The test's environment, but a sanitized build's leak check, which must trace the program
+    // itself, is left to the untraced runs.
+    static std::vector<std::string> untracedLeakCheck() {
+        std::vector<std::string> variables;
+        bool set = false;
+        for (char** variable = environ; *variable; ++variable) {
+            variables.emplace_back(*variable);
+            if (variables.back().starts_with("ASAN_OPTIONS=")) {
+                variables.back() += ":detect_leaks=0";
+                set = true;
+            }
+        }
+        if (!set) variables.emplace_back("ASAN_OPTIONS=detect_leaks=0");
+        return variables;
+    }
     bool writesTheTemporaryRecord(int fd) const {
         std::error_code error;
         const auto file = std::filesystem::read_symlink(
