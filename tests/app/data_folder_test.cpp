@@ -294,6 +294,27 @@ TEST_F(DataFolderTest, RoomForTheLogButNotForTheRecordIsFoundBeforeThePlay) {
     EXPECT_EQ(readFile(data() / "VELMO1.DAT"), kOldLog);
 }
 
+// The disk fills up while the game plays: the quit key still saves the session, into the space
+// start-up reserved for the record.
+TEST_F(DataFolderTest, ADiskFilledDuringPlayStillTakesTheSave) {
+    if (!mountSmallDisk("size=256k")) GTEST_SKIP() << "cannot mount a small disk";
+    putFiles(data());
+    const std::string start = recordBytes({15000, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0});
+    writeFile(data() / "VELCOIN.DAT", start);
+    writeFile(folder_ / "demo.txt", "line 3\nkey 1 $\nkey 20000 /\n");
+    LaunchOptions play = quitAtOnce(data());
+    play.arguments[2] = (folder_ / "demo.txt").string();
+    HeldProgram running(play, folder_ / "trace.fifo");
+    ASSERT_TRUE(running.held()) << "the program was not held by its trace";
+    fillWithBytes();
+    const ProgramOutcome outcome = running.release();
+    ASSERT_TRUE(outcome.exited) << "ended by signal " << outcome.signal;
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    const std::vector<int> saved = testing::recordValues(readFile(data() / "VELCOIN.DAT"));
+    ASSERT_EQ(saved.size(), 13u);
+    EXPECT_NE(saved, testing::recordValues(start)) << "the session was not saved";
+}
+
 // A data folder whose path is so long that a file's whole path inside it passes PATH_MAX: its
 // files are reached through the folder, by their names alone, and the save works.
 TEST_F(DataFolderTest, AFolderPathNearPathMaxSavesAsAnyOther) {
