@@ -2,7 +2,6 @@
 // posterior, and the making and calibration of the table.
 #include "app/estimate_command.h"
 
-#include <unistd.h>
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -16,6 +15,7 @@
 
 #include "analysis/calibration.h"
 #include "app/option_table.h"
+#include "platform/output_file.h"
 
 namespace velmo {
 namespace {
@@ -157,27 +157,22 @@ std::string cellName(const sim::Cell& cell, bool typeKnown) {
                            std::to_string(cell.setting);
 }
 
-bool saveTable(const analysis::LikelihoodTable& table, const std::string& path, std::ostream& err) {
+// The table's file, made ready before the table is made, so that a long run does not end in a
+// file that cannot be written. Its folder is made when missing (the cache's).
+std::string openTableFile(const std::string& path, OutputFile& file) {
     std::error_code ec;
     const std::filesystem::path target(path);
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    // Written beside and renamed, so a run stopped halfway leaves no half table to be read.
-    const std::string temporary = path + ".part-" + std::to_string(::getpid());
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        writeLikelihoodTable(file, table);
-        file.flush();
-        if (!file) {
-            err << "velmorantix: cannot write the likelihood table " << temporary << "\n";
-            std::filesystem::remove(temporary, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        err << "velmorantix: cannot write the likelihood table " << path << ": " << ec.message()
+    const std::string problem = file.open(path);
+    return problem.empty() ? "" : "cannot write the likelihood table " + path + ": " + problem;
+}
+
+// Written whole or not at all, so a run stopped halfway leaves no half table to be read.
+bool saveTable(const analysis::LikelihoodTable& table, OutputFile& file, std::ostream& err) {
+    writeLikelihoodTable(file.stream(), table);
+    if (const std::string problem = file.close(); !problem.empty()) {
+        err << "velmorantix: cannot write the likelihood table " << file.path() << ": " << problem
             << "\n";
-        std::filesystem::remove(temporary, ec);
         return false;
     }
     return true;
@@ -219,8 +214,12 @@ std::optional<analysis::LikelihoodTable> loadTable(const EstimateOptions& o, std
         }
         err << "velmorantix: the cached likelihood table " << path << why << "; making it again\n";
     }
+    OutputFile cache;
+    const std::string problem = openTableFile(path, cache);
+    if (!problem.empty()) err << "velmorantix: " << problem << "\n";
     analysis::LikelihoodTable table = makeTable(o, err);
-    if (saveTable(table, path, err)) err << "velmorantix: kept in " << path << "\n";
+    if (problem.empty() && saveTable(table, cache, err))
+        err << "velmorantix: kept in " << path << "\n";
     return table;
 }
 
@@ -280,9 +279,14 @@ int runEstimate(const EstimateOptions& o, std::ostream& out, std::ostream& err) 
 }
 
 int runMakeTable(const EstimateOptions& o, std::ostream& err) {
-    const analysis::LikelihoodTable table = makeTable(o, err);
     const std::string path = o.tableFile.empty() ? analysis::cachedTablePath(o.table) : o.tableFile;
-    if (!saveTable(table, path, err)) return 2;
+    OutputFile file;
+    if (const std::string problem = openTableFile(path, file); !problem.empty()) {
+        err << "velmorantix: " << problem << "\n";
+        return 2;
+    }
+    const analysis::LikelihoodTable table = makeTable(o, err);
+    if (!saveTable(table, file, err)) return 2;
     err << "velmorantix: kept in " << path << "\n";
     return 0;
 }

@@ -2,7 +2,6 @@
 // trace, the screenshot and the beeper's sound.
 #include "app/headless_run.h"
 
-#include <fstream>
 #include <memory>
 
 #include "app/machine_session.h"
@@ -20,22 +19,36 @@ namespace {
 // The window's rate, so the file holds what the window plays.
 constexpr int kAudioSampleRate = BeeperVoice::kSampleRate;
 
-void writeScreenshot(const Options& options, const ScreenServices& screen, const SystemFont& font,
+// The screenshot and the sound are written at the end, but their files are made ready before the
+// menu, so that a file that cannot be written is found before anything is played.
+std::string openOutputs(const Options& options, OutputFile& screenshot, OutputFile& audio) {
+    if (!options.screenshot.empty()) {
+        if (const std::string problem = screenshot.open(options.screenshot); !problem.empty())
+            return "cannot write the picture " + options.screenshot + ": " + problem;
+    }
+    if (!options.audioOut.empty()) {
+        if (const std::string problem = audio.open(options.audioOut); !problem.empty())
+            return "cannot write the sound " + options.audioOut + ": " + problem;
+    }
+    return "";
+}
+
+void writeScreenshot(OutputFile& file, const ScreenServices& screen, const SystemFont& font,
                      std::ostream& err, int& status) {
     std::vector<std::uint32_t> picture(kFramePixels);
     composeScreen(screen, font, true, picture.data());
     try {
-        writePng(options.screenshot, picture.data(), kFrameWidth, kFrameHeight);
+        writePng(file, picture.data(), kFrameWidth, kFrameHeight);
     } catch (const std::exception& error) {
         err << "velmorantix: " << error.what() << "\n";
         if (status == 0) status = 2;
     }
 }
 
-void writeAudio(const Options& options, const BeeperRecording& recording, std::ostream& err,
+void writeAudio(OutputFile& file, const BeeperRecording& recording, std::ostream& err,
                 int& status) {
     try {
-        WavWriter wav(options.audioOut, kAudioSampleRate);
+        WavWriter wav(file, kAudioSampleRate, recording.sampleCount(kAudioSampleRate));
         recording.renderTo(
             [&wav](const std::int16_t* samples, std::size_t count) { wav.append(samples, count); },
             kAudioSampleRate);
@@ -44,6 +57,12 @@ void writeAudio(const Options& options, const BeeperRecording& recording, std::o
         err << "velmorantix: " << error.what() << "\n";
         if (status == 0) status = 2;
     }
+}
+
+void report(const std::string& problem, std::ostream& err, int& status) {
+    if (problem.empty()) return;
+    err << "velmorantix: " << problem << "\n";
+    if (status == 0) status = 2;
 }
 
 }  // namespace
@@ -57,6 +76,11 @@ int runHeadless(const Options& options, std::ostream& err, const std::atomic<boo
         err << "velmorantix: " << problem << "\n";
         return 2;
     }
+    OutputFile screenshot, audio;
+    if (const std::string problem = openOutputs(options, screenshot, audio); !problem.empty()) {
+        err << "velmorantix: " << problem << "\n";
+        return 2;
+    }
 
     ProgramClock clock;
     HeadlessMusic music(clock);
@@ -65,7 +89,7 @@ int runHeadless(const Options& options, std::ostream& err, const std::atomic<boo
     MachineSession session(options, std::move(inputs.script), *inputs.files, clock, music.player(),
                            options.trace.empty() ? nullptr : &inputs.trace.stream(),
                            [&clock] { return clock.now() / 1'000'000; });
-    if (!options.record.empty()) session.recordTo(inputs.record);
+    if (!options.record.empty()) session.recordTo(inputs.record.stream());
 
     int status = 0;
     switch (session.run(stopRequested, err)) {
@@ -80,12 +104,12 @@ int runHeadless(const Options& options, std::ostream& err, const std::atomic<boo
         default:
             break;
     }
-    if (inputs.font) writeScreenshot(options, session.screen(), *inputs.font, err, status);
-    if (!options.audioOut.empty()) writeAudio(options, recording, err, status);
-    if (const std::string problem = closeTrace(options, inputs.trace); !problem.empty()) {
-        err << "velmorantix: " << problem << "\n";
-        if (status == 0) status = 2;
-    }
+    // An output that failed on the way (a full disk, a reader gone from a pipe) did not stop the
+    // game, which ended as it would have, saved; the failure is said now.
+    if (inputs.font) writeScreenshot(screenshot, session.screen(), *inputs.font, err, status);
+    if (!options.audioOut.empty()) writeAudio(audio, recording, err, status);
+    report(closeTrace(options, inputs.trace), err, status);
+    report(closeRecord(options, inputs.record), err, status);
     return status;
 }
 

@@ -198,10 +198,10 @@ std::string checkOutputs(const Options& options, const std::filesystem::path& fo
     return "";
 }
 
-std::string openRecord(const Options& options, std::ofstream& record) {
+std::string openRecord(const Options& options, OutputFile& record) {
     if (options.record.empty()) return "";
-    record.open(options.record, std::ios::binary | std::ios::trunc);
-    return record ? "" : "cannot write the record " + options.record;
+    const std::string problem = record.open(options.record);
+    return problem.empty() ? "" : "cannot write the record " + options.record + ": " + problem;
 }
 
 // The time of day a run starts at: the command line's, else the script's; a recorded run
@@ -215,9 +215,8 @@ std::optional<TimeOfDay> startTime(const Options& options, const ScriptPlayer& s
 
 std::string openTrace(const Options& options, OutputFile& trace) {
     if (options.trace.empty()) return "";
-    const int error = trace.open(options.trace);
-    return error == 0 ? ""
-                      : "cannot write the trace " + options.trace + ": " + std::strerror(error);
+    const std::string problem = trace.open(options.trace);
+    return problem.empty() ? "" : "cannot write the trace " + options.trace + ": " + problem;
 }
 
 }  // namespace
@@ -235,9 +234,14 @@ std::string prepareRun(const Options& options, const UserGlyphTable& glyphs, boo
 
 std::string closeTrace(const Options& options, OutputFile& trace) {
     if (!trace.isOpen()) return "";
-    const int error = trace.close();
-    return error == 0 ? ""
-                      : "cannot write the trace " + options.trace + ": " + std::strerror(error);
+    const std::string problem = trace.close();
+    return problem.empty() ? "" : "cannot write the trace " + options.trace + ": " + problem;
+}
+
+std::string closeRecord(const Options& options, OutputFile& record) {
+    if (!record.isOpen()) return "";
+    const std::string problem = record.close();
+    return problem.empty() ? "" : "cannot write the record " + options.record + ": " + problem;
 }
 
 struct MachineSession::Parts {

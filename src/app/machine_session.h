@@ -13,10 +13,10 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "app/output_file.h"
 #include "app/script.h"
 #include "host_output/system_font.h"
 #include "platform/file_services.h"
+#include "platform/output_file.h"
 #include "platform/program_clock.h"
 #include "platform/user_glyphs.h"
 
@@ -35,8 +35,8 @@ struct RunInputs {
     std::filesystem::path folder;
     std::unique_ptr<FileServices> files;
     std::unique_ptr<SystemFont> font;
-    OutputFile trace;
-    std::ofstream record;  // open when --record names a file
+    OutputFile trace;   // open when --trace names a file
+    OutputFile record;  // open when --record names a file
 };
 
 // Loads the font a run draws with; the message when it cannot, or "". Each build has its own: the
@@ -52,6 +52,8 @@ std::string prepareRun(const Options& options, const UserGlyphTable& glyphs, boo
 
 // Closes the trace when there is one: "" when every line was written, else the message.
 std::string closeTrace(const Options& options, OutputFile& trace);
+// The same for the record of the session (--record).
+std::string closeRecord(const Options& options, OutputFile& record);
 
 enum class SessionEnd {
     noAnswer,   // no answer came for the menu: nothing was loaded or saved

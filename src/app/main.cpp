@@ -11,9 +11,9 @@
 #include "app/estimate_command.h"
 #include "app/graph_command.h"
 #include "app/headless_run.h"
-#include "app/output_file.h"
 #include "app/simulate_command.h"
 #include "display/glyph_artwork.h"
+#include "platform/output_file.h"
 #include "window/window_run.h"
 
 namespace {
@@ -40,7 +40,37 @@ void installStopHandlers() {
     ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
+// The commands without a game (simulate, estimate, graph) end at SIGINT, SIGTERM or SIGHUP as
+// the signal ends a program, but first remove the temporary files of the outputs they had not
+// finished, so that nothing of a stopped run is left in the folders.
+extern "C" void endAtSignal(int signal) {
+    velmo::removeUnfinishedOutputs();
+    ::raise(signal);  // SA_RESETHAND: the default action now
+}
+
+void installEndHandlers() {
+    struct sigaction end {};
+    end.sa_handler = endAtSignal;
+    sigemptyset(&end.sa_mask);
+    end.sa_flags = SA_RESETHAND;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &end, nullptr);
+}
+
+// An output whose reader has gone (a pipe to `head`) is a failed write with EPIPE, said with the
+// output's name at the end, not a death by SIGPIPE that loses the session.
+void ignoreBrokenPipes() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, nullptr);
+}
+
 int run(const std::vector<std::string>& arguments) {
+    ignoreBrokenPipes();
+    const bool tool =
+        !arguments.empty() && (arguments.front() == "simulate" || arguments.front() == "estimate" ||
+                               arguments.front() == "graph");
+    if (tool) installEndHandlers();
     if (!arguments.empty() && arguments.front() == "simulate") {
         return velmo::runSimulateCommand({arguments.begin() + 1, arguments.end()}, std::cout,
                                          std::cerr);

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -15,6 +14,7 @@
 #include "app/simulate_graph.h"
 #include "app/simulate_parts.h"
 #include "graphs/graph_file.h"
+#include "platform/output_file.h"
 #include "sim/cell_summary.h"
 #include "sim/compact_table.h"
 #include "sim/simulated_machine.h"
@@ -259,21 +259,21 @@ std::string plural(long long n, const std::string& one) {
     return std::to_string(n) + " " + one + (n == 1 ? "" : "s");
 }
 
-// The one machine's trace, then its table like any other run's.
+// The one machine's trace, then its table like any other run's. The trace takes its name only
+// when the day is played to its end.
 int traceOneMachine(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
-    std::ofstream file(o.trace, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        err << "velmorantix: cannot write the trace " << o.trace << "\n";
+    OutputFile file;
+    if (const std::string problem = file.open(o.trace); !problem.empty()) {
+        err << "velmorantix: cannot write the trace " << o.trace << ": " << problem << "\n";
         return 2;
     }
     const sim::Cell cell{o.machineTypes.front(), o.settings.front()};
-    const sim::DayPlan day{o.games, o.checkInvariants, &file, o.player, nullptr};
+    const sim::DayPlan day{o.games, o.checkInvariants, &file.stream(), o.player, nullptr};
     const sim::MachineStats stats =
         sim::simulateMachine({cell.machineType, cell.setting, o.seed}, day,
                              sim::playerSeed(cell.machineType, cell.setting, o.seed, 0));
-    file.flush();
-    if (!file) {
-        err << "velmorantix: cannot write the trace " << o.trace << "\n";
+    if (const std::string problem = file.close(); !problem.empty()) {
+        err << "velmorantix: cannot write the trace " << o.trace << ": " << problem << "\n";
         return 2;
     }
     if (stats.breach) {
@@ -293,7 +293,7 @@ int traceOneMachine(const SimulateOptions& o, std::ostream& out, std::ostream& e
 bool prepareGraph(const SimulateOptions& o, sim::SimulationPlan& plan, SimulationGraph& graph,
                   std::ostream& err) {
     plan.courseEvery = courseStep(o.games);
-    if (const std::string why = graphs::checkGraphWritable(o.graph); !why.empty()) {
+    if (const std::string why = graphs::openGraph(*graph.file, o.graph); !why.empty()) {
         err << "velmorantix: cannot write the graph " << o.graph << ": " << why << "\n";
         return false;
     }

@@ -66,7 +66,7 @@ std::string writeSimulationGraph(const SimulationGraph& graph,
             "a player's day: " + graphs::tickLabel(static_cast<double>(band.overlay->lastGame())) +
             " games, " + graphs::tickLabel(static_cast<double>(band.overlay->medals.back()), true);
     }
-    return graphs::writeBandGraph(band, graph.path);
+    return graphs::writeBandGraph(band, *graph.file);
 }
 
 }  // namespace velmo

@@ -2,6 +2,7 @@
 // one machine type, turned into percentile bands and a histogram of the day's results.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,9 +22,11 @@ struct SimulationGraph {
     std::optional<graphs::DayCourse> overlay;  // a player's day, read before the run
     long long machines = 0;
     long long games = 0;
+    // The picture's file, made ready before the run (graphs::openGraph).
+    std::shared_ptr<OutputFile> file = std::make_shared<OutputFile>();
 };
 
-// Draws the graph of every cell of `result`; the empty string, or why it failed.
+// Draws the graph of every cell of `result` into its file; the empty string, or why it failed.
 std::string writeSimulationGraph(const SimulationGraph& graph, const sim::SimulationResult& result);
 
 }  // namespace velmo

@@ -221,8 +221,8 @@ void paintBandGraph(cairo_t* cr, const BandGraph& g) {
     }
 }
 
-std::string writeBandGraph(const BandGraph& g, const std::string& path) {
-    return writeGraph(path, bandPage(g.panels.size()), [&](cairo_t* cr) { paintBandGraph(cr, g); });
+std::string writeBandGraph(const BandGraph& g, OutputFile& file) {
+    return writeGraph(file, bandPage(g.panels.size()), [&](cairo_t* cr) { paintBandGraph(cr, g); });
 }
 
 }  // namespace velmo::graphs

@@ -3,14 +3,10 @@
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace velmo::graphs {
@@ -25,7 +21,12 @@ bool endsWith(std::string text, const std::string& ending) {
 
 using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 
-SurfacePtr openSurface(GraphFormat format, const std::string& path, PageSize size) {
+cairo_status_t writeBytes(void* closure, const unsigned char* bytes, unsigned int size) {
+    return static_cast<OutputFile*>(closure)->write(bytes, size) ? CAIRO_STATUS_SUCCESS
+                                                                 : CAIRO_STATUS_WRITE_ERROR;
+}
+
+SurfacePtr openSurface(GraphFormat format, OutputFile& file, PageSize size) {
     switch (format) {
         case GraphFormat::png:
             return {cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
@@ -33,11 +34,12 @@ SurfacePtr openSurface(GraphFormat format, const std::string& path, PageSize siz
                                                static_cast<int>(std::lround(size.height))),
                     cairo_surface_destroy};
         case GraphFormat::svg:
-            return {cairo_svg_surface_create(path.c_str(), size.width, size.height),
+            return {cairo_svg_surface_create_for_stream(writeBytes, &file, size.width, size.height),
                     cairo_surface_destroy};
         case GraphFormat::pdf: {
-            SurfacePtr surface(cairo_pdf_surface_create(path.c_str(), size.width, size.height),
-                               cairo_surface_destroy);
+            SurfacePtr surface(
+                cairo_pdf_surface_create_for_stream(writeBytes, &file, size.width, size.height),
+                cairo_surface_destroy);
             // A fixed date, so the same day drawn twice gives the same bytes.
             cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE,
                                            "2000-01-01T00:00:00Z");
@@ -49,7 +51,7 @@ SurfacePtr openSurface(GraphFormat format, const std::string& path, PageSize siz
     return {nullptr, cairo_surface_destroy};
 }
 
-std::string paintAndFinish(GraphFormat format, cairo_surface_t* surface, const std::string& path,
+std::string paintAndFinish(GraphFormat format, cairo_surface_t* surface, OutputFile& file,
                            const Painter& paint) {
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
         return cairo_status_to_string(cairo_surface_status(surface));
@@ -59,7 +61,8 @@ std::string paintAndFinish(GraphFormat format, cairo_surface_t* surface, const s
     cairo_destroy(cr);
     if (drawn != CAIRO_STATUS_SUCCESS) return cairo_status_to_string(drawn);
     if (format == GraphFormat::png) {
-        const cairo_status_t written = cairo_surface_write_to_png(surface, path.c_str());
+        const cairo_status_t written =
+            cairo_surface_write_to_png_stream(surface, writeBytes, &file);
         if (written != CAIRO_STATUS_SUCCESS) return cairo_status_to_string(written);
     }
     cairo_surface_finish(surface);
@@ -67,10 +70,7 @@ std::string paintAndFinish(GraphFormat format, cairo_surface_t* surface, const s
     return finished == CAIRO_STATUS_SUCCESS ? "" : cairo_status_to_string(finished);
 }
 
-// The temporary name a picture is written under before it is renamed into place.
-std::string partName(const std::string& path) {
-    return path + ".part" + std::to_string(::getpid());
-}
+constexpr const char* kFormats = "the file name must end in .png, .svg or .pdf";
 
 }  // namespace
 
@@ -81,28 +81,35 @@ std::optional<GraphFormat> graphFormatOf(const std::string& path) {
     return std::nullopt;
 }
 
-std::string checkGraphWritable(const std::string& path) {
-    if (!graphFormatOf(path)) return "the file name must end in .png, .svg or .pdf";
-    const std::string part = partName(path);
-    std::FILE* file = std::fopen(part.c_str(), "wb");
-    if (!file) return std::strerror(errno);
-    std::fclose(file);
-    std::remove(part.c_str());
-    return "";
+std::string openGraph(OutputFile& file, const std::string& path) {
+    if (!graphFormatOf(path)) return kFormats;
+    return file.open(path);
+}
+
+std::string writeGraph(OutputFile& file, PageSize size, const Painter& paint) {
+    const auto format = graphFormatOf(file.path());
+    if (!format || !file.isOpen()) {
+        file.discard();
+        return kFormats;
+    }
+    std::string error;
+    {
+        SurfacePtr surface = openSurface(*format, file, size);
+        error = paintAndFinish(*format, surface.get(), file, paint);
+    }
+    if (!error.empty() && !file.failed()) {
+        file.discard();
+        return error;
+    }
+    // A write that failed is told by its own reason (a full disk), not Cairo's.
+    const std::string closed = file.close();
+    return closed.empty() ? error : closed;
 }
 
 std::string writeGraph(const std::string& path, PageSize size, const Painter& paint) {
-    const auto format = graphFormatOf(path);
-    if (!format) return "the file name must end in .png, .svg or .pdf";
-    const std::string part = partName(path);
-    std::string error;
-    {
-        SurfacePtr surface = openSurface(*format, part, size);
-        error = paintAndFinish(*format, surface.get(), part, paint);
-    }
-    if (error.empty() && std::rename(part.c_str(), path.c_str()) != 0) error = "cannot rename";
-    if (!error.empty()) std::remove(part.c_str());
-    return error;
+    OutputFile file;
+    if (const std::string problem = openGraph(file, path); !problem.empty()) return problem;
+    return writeGraph(file, size, paint);
 }
 
 }  // namespace velmo::graphs

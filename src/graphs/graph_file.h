@@ -1,5 +1,5 @@
-// A picture file drawn with Cairo: PNG, SVG or PDF by the file name's ending, written under a
-// temporary name and renamed at the end, so a failed drawing never leaves half a file.
+// A picture file drawn with Cairo: PNG, SVG or PDF by the file name's ending, written through the
+// one writer of output files, so a failed drawing never leaves half a file.
 #pragma once
 
 #include <cairo.h>
@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "platform/output_file.h"
 
 namespace velmo::graphs {
 
@@ -22,11 +24,14 @@ struct PageSize {
 
 using Painter = std::function<void(cairo_t*)>;
 
-// Whether a picture can be written at `path`, asked before a long run rather than after it:
-// the empty string, or why not. Leaves nothing behind.
-std::string checkGraphWritable(const std::string& path);
+// Makes `file` ready for a picture at `path`, before a long run rather than after it: the empty
+// string, or why it cannot be written.
+std::string openGraph(OutputFile& file, const std::string& path);
 
-// Paints the page and writes it to `path`; the empty string when it worked, else the reason.
+// Paints the page and writes it into `file`, made ready by openGraph, and closes it; the empty
+// string when it worked, else the reason.
+std::string writeGraph(OutputFile& file, PageSize size, const Painter& paint);
+// The same at `path`.
 std::string writeGraph(const std::string& path, PageSize size, const Painter& paint);
 
 }  // namespace velmo::graphs

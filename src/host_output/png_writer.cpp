@@ -2,12 +2,7 @@
 #include "host_output/png_writer.h"
 
 #include <png.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -47,39 +42,32 @@ std::vector<std::uint8_t> encode(const std::filesystem::path& file, const std::u
     return encoded;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* stream) const { std::fclose(stream); }
-};
-
-void writeAll(const std::filesystem::path& temporary, const std::vector<std::uint8_t>& bytes,
-              const std::filesystem::path& file) {
-    std::unique_ptr<std::FILE, FileCloser> stream(std::fopen(temporary.c_str(), "wb"));
-    if (!stream) fail(file, std::strerror(errno));
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream.get()) == bytes.size();
-    const bool closed = std::fclose(stream.release()) == 0;
-    if (!written || !closed) {
-        const std::string reason = std::strerror(errno);
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        fail(file, reason);
-    }
-}
-
 }  // namespace
 
-void writePng(const std::filesystem::path& file, const std::uint32_t* rgb, int width, int height) {
-    if (width <= 0 || height <= 0) fail(file, "the picture has no pixels");
-    const std::vector<std::uint8_t> bytes = encode(file, rgb, width, height);
-    std::filesystem::path temporary = file;
-    temporary += ".tmp" + std::to_string(getpid());
-    writeAll(temporary, bytes, file);
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        fail(file, error.message());
+void writePng(OutputFile& file, const std::uint32_t* rgb, int width, int height) {
+    const std::filesystem::path name(file.path());
+    if (width <= 0 || height <= 0) {
+        file.discard();
+        fail(name, "the picture has no pixels");
     }
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = encode(name, rgb, width, height);
+    } catch (const std::exception&) {
+        file.discard();
+        throw;
+    }
+    file.write(bytes.data(), bytes.size());
+    if (const std::string problem = file.close(); !problem.empty()) fail(name, problem);
+}
+
+void writePng(const std::filesystem::path& file, const std::uint32_t* rgb, int width, int height,
+              OutputPlace place) {
+    if (width <= 0 || height <= 0) fail(file, "the picture has no pixels");
+    OutputFile output;
+    if (const std::string problem = output.open(file.string(), place); !problem.empty())
+        fail(file, problem);
+    writePng(output, rgb, width, height);
 }
 
 }  // namespace velmo

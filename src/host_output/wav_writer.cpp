@@ -2,11 +2,7 @@
 // little-endian.
 #include "host_output/wav_writer.h"
 
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -57,54 +53,66 @@ std::array<std::uint8_t, kHeaderBytes> header(int sampleRate, std::uint32_t data
 }  // namespace
 
 WavWriter::WavWriter(const std::filesystem::path& file, int sampleRate)
-    : file_(file), sampleRate_(sampleRate) {
+    : owned_(std::make_unique<OutputFile>()),
+      out_(owned_.get()),
+      file_(file),
+      sampleRate_(sampleRate) {
     if (sampleRate <= 0) {
         throw std::invalid_argument("sample rate " + std::to_string(sampleRate) + " for " +
                                     file.string());
     }
-    temporary_ = file;
-    temporary_ += ".tmp" + std::to_string(getpid());
-    stream_ = std::fopen(temporary_.c_str(), "wb");
-    if (stream_ == nullptr) fail(std::strerror(errno));
-    // Written again with the real sizes at the end.
-    writeHeader();
+    if (const std::string problem = out_->open(file.string()); !problem.empty()) fail(problem);
+    start(std::nullopt);
+}
+
+WavWriter::WavWriter(OutputFile& file, int sampleRate, std::optional<std::size_t> samples)
+    : out_(&file), file_(file.path()), sampleRate_(sampleRate) {
+    if (sampleRate <= 0) {
+        file.discard();
+        throw std::invalid_argument("sample rate " + std::to_string(sampleRate) + " for " +
+                                    file_.string());
+    }
+    start(samples);
+}
+
+void WavWriter::start(std::optional<std::size_t> samples) {
+    open_ = true;
+    if (samples) {
+        const std::uint64_t bytes = static_cast<std::uint64_t>(*samples) * kBytesPerSample;
+        if (bytes > kMaxDataBytes) fail("too long for a WAV file");
+        plannedBytes_ = bytes;
+    }
+    // Without the length known, written again with the real sizes at the end.
+    const auto bytes = header(sampleRate_, static_cast<std::uint32_t>(plannedBytes_.value_or(0)));
+    if (!out_->write(bytes.data(), bytes.size())) fail(out_->close());
 }
 
 WavWriter::~WavWriter() {
-    if (stream_ == nullptr) return;
-    std::fclose(stream_);
-    std::error_code ignored;
-    std::filesystem::remove(temporary_, ignored);
+    if (open_) out_->discard();
 }
 
 void WavWriter::fail(const std::string& reason) {
-    if (stream_ != nullptr) {
-        std::fclose(stream_);
-        stream_ = nullptr;
-        std::error_code ignored;
-        std::filesystem::remove(temporary_, ignored);
+    if (open_) {
+        open_ = false;
+        out_->discard();
     }
     throw std::runtime_error("cannot write the sound " + file_.string() + ": " + reason);
 }
 
-void WavWriter::writeHeader() {
-    const auto bytes = header(sampleRate_, static_cast<std::uint32_t>(dataBytes_));
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) {
-        fail(std::strerror(errno));
-    }
-}
-
 void WavWriter::append(const std::int16_t* samples, std::size_t count) {
-    if (stream_ == nullptr)
-        throw std::logic_error("sound appended to the closed file " + file_.string());
-    if (dataBytes_ + count * kBytesPerSample > kMaxDataBytes) fail("too long for a WAV file");
+    if (!open_) throw std::logic_error("sound appended to the closed file " + file_.string());
+    if (dataBytes_ + count * kBytesPerSample > plannedBytes_.value_or(kMaxDataBytes))
+        fail(plannedBytes_ ? "more sound than was announced" : "too long for a WAV file");
     std::array<std::uint8_t, 8192> buffer;
     while (count > 0) {
         const std::size_t part = std::min(count, buffer.size() / kBytesPerSample);
         ByteWriter out(buffer.data());
         for (std::size_t i = 0; i < part; ++i) out.u16(static_cast<std::uint16_t>(samples[i]));
         const std::size_t bytes = part * kBytesPerSample;
-        if (std::fwrite(buffer.data(), 1, bytes, stream_) != bytes) fail(std::strerror(errno));
+        if (!out_->write(buffer.data(), bytes)) {
+            open_ = false;
+            fail(out_->close());
+        }
         dataBytes_ += bytes;
         samples += part;
         count -= part;
@@ -112,20 +120,14 @@ void WavWriter::append(const std::int16_t* samples, std::size_t count) {
 }
 
 void WavWriter::finish() {
-    if (stream_ == nullptr) return;
-    if (std::fseek(stream_, 0, SEEK_SET) != 0) fail(std::strerror(errno));
-    writeHeader();
-    const bool closed = std::fclose(stream_) == 0;
-    stream_ = nullptr;
-    std::error_code error;
-    if (!closed) error = std::error_code(errno, std::generic_category());
-    if (!error) std::filesystem::rename(temporary_, file_, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary_, ignored);
-        throw std::runtime_error("cannot write the sound " + file_.string() + ": " +
-                                 error.message());
+    if (!open_) return;
+    if (plannedBytes_ && *plannedBytes_ != dataBytes_) fail("less sound than was announced");
+    if (!plannedBytes_) {
+        const auto bytes = header(sampleRate_, static_cast<std::uint32_t>(dataBytes_));
+        out_->writeAt(0, bytes.data(), bytes.size());
     }
+    open_ = false;
+    if (const std::string problem = out_->close(); !problem.empty()) fail(problem);
 }
 
 void writeWav(const std::filesystem::path& file, const std::vector<std::int16_t>& samples,

@@ -3,19 +3,25 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/output_file.h"
+
 namespace velmo {
 
-// Writes a WAV file sample by sample for a long run. The data goes to a temporary file in the
-// same folder; finish() completes the header and gives the file its name, so the file is either
-// complete or absent. Failures throw std::runtime_error naming the file.
+// Writes a WAV file sample by sample for a long run, through the one writer of output files;
+// finish() completes the header and gives the file its name, so the file is either complete or
+// absent. Failures throw std::runtime_error naming the file.
 class WavWriter {
 public:
     WavWriter(const std::filesystem::path& file, int sampleRate);
+    // Into a file made ready beforehand. With the number of samples known, the header is right
+    // from the start, so a pipe or a device can take the sound too.
+    WavWriter(OutputFile& file, int sampleRate, std::optional<std::size_t> samples = std::nullopt);
     // An unfinished file is discarded.
     ~WavWriter();
     WavWriter(const WavWriter&) = delete;
@@ -27,12 +33,15 @@ public:
 
 private:
     [[noreturn]] void fail(const std::string& reason);
-    void writeHeader();
 
+    void start(std::optional<std::size_t> samples);
+
+    std::unique_ptr<OutputFile> owned_;
+    OutputFile* out_;
     std::filesystem::path file_;
-    std::filesystem::path temporary_;
     int sampleRate_;
-    std::FILE* stream_ = nullptr;
+    bool open_ = false;
+    std::optional<std::uint64_t> plannedBytes_;
     std::uint64_t dataBytes_ = 0;
 };
 

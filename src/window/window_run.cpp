@@ -482,7 +482,7 @@ private:
         composePicture(picture_, font_, blinkVisible(), shot.data());
         const std::filesystem::path file = screenshotFile(folder_, std::time(nullptr));
         try {
-            writePng(file, shot.data(), kFrameWidth, kFrameHeight);
+            writePng(file, shot.data(), kFrameWidth, kFrameHeight, OutputPlace::fresh);
             err_ << "velmorantix: screenshot saved as " << file.string() << "\n";
             overlay_.notice(notices::screenshotSaved(file.filename().string(),
                                                      shortPath(file.parent_path().string())),
@@ -618,7 +618,7 @@ int runWindow(const Options& commandLine, std::ostream& err, const std::atomic<b
     WindowRun run(options, config.settings(), err, stopRequested, *display, *inputs.font,
                   std::move(inputs.script), *inputs.files, inputs.folder,
                   options.trace.empty() ? nullptr : &inputs.trace.stream(),
-                  options.record.empty() ? nullptr : &inputs.record);
+                  options.record.empty() ? nullptr : &inputs.record.stream());
     // Xlib ends the program once this returns, so everything the program's end does is done
     // here: the save, the trace written out, the folder's lock and reserved file given back.
     setDisplayLossHandler([&] {
@@ -626,15 +626,19 @@ int runWindow(const Options& commandLine, std::ostream& err, const std::atomic<b
         const bool saved = end == SessionEnd::quitKey || end == SessionEnd::coinOut;
         err << "velmorantix: the connection to the display was lost; "
             << (saved ? "the game was saved" : "nothing was saved") << "\n";
-        if (const std::string problem = closeTrace(options, inputs.trace); !problem.empty())
-            err << "velmorantix: " << problem << "\n";
+        for (const std::string& problem :
+             {closeTrace(options, inputs.trace), closeRecord(options, inputs.record)}) {
+            if (!problem.empty()) err << "velmorantix: " << problem << "\n";
+        }
         inputs.files.reset();
         err.flush();
         std::_Exit(1);
     });
     int status = run.run();
     setDisplayLossHandler(nullptr);
-    if (const std::string problem = closeTrace(options, inputs.trace); !problem.empty()) {
+    for (const std::string& problem :
+         {closeTrace(options, inputs.trace), closeRecord(options, inputs.record)}) {
+        if (problem.empty()) continue;
         err << "velmorantix: " << problem << "\n";
         if (status == 0) status = 2;
     }

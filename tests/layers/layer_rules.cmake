@@ -43,6 +43,8 @@ set(cases
   "sim         graphs/scale.h                   no"
   "game        graphs/day_course.h              no"
   "graphs      sim/simulation_run.h             no"
+  "graphs      platform/output_file.h           yes"
+  "graphs      host_output/png_writer.h         no"
   "graphs      core/game_state.h                no")
 
 file(MAKE_DIRECTORY ${WORK})
