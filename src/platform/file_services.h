@@ -15,8 +15,8 @@ namespace velmo {
 
 // Why a bonus log with a second name (a hard link) is refused.
 inline constexpr const char* kSecondNameReason =
-    "it has another name (a hard link), whose contents emptying the log at start would lose; "
-    "remove the other name or make it a copy";
+    "it has another name (a hard link), and emptying the log at start would empty that file "
+    "too; remove the other name or make it a copy";
 
 enum class FileMode {
     read,     // an existing file, from its start
@@ -34,9 +34,8 @@ public:
     // Disk space set aside for the next save's temporary record at start-up: one block, far
     // more than a record needs.
     static constexpr off_t kReservedBytes = 4096;
-    // The file whose lock tells a second program that the folder is in use.
-    // Kept beside the lock on the folder itself, which cannot be deleted from under the program,
-    // so that earlier versions, which lock only this file, are refused too.
+    // Locked after the folder itself (whose lock cannot be deleted from under the program), so
+    // that earlier versions, which lock only this file, are refused too.
     static constexpr const char* kLockFile = ".velmorantix.lock";
 
     // Opens the folder once; every file is then reached through it, so the folder's path
@@ -46,9 +45,10 @@ public:
     FileServices(const FileServices&) = delete;
     FileServices& operator=(const FileServices&) = delete;
 
-    // Start-up's checks, before anything is played: takes the folder's lock for as long as this
-    // lives, removes what earlier saves that were killed left of `record`'s temporary files,
-    // checks that `record` and `log` are regular files (or absent), and creates the temporary
+    // Start-up's checks, before anything is played: takes the folder's lock (on the folder
+    // itself, then on kLockFile) for as long as this lives, removes what earlier saves that were
+    // killed left of `record`'s temporary files, checks that `record` and `log` are regular files
+    // (or absent) and that `log`, which is emptied, has no second name, and creates the temporary
     // file of the next save of `record` with its space reserved. "" when the saves can work;
     // else the line to print, e.g. "cannot save /path/VELCOIN.DAT: Permission denied". `busy`
     // is set when another program holds the lock.

@@ -1,5 +1,6 @@
 // The saved record survives a killed save and a full disk: VELCOIN.DAT is always the whole old
-// record or the whole new one.
+// record or the whole new one, and a disk that fills up during play keeps the session's record
+// and the log's whole lines.
 #include <gtest/gtest.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
