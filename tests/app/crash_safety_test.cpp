@@ -269,7 +269,7 @@ TEST_F(CrashSafetyTest, ASaveKilledAtAnyMomentLeavesTheOldRecordOrTheNewOneWhole
     RecordProperty("kills_survived", tally.killed);
     EXPECT_GT(tally.oldRecord, 0);
     EXPECT_GT(tally.insideTheSave, 0) << "no kill landed while the record was being written";
-    EXPECT_GT(tally.newRecord + tally.finished, 0);
+    EXPECT_GT(tally.newRecord, 0) << "no kill landed after the rename";
 
     // A killed save leaves its hidden temporary file: never more than a beginning of the new
     // record, and never read. The next run removes it at start-up, under the folder's lock, and
