@@ -263,10 +263,9 @@ void FileServices::close(int number) {
 
 // A full disk that took only the beginning of a line: the log ends at the last whole line.
 void FileServices::cutPartOfLine(const Channel& file, std::size_t written) const {
-    if (written == 0) return;
-    const off_t end = ::lseek(file.fd, 0, SEEK_CUR);
-    if (end >= static_cast<off_t>(written)) [[maybe_unused]]
-        const int ignored = ::ftruncate(file.fd, end - static_cast<off_t>(written));
+    const off_t end = written == 0 ? -1 : ::lseek(file.fd, 0, SEEK_CUR);
+    if (end < static_cast<off_t>(written)) return;
+    [[maybe_unused]] const int ignored = ::ftruncate(file.fd, end - static_cast<off_t>(written));
 }
 
 }  // namespace velmo
