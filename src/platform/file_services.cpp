@@ -27,6 +27,7 @@ bool isNumberEnd(char c) {
 std::string reasonOf(int error) {
     if (error == ELOOP) return "it is a symbolic link";
     if (error == EINVAL) return "it is not a regular file";
+    if (error == EMLINK) return kSecondNameReason;
     return std::strerror(error);
 }
 
@@ -121,6 +122,9 @@ void FileServices::openForWriting(Channel& file) {
             : ::openat(folderFd_, file.name.c_str(),
                        O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     int error = file.fd < 0 ? (folderFd_ < 0 ? folderError_ : errno) : regularFileError(file.fd);
+    // Emptying a file that has another name would empty that one too.
+    if (struct stat status{}; error == 0 && ::fstat(file.fd, &status) == 0 && status.st_nlink > 1)
+        error = EMLINK;
     if (error == 0 && ::ftruncate(file.fd, 0) != 0) error = errno;
     if (error != 0) {
         const std::string path = pathOf(file.name);
@@ -161,27 +165,23 @@ void FileServices::openForReplacing(Channel& file) {
     }
 }
 
+// A log line that meets a full disk is written whole or not at all: a part of it that went
+// through is cut off again, so the log ends with its last whole line.
 void FileServices::writeBytes(Channel& file, std::string_view bytes) {
     if (!file.open || file.mode == FileMode::read) raiseFault(FaultCode::ArgumentOutOfRange);
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(file.fd, bytes.data(), bytes.size());
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(file.fd, bytes.data() + done, bytes.size() - done);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) {
             const int error = written < 0 ? errno : ENOSPC;
             const std::string path = pathOf(file.name);
+            if (file.mode == FileMode::write) cutPartOfLine(file, done);
             abandon(file);
             raiseFileFault(FaultCode::DiskFull, "cannot save " + path + ": " + reasonOf(error));
         }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+        done += static_cast<std::size_t>(written);
     }
-}
-
-void FileServices::writeNumber(int number, int value) {
-    writeBytes(channel(number), numberString(value) + " \r\n");
-}
-
-void FileServices::writeLine(int number, std::string_view text) {
-    writeBytes(channel(number), std::string(text) + "\r\n");
 }
 
 std::int16_t FileServices::readNumber(int number) {
@@ -203,6 +203,14 @@ std::int16_t FileServices::readNumber(int number) {
         fault.setDetail("cannot read " + pathOf(file.name) + ": a number is outside -32768..32767");
         throw;
     }
+}
+
+void FileServices::writeNumber(int number, int value) {
+    writeBytes(channel(number), numberString(value) + " \r\n");
+}
+
+void FileServices::writeLine(int number, std::string_view text) {
+    writeBytes(channel(number), std::string(text) + "\r\n");
 }
 
 // A file being replaced that cannot be completed is removed; the old one stays as it was.
@@ -234,6 +242,9 @@ void FileServices::closeChannel(Channel& file) {
     }
     if (replacing) ::fsync(folderFd_);
     file = Channel{};
+    // The next save's space is held from now on, as at start-up; when it cannot be, the next
+    // file opened tries again and reports why.
+    if (replacing && reserveAgain_ && reserve(reservation_.target) == 0) reserveAgain_ = false;
 }
 
 bool FileServices::exists(std::string_view name) const {
@@ -248,6 +259,13 @@ void FileServices::closeAll() {
 
 void FileServices::close(int number) {
     closeChannel(channel(number));
+}
+
+// A full disk that took only the beginning of a line: the log ends at the last whole line.
+void FileServices::cutPartOfLine(const Channel& file, std::size_t written) const {
+    const off_t end = written == 0 ? -1 : ::lseek(file.fd, 0, SEEK_CUR);
+    if (end < static_cast<off_t>(written)) return;
+    [[maybe_unused]] const int ignored = ::ftruncate(file.fd, end - static_cast<off_t>(written));
 }
 
 }  // namespace velmo

@@ -13,6 +13,11 @@
 
 namespace velmo {
 
+// Why a bonus log with a second name (a hard link) is refused.
+inline constexpr const char* kSecondNameReason =
+    "it has another name (a hard link), and emptying the log at start would empty that file "
+    "too; remove the other name or make it a copy";
+
 enum class FileMode {
     read,     // an existing file, from its start
     write,    // creates the file or empties it; every line is appended whole
@@ -29,7 +34,8 @@ public:
     // Disk space set aside for the next save's temporary record at start-up: one block, far
     // more than a record needs.
     static constexpr off_t kReservedBytes = 4096;
-    // The file whose lock tells a second program that the folder is in use.
+    // Locked after the folder itself (whose lock cannot be deleted from under the program), so
+    // that earlier versions, which lock only this file, are refused too.
     static constexpr const char* kLockFile = ".velmorantix.lock";
 
     // Opens the folder once; every file is then reached through it, so the folder's path
@@ -39,9 +45,10 @@ public:
     FileServices(const FileServices&) = delete;
     FileServices& operator=(const FileServices&) = delete;
 
-    // Start-up's checks, before anything is played: takes the folder's lock for as long as this
-    // lives, removes what earlier saves that were killed left of `record`'s temporary files,
-    // checks that `record` and `log` are regular files (or absent), and creates the temporary
+    // Start-up's checks, before anything is played: takes the folder's lock (on the folder
+    // itself, then on kLockFile) for as long as this lives, removes what earlier saves that were
+    // killed left of `record`'s temporary files, checks that `record` and `log` are regular files
+    // (or absent) and that `log`, which is emptied, has no second name, and creates the temporary
     // file of the next save of `record` with its space reserved. "" when the saves can work;
     // else the line to print, e.g. "cannot save /path/VELCOIN.DAT: Permission denied". `busy`
     // is set when another program holds the lock.
@@ -85,6 +92,7 @@ private:
     void openForWriting(Channel& file);
     void openForReplacing(Channel& file);
     void writeBytes(Channel& file, std::string_view bytes);
+    void cutPartOfLine(const Channel& file, std::size_t written) const;
     void closeChannel(Channel& file);
     void abandon(Channel& file);
     // A new temporary file beside `target`, created with the umask's mode and its space
@@ -94,6 +102,8 @@ private:
     int reserve(std::string_view target);
     void dropReservation();
     void removeLeftovers(std::string_view target);
+    // "" when the folder is this program's; else the line to print.
+    std::string lockFolder(const std::string& cannotSave, bool& busy);
     std::string pathOf(std::string_view name) const;
     [[noreturn]] void readFault(const Channel& file, int error) const;
 

@@ -47,7 +47,17 @@ std::string randomSuffix() {
     return suffix;
 }
 
-std::string kindProblem(int folderFd, std::string_view name) {
+// 0, or the errno of a lock that cannot be had.
+int lockWhole(int fd) {
+    int locked = 0;
+    while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    return locked == 0 ? 0 : errno;
+}
+
+// `emptied`: the file is emptied at every start (the bonus log), so it must have no other name.
+// The record may: its save puts a new file in its place, and the other names keep the old one.
+std::string kindProblem(int folderFd, std::string_view name, bool emptied) {
     struct stat status {};
     if (::fstatat(folderFd, std::string(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         return errno == ENOENT ? "" : std::strerror(errno);
@@ -57,6 +67,7 @@ std::string kindProblem(int folderFd, std::string_view name) {
     if (S_ISLNK(status.st_mode)) return "it is a symbolic link; keep the real file in the folder";
     if (S_ISDIR(status.st_mode)) return std::strerror(EISDIR);
     if (!S_ISREG(status.st_mode)) return "it is not a regular file";
+    if (emptied && status.st_nlink > 1) return kSecondNameReason;
     return "";
 }
 
@@ -127,12 +138,21 @@ void FileServices::removeLeftovers(std::string_view target) {
     }
 }
 
-std::string FileServices::claimFolder(std::string_view record, std::string_view log, bool& busy) {
-    busy = false;
-    const std::string cannotSave = "cannot save " + pathOf(record) + ": ";
-    if (folderFd_ < 0) return cannotSave + std::strerror(folderError_);
+// The lock is taken on the folder itself: a lock file can be deleted while a program plays, and
+// a second program would then lock a new one and take the folder. The lock file is locked too,
+// after the folder, for earlier versions that know only it.
+std::string FileServices::lockFolder(const std::string& cannotSave, bool& busy) {
+    const std::string inUse = "the data folder " + folder_.string() +
+                              " is in use by another velmorantix; one program at a time plays on "
+                              "a folder";
+    if (const int error = lockWhole(folderFd_); error != 0) {
+        busy = error == EWOULDBLOCK;
+        return busy ? inUse
+                    : "cannot lock the data folder " + folder_.string() + ": " +
+                          std::strerror(error);
+    }
     // A folder the program may not write to can still be locked through a lock file that is
-    // there; the save's own check below then names the reason.
+    // there; the save's own check then names the reason.
     lockFd_ = ::openat(folderFd_, kLockFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
                        0666);
     if (const int refusal = errno; lockFd_ < 0 && (refusal == EACCES || refusal == EROFS)) {
@@ -140,20 +160,23 @@ std::string FileServices::claimFolder(std::string_view record, std::string_view 
         if (lockFd_ < 0 && errno == ENOENT) errno = refusal;
     }
     if (lockFd_ < 0) return cannotSave + std::strerror(errno);
-    int locked = 0;
-    while ((locked = ::flock(lockFd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    if (const int error = lockWhole(lockFd_); error != 0) {
+        busy = error == EWOULDBLOCK;
+        return busy ? inUse
+                    : "cannot lock the data folder " + folder_.string() + ": " +
+                          std::strerror(error);
     }
-    if (locked != 0) {
-        busy = errno == EWOULDBLOCK;
-        if (busy) {
-            return "the data folder " + folder_.string() +
-                   " is in use by another velmorantix; one program at a time plays on a folder";
-        }
-        return "cannot lock the data folder " + folder_.string() + ": " + std::strerror(errno);
-    }
+    return "";
+}
+
+std::string FileServices::claimFolder(std::string_view record, std::string_view log, bool& busy) {
+    busy = false;
+    const std::string cannotSave = "cannot save " + pathOf(record) + ": ";
+    if (folderFd_ < 0) return cannotSave + std::strerror(folderError_);
+    if (std::string problem = lockFolder(cannotSave, busy); !problem.empty()) return problem;
     removeLeftovers(record);
     for (std::string_view name : {record, log}) {
-        if (const std::string problem = kindProblem(folderFd_, name); !problem.empty())
+        if (const std::string problem = kindProblem(folderFd_, name, name == log); !problem.empty())
             return "cannot save " + pathOf(name) + ": " + problem;
     }
     if (exists(log) && ::faccessat(folderFd_, std::string(log).c_str(), W_OK, AT_EACCESS) != 0)

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "platform/fault.h"
 #include "platform/file_services.h"
 #include "platform/text_format.h"
 
@@ -37,8 +38,23 @@ void writeRecordNumbers(GameState& g, FileServices& files) {
     for (int16* field : recordFields(g)) files.writeNumber(kRecordChannel, *field);
 }
 
+// A log line the disk has no room for is still the game's fault report, but the medals won so
+// far are saved first, into the space start-up reserved for the record.
 void writeLogLine(GameState& g, const std::string& line) {
-    if (g.host.files) g.host.files->writeLine(kBonusLogChannel, line);
+    if (!g.host.files) return;
+    try {
+        g.host.files->writeLine(kBonusLogChannel, line);
+    } catch (Fault& fault) {
+        if (fault.code() != FaultCode::DiskFull) throw;
+        try {
+            keepSavedRecord(g);
+            fault.setDetail(fault.detail() + "; the record " + kSavedRecordFile +
+                            " was saved first");
+        } catch (const Fault&) {
+            // No room for the record either: the old one stays, whole.
+        }
+        throw;
+    }
 }
 
 }  // namespace

@@ -123,6 +123,13 @@ Preparation linkTo(std::string name, std::string target) {
     });
 }
 
+// `name` made another name of `target` (relative to the data folder): a hard link.
+Preparation secondName(std::string name, std::string target) {
+    return replaced(std::move(name), [target](const std::filesystem::path& at) {
+        std::filesystem::create_hard_link(at.parent_path() / target, at);
+    });
+}
+
 Preparation fifo(std::string name) {
     return replaced(std::move(name), [](const std::filesystem::path& at) {
         ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0);
@@ -164,6 +171,7 @@ const std::string kEndsEarly =
 const std::string kOutOfRange =
     "cannot read " + kRecordPath + ": a number is outside -32768..32767";
 const std::string kCannotSave = "cannot save " + kRecordPath + ": ";
+const std::string kSecondName = "it has another name (a hard link)";
 
 const BadInput kBadInputs[] = {
     // Garbled records. A fault while reading comes before the bonus log is opened.
@@ -214,6 +222,12 @@ const BadInput kBadInputs[] = {
             fifo("VELMO1.DAT")),
     refused("LogLinksOutOfTheFolder", {}, "cannot save " + kLogPath + ": it is a symbolic link",
             kQuitAtOnce, linkTo("VELMO1.DAT", "../victim.txt")),
+    // The log is emptied at every start: with a second name, the other file would lose its
+    // contents (the player's file beside the folder, or the record itself).
+    refused("LogIsASecondNameOfAnotherFile", {}, "cannot save " + kLogPath + ": " + kSecondName,
+            kQuitAtOnce, secondName("VELMO1.DAT", "../victim.txt")),
+    refused("LogIsASecondNameOfTheRecord", {}, "cannot save " + kLogPath + ": " + kSecondName,
+            kQuitAtOnce, secondName("VELMO1.DAT", "VELCOIN.DAT")),
     // Read up to 64 KiB, where a record of NUL bytes reads as one word and then ends.
     {"SparseRecordOfThreeGigabytes",
      kGoodRecord,

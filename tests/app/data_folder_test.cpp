@@ -6,13 +6,16 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <thread>
 
 #include "program_run.h"
@@ -36,6 +39,25 @@ void writeFile(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// Whether the process is blocked in the system call `number` (a write to a full pipe, an open
+// that waits for a FIFO's other end).
+bool blockedIn(pid_t pid, long number) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    long now = -1;
+    return in >> now && now == number;
+}
+
+// Polls for a state the program reaches by itself; the bound only ends a test that went wrong.
+template <typename Reached>
+bool awaitState(Reached reached) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!reached()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 class DataFolderTest : public ::testing::Test {
 protected:
     void SetUp() override { writeFile(folder_ / "quit.txt", "line 3\nkey 1 /\n"); }
@@ -46,17 +68,11 @@ protected:
     std::filesystem::path data() const { return folder_ / "data"; }
     // Whether a program holds the data folder's lock.
     bool folderLocked() const {
-        const int fd = ::open((data() / ".velmorantix.lock").c_str(), O_RDONLY | O_CREAT, 0644);
+        const int fd = ::open(data().c_str(), O_RDONLY | O_DIRECTORY);
         if (fd < 0) return false;
         const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
         ::close(fd);
         return held;
-    }
-    static bool sleeping(pid_t pid) {
-        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-        std::string all{std::istreambuf_iterator<char>(in), {}};
-        const auto close = all.rfind(')');
-        return close != std::string::npos && close + 2 < all.size() && all[close + 2] == 'S';
     }
     void putFiles(const std::filesystem::path& at) const {
         std::filesystem::create_directories(at);
@@ -116,29 +132,55 @@ protected:
     bool mounted_ = false;
 };
 
+// A program held mid-session by its trace, a FIFO that is not read until release().
+class HeldProgram {
+public:
+    HeldProgram(LaunchOptions options, const std::filesystem::path& fifo) : fifo_(fifo) {
+        if (::mkfifo(fifo.c_str(), 0644) != 0) return;
+        options.arguments.insert(options.arguments.end(), {"--trace", fifo.string()});
+        program_.emplace(options);
+        reader_ = ::open(fifo.c_str(), O_RDONLY);
+    }
+    ~HeldProgram() {
+        if (reader_ >= 0) ::close(reader_);
+    }
+    HeldProgram(const HeldProgram&) = delete;
+    HeldProgram& operator=(const HeldProgram&) = delete;
+
+    // Whether it is held: the pipe full and the program asleep in its write.
+    bool held() const {
+        if (reader_ < 0) return false;
+        return awaitState([this] {
+            int queued = 0;
+            return ::ioctl(reader_, FIONREAD, &queued) == 0 && queued >= 60'000 &&
+                   blockedIn(program_->pid(), SYS_write);
+        });
+    }
+    // Reads the trace to its end and waits for the program.
+    ProgramOutcome release() {
+        char buffer[65536];
+        while (::read(reader_, buffer, sizeof buffer) > 0) {
+        }
+        return program_->wait();
+    }
+
+private:
+    std::filesystem::path fifo_;
+    std::optional<RunningProgram> program_;
+    int reader_ = -1;
+};
+
 // A second program on the same folder is refused at once and touches nothing; the first goes on
-// as it would alone. The first plays its demonstration and is held mid-session by its trace, a
-// FIFO that is not read until the second has been tried.
+// as it would alone.
 TEST_F(DataFolderTest, ASecondProgramOnTheSameFolderIsRefused) {
     putFiles(data());
     writeFile(data() / "VELCOIN.DAT", recordBytes({15000, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}));
     writeFile(folder_ / "demo.txt", "line 3\nkey 1 $\n");
-    const std::filesystem::path fifo = folder_ / "trace.fifo";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     LaunchOptions first = quitAtOnce(data());
     first.arguments[2] = (folder_ / "demo.txt").string();
-    first.arguments.insert(first.arguments.end(),
-                           {"--trace", fifo.string(), "--max-passes", "20000"});
-    RunningProgram running(first);
-    const int reader = ::open(fifo.c_str(), O_RDONLY);
-    ASSERT_GE(reader, 0);
-    // Held once the pipe is full and the program sleeps in its write.
-    int queued = 0;
-    for (int tries = 0; tries < 4000 && (queued < 60'000 || !sleeping(running.pid())); ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_EQ(::ioctl(reader, FIONREAD, &queued), 0);
-    }
-    ASSERT_GE(queued, 60'000) << "the first program was not held by its trace";
+    first.arguments.insert(first.arguments.end(), {"--max-passes", "20000"});
+    HeldProgram running(first, folder_ / "trace.fifo");
+    ASSERT_TRUE(running.held()) << "the first program was not held by its trace";
     const std::string record = readFile(data() / "VELCOIN.DAT");
     const std::string log = readFile(data() / "VELMO1.DAT");
 
@@ -161,16 +203,54 @@ TEST_F(DataFolderTest, ASecondProgramOnTheSameFolderIsRefused) {
         EXPECT_EQ(readFile(data() / "VELMO1.DAT"), log);
     }
 
-    char buffer[65536];
-    while (::read(reader, buffer, sizeof buffer) > 0) {
-    }
-    ::close(reader);
-    const ProgramOutcome outcome = running.wait();
+    const ProgramOutcome outcome = running.release();
     ASSERT_TRUE(outcome.exited && outcome.status == 0) << outcome.err;
     // Once the first has ended the folder is free again.
     writeFile(data() / "VELCOIN.DAT", kOldRecord);
     EXPECT_EQ(runProgram(quitAtOnce(data())).status, 0);
     EXPECT_EQ(readFile(data() / "VELCOIN.DAT"), kNewRecord);
+}
+
+// The lock file deleted while a program plays: a second program is refused all the same (the
+// lock is on the folder itself), and the first saves its session at its quit key as if alone.
+TEST_F(DataFolderTest, DeletingTheLockFileLetsNoSecondProgramIn) {
+    putFiles(data());
+    const std::string start = recordBytes({15000, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0});
+    writeFile(data() / "VELCOIN.DAT", start);
+    writeFile(folder_ / "demo.txt", "line 3\nkey 1 $\nkey 20000 /\n");
+    LaunchOptions first = quitAtOnce(data());
+    first.arguments[2] = (folder_ / "demo.txt").string();
+    HeldProgram running(first, folder_ / "trace.fifo");
+    ASSERT_TRUE(running.held()) << "the first program was not held by its trace";
+    ASSERT_TRUE(std::filesystem::remove(data() / ".velmorantix.lock"));
+
+    const ProgramOutcome refused = runProgram(quitAtOnce(data()));
+    EXPECT_EQ(refused.status, 2) << refused.err;
+    EXPECT_NE(refused.err.find("the data folder " + data().string() +
+                               " is in use by another velmorantix"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(readFile(data() / "VELCOIN.DAT"), start);
+
+    const ProgramOutcome outcome = running.release();
+    ASSERT_TRUE(outcome.exited) << "ended by signal " << outcome.signal;
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err.find("ERR="), std::string::npos) << outcome.err;
+    const std::vector<int> saved = testing::recordValues(readFile(data() / "VELCOIN.DAT"));
+    ASSERT_EQ(saved.size(), 13u);
+    EXPECT_NE(saved, testing::recordValues(start)) << "the session was not saved";
+}
+
+// A record with a second name: the save puts the new record in the folder's name by a rename,
+// and the other name keeps the old record whole.
+TEST_F(DataFolderTest, ARecordWithASecondNameIsReplacedAndTheOtherNameKeepsTheOldOne) {
+    putFiles(data());
+    ASSERT_NO_THROW(std::filesystem::create_hard_link(data() / "VELCOIN.DAT", folder_ / "copy"));
+    const ProgramOutcome outcome = runProgram(quitAtOnce(data()));
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(readFile(data() / "VELCOIN.DAT"), kNewRecord);
+    EXPECT_EQ(readFile(folder_ / "copy"), kOldRecord);
+    EXPECT_EQ(std::filesystem::hard_link_count(data() / "VELCOIN.DAT"), 1u);
 }
 
 // A signal ends a program waiting in open (here for a FIFO's other end): the call is interrupted,
@@ -185,12 +265,9 @@ TEST_F(DataFolderTest, ASignalEndsAWaitInOpen) {
         options.arguments.insert(options.arguments.end(), {"--trace", fifo.string()});
         RunningProgram running(options);
         // The program has locked the folder and sleeps: it waits in the open of the trace.
-        bool waiting = false;
-        for (int tries = 0; tries < 2000 && !waiting; ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            waiting = folderLocked() && sleeping(running.pid());
-        }
-        ASSERT_TRUE(waiting) << "the program did not lock the folder and wait in open";
+        ASSERT_TRUE(awaitState([&] {
+            return folderLocked() && blockedIn(running.pid(), SYS_openat);
+        })) << "the program did not lock the folder and wait in open";
         ::kill(running.pid(), signal);
         const ProgramOutcome outcome = running.wait();
         ASSERT_TRUE(outcome.exited) << "ended by signal " << outcome.signal;
@@ -215,6 +292,27 @@ TEST_F(DataFolderTest, RoomForTheLogButNotForTheRecordIsFoundBeforeThePlay) {
     fillWithBytes();
     expectNoRoomToSave();
     EXPECT_EQ(readFile(data() / "VELMO1.DAT"), kOldLog);
+}
+
+// The disk fills up while the game plays: the quit key still saves the session, into the space
+// start-up reserved for the record.
+TEST_F(DataFolderTest, ADiskFilledDuringPlayStillTakesTheSave) {
+    if (!mountSmallDisk("size=256k")) GTEST_SKIP() << "cannot mount a small disk";
+    putFiles(data());
+    const std::string start = recordBytes({15000, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0});
+    writeFile(data() / "VELCOIN.DAT", start);
+    writeFile(folder_ / "demo.txt", "line 3\nkey 1 $\nkey 20000 /\n");
+    LaunchOptions play = quitAtOnce(data());
+    play.arguments[2] = (folder_ / "demo.txt").string();
+    HeldProgram running(play, folder_ / "trace.fifo");
+    ASSERT_TRUE(running.held()) << "the program was not held by its trace";
+    fillWithBytes();
+    const ProgramOutcome outcome = running.release();
+    ASSERT_TRUE(outcome.exited) << "ended by signal " << outcome.signal;
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    const std::vector<int> saved = testing::recordValues(readFile(data() / "VELCOIN.DAT"));
+    ASSERT_EQ(saved.size(), 13u);
+    EXPECT_NE(saved, testing::recordValues(start)) << "the session was not saved";
 }
 
 // A data folder whose path is so long that a file's whole path inside it passes PATH_MAX: its

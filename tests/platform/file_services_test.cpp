@@ -130,6 +130,68 @@ TEST_F(FileServicesTest, AFullDiskIsDiskFullAndLeavesTheOldRecord) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1);
 }
 
+// A log line that only partly fits is taken back: the log ends with its last whole line.
+TEST_F(FileServicesTest, ALogLineMeetingAFullDiskIsWrittenWholeOrNotAtAll) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    for (const rlim_t limit : {10, 13, 19}) {
+        SCOPED_TRACE("file-size limit " + std::to_string(limit));
+        FileServices files(folder_.path());
+        files.openFile("LOG.DAT", 2, FileMode::write);
+        rlimit tiny = old;
+        tiny.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+        files.writeLine(2, "   5 777");
+        const FaultCode code = faultOf([&] { files.writeLine(2, "  12 REG"); });
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_EQ(code, FaultCode::DiskFull);
+        EXPECT_EQ(contents("LOG.DAT"), "   5 777\r\n");
+    }
+}
+
+// Emptying a log with a second name would empty the other name's file too.
+TEST_F(FileServicesTest, ALogWithASecondNameIsNotEmptied) {
+    put("OTHER.TXT", "the player's notes\n");
+    std::filesystem::create_hard_link(folder_ / "OTHER.TXT", folder_ / "LOG.DAT");
+    FileServices files(folder_.path());
+    EXPECT_EQ(faultOf([&] { files.openFile("LOG.DAT", 2, FileMode::write); }), FaultCode::DiskFull);
+    EXPECT_EQ(contents("OTHER.TXT"), "the player's notes\n");
+}
+
+// The lock is on the folder itself: deleting the lock file lets no second claim in.
+TEST_F(FileServicesTest, TheFolderStaysClaimedWithoutItsLockFile) {
+    FileServices first(folder_.path());
+    bool busy = true;
+    ASSERT_EQ(first.claimFolder("REC.DAT", "LOG.DAT", busy), "");
+    EXPECT_FALSE(busy);
+    ASSERT_TRUE(std::filesystem::remove(folder_ / FileServices::kLockFile));
+    FileServices second(folder_.path());
+    EXPECT_NE(second.claimFolder("REC.DAT", "LOG.DAT", busy).find("is in use"), std::string::npos);
+    EXPECT_TRUE(busy);
+}
+
+// After a save the next one's temporary record is made and its space held at once, not when
+// that save comes.
+TEST_F(FileServicesTest, ASaveHoldsTheNextSavesSpaceAtOnce) {
+    FileServices files(folder_.path());
+    bool busy = false;
+    ASSERT_EQ(files.claimFolder("REC.DAT", "LOG.DAT", busy), "");
+    const auto temporaries = [this] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
+            count += entry.path().filename().string().starts_with(".REC.DAT.");
+        return count;
+    };
+    EXPECT_EQ(temporaries(), 1);
+    files.openFile("REC.DAT", 1, FileMode::replace);
+    files.writeNumber(1, 7);
+    EXPECT_EQ(temporaries(), 1);
+    files.closeAll();
+    EXPECT_EQ(contents("REC.DAT"), " 7 \r\n");
+    EXPECT_EQ(temporaries(), 1) << "no space held for the next save";
+}
+
 TEST_F(FileServicesTest, BadChannelOrModeIsAnArgumentFault) {
     FileServices files(folder_.path());
     EXPECT_EQ(faultOf([&] { files.openFile("X.DAT", 3, FileMode::write); }),
