@@ -47,13 +47,13 @@ std::span<const ToneCache::Sample> ToneCache::tone(int frequency, double step, d
     count = std::max<std::size_t>(count, 1);
     const Key key{frequency, std::bit_cast<std::uint64_t>(phase)};
     auto found = tones_.find(key);
-    if (found == tones_.end() && kept_ < kMaxSamples) {
+    if (found == tones_.end() && kept_ < maxSamples_) {
         found = tones_.emplace(key, std::vector<Sample>{}).first;
     }
     if (found != tones_.end()) {
         std::vector<Sample>& kept = found->second;
-        if (kept.size() < count && kept_ < kMaxSamples) {
-            const std::size_t more = std::min(count - kept.size(), kMaxSamples - kept_);
+        if (kept.size() < count && kept_ < maxSamples_) {
+            const std::size_t more = std::min(count - kept.size(), maxSamples_ - kept_);
             sum(kept, step, kept.empty() ? phase : kept.back().phaseAfter, more);
             kept_ += more;
         }

@@ -42,6 +42,8 @@ public:
     // At most this many samples are kept (16 bytes each); past it, tones are summed anew.
     static constexpr std::size_t kMaxSamples = std::size_t{1} << 21;
 
+    explicit ToneCache(std::size_t maxSamples = kMaxSamples) : maxSamples_(maxSamples) {}
+
     // The first samples, at most `count` and at least one, of the tone of `frequency` Hz (`step`
     // cycles a sample) from `phase`. The view lasts until the next call.
     std::span<const Sample> tone(int frequency, double step, double phase, std::size_t count);
@@ -60,6 +62,7 @@ private:
 
     std::unordered_map<Key, std::vector<Sample>, KeyHash> tones_;
     std::vector<Sample> scratch_;
+    std::size_t maxSamples_;
     std::size_t kept_ = 0;
 };
 
