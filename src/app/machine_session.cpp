@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -26,11 +27,15 @@ namespace {
 
 // Types the script's lines at the prompts, a key each time the prompt wants one, and puts its
 // keys in at their passes. A headless run whose script has run out, with the demonstration off
-// and no pass limit, would wait for keys for ever: it ends there as at a pass limit.
+// and no pass limit, would wait for keys for ever: it ends there as at a pass limit. Where the
+// script is the only source of keys, it tells the loop how many passes come before its next key.
 class ScriptFeeder : public GameEvents {
 public:
-    ScriptFeeder(ScriptPlayer script, KeyboardBuffer& keys, bool endWhenRunOut)
-        : script_(std::move(script)), keys_(keys), endWhenRunOut_(endWhenRunOut) {}
+    ScriptFeeder(ScriptPlayer script, KeyboardBuffer& keys, bool endWhenRunOut, bool onlyKeys)
+        : script_(std::move(script)),
+          keys_(keys),
+          endWhenRunOut_(endWhenRunOut),
+          onlyKeys_(onlyKeys) {}
 
     // The next key of the line being typed, Enter at its end; false when the script has no
     // line left.
@@ -58,6 +63,14 @@ public:
             ranOut_ = true;
         }
         if (watcher_) watcher_(pass);
+    }
+    long long keylessReads(const GameState&, long long most) override {
+        if (!onlyKeys_ || watcher_ || !keys_.empty()) return 0;
+        // With no key left the run ends at its next key read, which must be made.
+        if (endWhenRunOut_ && !script_.nextKeyPass()) return 0;
+        const long long passes = script_.keylessPassesAfter(lastPass_, most);
+        lastPass_ += passes;
+        return passes;
     }
     void settingDrawn(const GameState& g) override {
         if (trace_) trace_->settingDrawn(g);
@@ -111,6 +124,7 @@ private:
     ScriptPlayer script_;
     KeyboardBuffer& keys_;
     bool endWhenRunOut_;
+    bool onlyKeys_;
     std::optional<std::deque<std::string>> typing_;  // the line being typed, keys still to come
     const GameState* game_ = nullptr;
     bool ranOut_ = false;
@@ -118,6 +132,10 @@ private:
     std::function<void(long long)> watcher_;
     long long lastPass_ = 0;
 };
+
+// Set, a headless run plays every pass one by one, as the tests' measure of the passes it
+// otherwise plays at once.
+constexpr const char* kEveryPassVariable = "VELMORANTIX_EVERY_PASS";
 
 // Everything the program does at its end: files closed, the graphics screen switched off.
 void endProgram(FileServices& files, ScreenServices& screen) {
@@ -252,7 +270,8 @@ struct MachineSession::Parts {
           files(dataFiles),
           traceStream(traceOut),
           start(startTime(options, script)),
-          feeder(std::move(script), keys, options.headless && options.maxPasses == 0) {
+          feeder(std::move(script), keys, options.headless && options.maxPasses == 0,
+                 options.headless && !std::getenv(kEveryPassVariable)) {
         if (traceOut) {
             trace.emplace(*traceOut, std::move(traceMs));
             feeder.setTrace(&*trace);
