@@ -39,8 +39,9 @@ public:
         double phaseAfter;  // the phase of the sample that follows
     };
 
-    // At most this many samples are kept (16 bytes each); past it, tones are summed anew.
-    static constexpr std::size_t kMaxSamples = std::size_t{1} << 21;
+    // At most this many samples are kept (16 bytes each, 16 MiB in all); past it, tones are
+    // summed anew.
+    static constexpr std::size_t kMaxSamples = std::size_t{1} << 20;
 
     explicit ToneCache(std::size_t maxSamples = kMaxSamples) : maxSamples_(maxSamples) {}
 

@@ -50,7 +50,8 @@ void HeadlessMusic::follow(Nanoseconds now) {
         }
         player_.tick();
         ++tick_;
-        sounded(player_.currentFrequency(), 1);
+        // Nobody listening: the player's pitch need not be asked.
+        if (recording_ || listener_) sounded(player_.currentFrequency(), 1);
     }
     nextTickAt_ = cost::musicTickStart(tick_ + 1);
 }
