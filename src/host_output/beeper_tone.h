@@ -22,8 +22,9 @@ inline double advancePhase(double phase, double step) {
     return phase - std::floor(phase);
 }
 
-// The nearest whole number, halves away from zero, as std::lround gives it, for |x| < 2^52:
-// x minus its whole part is exact there, so the half is judged on the exact remainder.
+// The nearest whole number, halves away from zero, as std::lround gives it, for x within long's
+// range and |x| < 2^52: x minus its whole part is exact there, so the half is judged on the exact
+// remainder.
 inline long roundHalfAway(double x) {
     long whole = static_cast<long>(x);
     const double rest = x - static_cast<double>(whole);
