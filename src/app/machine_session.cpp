@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -27,11 +28,15 @@ namespace {
 
 // Types the script's lines at the prompts, a key each time the prompt wants one, and puts its
 // keys in at their passes. A headless run whose script has run out, with the demonstration off
-// and no pass limit, would wait for keys for ever: it ends there as at a pass limit.
+// and no pass limit, would wait for keys for ever: it ends there as at a pass limit. Where the
+// script is the only source of keys, it tells the loop how many passes come before its next key.
 class ScriptFeeder : public GameEvents {
 public:
-    ScriptFeeder(ScriptPlayer script, KeyboardBuffer& keys, bool endWhenRunOut)
-        : script_(std::move(script)), keys_(keys), endWhenRunOut_(endWhenRunOut) {}
+    ScriptFeeder(ScriptPlayer script, KeyboardBuffer& keys, bool endWhenRunOut, bool onlyKeys)
+        : script_(std::move(script)),
+          keys_(keys),
+          endWhenRunOut_(endWhenRunOut),
+          onlyKeys_(onlyKeys) {}
 
     // The next key of the line being typed, Enter at its end; false when the script has no
     // line left.
@@ -59,6 +64,14 @@ public:
             ranOut_ = true;
         }
         if (watcher_) watcher_(pass);
+    }
+    long long keylessReads(const GameState&, long long most) override {
+        if (!onlyKeys_ || watcher_ || !keys_.empty()) return 0;
+        // With no key left the run ends at its next key read, which must be made.
+        if (endWhenRunOut_ && !script_.nextKeyPass()) return 0;
+        const long long passes = script_.keylessPassesAfter(lastPass_, most);
+        lastPass_ += passes;
+        return passes;
     }
     void settingDrawn(const GameState& g) override {
         if (trace_) trace_->settingDrawn(g);
@@ -112,6 +125,7 @@ private:
     ScriptPlayer script_;
     KeyboardBuffer& keys_;
     bool endWhenRunOut_;
+    bool onlyKeys_;
     std::optional<std::deque<std::string>> typing_;  // the line being typed, keys still to come
     const GameState* game_ = nullptr;
     bool ranOut_ = false;
@@ -119,6 +133,10 @@ private:
     std::function<void(long long)> watcher_;
     long long lastPass_ = 0;
 };
+
+// Set, a headless run plays every pass one by one, as the tests' measure of the passes it
+// otherwise plays at once.
+constexpr const char* kEveryPassVariable = "VELMORANTIX_EVERY_PASS";
 
 // Everything the program does at its end: files closed, the graphics screen switched off.
 void endProgram(FileServices& files, ScreenServices& screen) {
@@ -253,14 +271,14 @@ struct MachineSession::Parts {
           files(dataFiles),
           traceStream(traceOut),
           start(startTime(options, script)),
-          feeder(std::move(script), keys, options.headless && options.maxPasses == 0) {
+          feeder(std::move(script), keys, options.headless && options.maxPasses == 0,
+                 options.headless && !std::getenv(kEveryPassVariable)) {
         if (traceOut) {
             trace.emplace(*traceOut, std::move(traceMs));
             feeder.setTrace(&*trace);
         }
         if (start) virtualDay = std::make_unique<VirtualDayClock>(*start, clock);
         keys.setStarvedHandler([this] { return feeder.typeNextKey() || (keyWait && keyWait()); });
-        feeder.setWatcher([this](long long pass) { passRead(pass); });
         feeder.setGame(&g);
         g.host = Host{&screen,
                       &music,
@@ -300,6 +318,11 @@ struct MachineSession::Parts {
         if (watcher) watcher(pass);
     }
 
+    // Watched only when asked, since a run nobody watches may play its keyless passes at once.
+    void watchPasses() {
+        feeder.setWatcher([this](long long pass) { passRead(pass); });
+    }
+
     void saveNow() {
         keepSavedRecord(g);
         if (traceStream) traceStream->flush();
@@ -328,10 +351,12 @@ void MachineSession::setKeyWait(std::function<bool()> wait) {
 
 void MachineSession::setPassWatcher(std::function<void(long long)> watcher) {
     parts_->watcher = std::move(watcher);
+    parts_->watchPasses();
 }
 
 void MachineSession::saveAfterEveryGame() {
     parts_->saveEachGame = maxPasses_ == 0;
+    parts_->watchPasses();
 }
 
 void MachineSession::recordTo(std::ostream& record) {

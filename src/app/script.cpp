@@ -226,6 +226,12 @@ std::optional<long long> ScriptPlayer::nextKeyPass() {
     return pendingKey_ ? std::optional<long long>(pendingKey_->pass) : std::nullopt;
 }
 
+long long ScriptPlayer::keylessPassesAfter(long long pass, long long most) {
+    const std::optional<long long> next = nextKeyPass();
+    if (!next) return std::max(most, 0LL);
+    return std::clamp(*next - pass - 1, 0LL, std::max(most, 0LL));
+}
+
 void ScriptPlayer::keysUpTo(long long pass, const std::function<void(const std::string&)>& put) {
     while (const auto due = nextKeyPass()) {
         if (*due > pass) return;

@@ -94,6 +94,8 @@ public:
     void keysUpTo(long long pass, const std::function<void(const std::string&)>& put);
     // The pass of the next key not yet given.
     std::optional<long long> nextKeyPass();
+    // How many passes after `pass`, at most `most`, have no key scripted.
+    long long keylessPassesAfter(long long pass, long long most);
     // The time of day the script starts the run at, as checkScript found it.
     const std::optional<TimeOfDay>& clock() const { return clock_; }
     void setClock(std::optional<TimeOfDay> clock) { clock_ = clock; }

@@ -10,6 +10,7 @@
 #include "display/reel_window.h"
 #include "game/demonstration_chances.h"
 #include "game/quiet_passes.h"
+#include "game/resting_passes.h"
 #include "lottery/flag_lottery.h"
 #include "lottery/random_counters.h"
 #include "payout/payout_delivery.h"
@@ -189,12 +190,24 @@ ProgramEnd passesUntilTheEnd(GameState& g, const LoopLimits& limits) {
     const bool* const stopBeforePass = limits.stopBeforePass;
     // Keys from a front end that can tell when none comes, and nobody outside to stop the loop.
     const bool keylessRuns = !kBare && limits.skipQuietPasses && !limits.stopRequested;
+    // A machine that shows its passes skips only those at rest, once it has seen what they cost.
+    const bool restingRuns = !kBare && limits.skipQuietPasses && (g.host.screen || g.host.clock);
+    RestingPasses resting;
     for (long long pass = 1; lastPass < 0 || pass <= lastPass; ++pass) {
         if (stopBeforePass && *stopBeforePass) break;
         if (keylessRuns) {
             // A pass without a key ends no game.
             pass += skipKeylessPasses(g, lastPass < 0 ? kEndlessBudget : lastPass - pass + 1);
             if (lastPass >= 0 && pass > lastPass) break;
+        }
+        if (restingRuns) {
+            pass += resting.skip(g, lastPass < 0 ? kEndlessBudget : lastPass - pass + 1,
+                                 limits.stopRequested);
+            if (lastPass >= 0 && pass > lastPass) break;
+            resting.before(g);
+            if (passSteps<kBare>(g, pass, limits, end)) return end;
+            resting.after(g);
+            continue;
         }
         if constexpr (kBare) {
             // A quiet pass ends no game, and the passes that end the waits pay nothing, so nothing

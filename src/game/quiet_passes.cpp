@@ -426,8 +426,12 @@ bool keylessRunMayStart(const GameState& g) {
 QuietRunSkipper skipQuietRun = widestCode().quietRun;
 
 long long skipKeylessPasses(GameState& g, long long budget) {
-    if (!g.host.events || g.host.screen || g.host.clock || budget <= 0) return 0;
-    if (!keylessRunMayStart(g)) return 0;
+    if (g.host.screen || g.host.clock) return 0;
+    return playKeylessPasses(g, budget);
+}
+
+long long playKeylessPasses(GameState& g, long long budget) {
+    if (!g.host.events || budget <= 0 || !keylessRunMayStart(g)) return 0;
     const long long passes = g.host.events->keylessReads(g, budget);
     if (passes > 0) playKeylessRun(g, passes);
     return passes;

@@ -26,6 +26,8 @@ extern QuietRunSkipper skipQuietRun;
 // rest and no payout due. Each such pass steps the generator, the counters and the spinning reels
 // and looks for a pair of 1s on the resting ones.
 long long skipKeylessPasses(GameState& g, long long budget);
+// The same for a machine with a screen or a clock, whose caller shows and charges those passes.
+long long playKeylessPasses(GameState& g, long long budget);
 
 // The code for the widest vectors the processor has (the default), or the plain one; for the
 // tests, which play both. Returns whether the widest vectors are in use.

@@ -1,6 +1,7 @@
 // Recording the beeper tick by tick and rendering it through the beeper's voice.
 #include "host_output/beeper_recording.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/time_costs.h"
@@ -15,22 +16,28 @@ std::int64_t firstSampleOf(std::int64_t tick, int sampleRate) {
     return (tick * sampleRate + cost::kMusicTicksPerSecond - 1) / cost::kMusicTicksPerSecond;
 }
 
-// Collects samples into blocks for the sink.
+// Collects samples into blocks for the sink, the voice filling each block in place.
 class BlockWriter {
 public:
-    explicit BlockWriter(const BeeperRecording::SampleSink& sink) : sink_(sink) {
-        block_.reserve(kBlockSamples);
-    }
+    explicit BlockWriter(const BeeperRecording::SampleSink& sink)
+        : sink_(sink), block_(kBlockSamples) {}
 
-    void put(std::int16_t sample) {
-        block_.push_back(sample);
-        if (block_.size() == kBlockSamples) flush();
+    // The next `count` samples at `frequency`, from `voice`.
+    void put(BeeperVoice& voice, int frequency, std::int64_t count) {
+        while (count > 0) {
+            const auto part = static_cast<std::size_t>(
+                std::min<std::int64_t>(count, static_cast<std::int64_t>(kBlockSamples - used_)));
+            voice.fill(frequency, block_.data() + used_, part);
+            used_ += part;
+            count -= static_cast<std::int64_t>(part);
+            if (used_ == kBlockSamples) flush();
+        }
     }
 
     void flush() {
-        if (!block_.empty()) sink_(block_.data(), block_.size());
-        written_ += block_.size();
-        block_.clear();
+        if (used_ > 0) sink_(block_.data(), used_);
+        written_ += used_;
+        used_ = 0;
     }
 
     std::size_t written() const { return written_; }
@@ -38,6 +45,7 @@ public:
 private:
     const BeeperRecording::SampleSink& sink_;
     std::vector<std::int16_t> block_;
+    std::size_t used_ = 0;
     std::size_t written_ = 0;
 };
 
@@ -74,7 +82,8 @@ std::size_t BeeperRecording::renderTo(const SampleSink& sink, int sampleRate, in
     for (const Run& run : runs_) {
         tick += run.ticks;
         const std::int64_t end = firstSampleOf(tick, sampleRate);
-        for (; sample < end; ++sample) writer.put(voice.next(run.frequency));
+        writer.put(voice, run.frequency, end - sample);
+        sample = std::max(sample, end);
     }
     writer.flush();
     return writer.written();

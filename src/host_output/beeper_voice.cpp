@@ -2,6 +2,7 @@
 #include "host_output/beeper_voice.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -27,27 +28,6 @@ void BeeperVoice::setVolume(int volume) {
     level_.store(levelOf(volume));
 }
 
-// High for the first half of a cycle, low for the second: the square's odd harmonics summed up
-// to half the sample rate and none above, so none folds back as a tone of another pitch.
-// sin(kθ) for k = 1, 3, 5, ... comes by the recurrence sin((k+2)θ) = 2cos(2θ)sin(kθ) - sin((k-2)θ).
-double BeeperVoice::square(double step) {
-    const double theta = 2.0 * std::numbers::pi * phase_;
-    const double twiceCos2 = 2.0 * std::cos(2.0 * theta);
-    const int harmonics = static_cast<int>(0.5 / step);
-    double previous = -std::sin(theta);  // sin(-θ)
-    double current = std::sin(theta);
-    double sum = 0.0;
-    for (int k = 1; k <= harmonics; k += 2) {
-        sum += current / k;
-        const double next = twiceCos2 * current - previous;
-        previous = current;
-        current = next;
-    }
-    phase_ += step;
-    phase_ -= std::floor(phase_);
-    return 4.0 / std::numbers::pi * sum;
-}
-
 double BeeperVoice::gain() {
     if (fadingOut_.load(std::memory_order_relaxed) && fade_ > 0.0) {
         fade_ = std::max(0.0, fade_ - fadeStep_);
@@ -61,7 +41,9 @@ std::int16_t BeeperVoice::next(int frequency) {
     double wave = 0.0;
     if (frequency > 0) {
         // A pitch of half the sample rate or above has no harmonic to play: it is silent.
-        wave = square(frequency / sampleRate_);
+        const double step = frequency / sampleRate_;
+        wave = bandLimitedSquare(phase_, step);
+        phase_ = advancePhase(phase_, step);
     } else {
         phase_ = 0.0;
     }
@@ -70,7 +52,49 @@ std::int16_t BeeperVoice::next(int frequency) {
 }
 
 void BeeperVoice::fill(int frequency, std::int16_t* out, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) out[i] = next(frequency);
+    if (count == 0) return;
+    // The fade changes the gain sample by sample: its last few milliseconds go the plain way.
+    if (fadingOut_.load(std::memory_order_relaxed)) {
+        for (std::size_t i = 0; i < count; ++i) out[i] = next(frequency);
+        return;
+    }
+    const double steadyGain = gain();
+    if (frequency > 0) {
+        fillTone(frequency, steadyGain, out, count);
+    } else {
+        phase_ = 0.0;
+        fillSilence(steadyGain, out, count);
+    }
+}
+
+// In silence the filter decays until a step no longer changes it (at the smallest subnormal, or
+// zero); from there every sample is the same, so the rest is written at once.
+void BeeperVoice::fillSilence(double steadyGain, std::int16_t* out, std::size_t count) {
+    const double wave = 0.0;
+    std::size_t i = 0;
+    while (i < count) {
+        const double before = filtered_;
+        filtered_ += smoothing_ * (wave - filtered_);
+        out[i++] = static_cast<std::int16_t>(roundHalfAway(filtered_ * steadyGain));
+        if (std::bit_cast<std::uint64_t>(filtered_) == std::bit_cast<std::uint64_t>(before)) break;
+    }
+    std::fill(out + i, out + count, out[i - 1]);
+}
+
+void BeeperVoice::fillTone(int frequency, double steadyGain, std::int16_t* out, std::size_t count) {
+    const double step = frequency / sampleRate_;
+    std::size_t done = 0;
+    while (done < count) {
+        const std::span<const ToneCache::Sample> tone =
+            tones_.tone(frequency, step, phase_, count - done);
+        double filtered = filtered_;
+        for (const ToneCache::Sample& sample : tone) {
+            filtered += smoothing_ * (sample.wave - filtered);
+            out[done++] = static_cast<std::int16_t>(roundHalfAway(filtered * steadyGain));
+        }
+        filtered_ = filtered;
+        phase_ = tone.back().phaseAfter;
+    }
 }
 
 }  // namespace velmo

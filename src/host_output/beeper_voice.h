@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "host_output/beeper_tone.h"
+
 namespace velmo {
 
 class BeeperVoice {
@@ -35,14 +37,18 @@ public:
     bool fadedOut() const { return fadedOut_.load(); }
 
     // The next sample with the beeper at `frequency` Hz (0 silent). A tone keeps its phase
-    // across changes of pitch and starts a fresh cycle after silence.
+    // across changes of pitch and starts a fresh cycle after silence. Computed afresh, sample by
+    // sample: the measure that fill() is held to.
     std::int16_t next(int frequency);
-    // The next `count` samples at one frequency.
+    // The next `count` samples at one frequency, the same as `count` calls of next(): a tone's
+    // wave comes from the voice's cache, and silence ends in exact zeros written at once. The
+    // volume and muting are read once a call.
     void fill(int frequency, std::int16_t* out, std::size_t count);
 
 private:
-    double square(double step);
     double gain();
+    void fillSilence(double gain, std::int16_t* out, std::size_t count);
+    void fillTone(int frequency, double gain, std::int16_t* out, std::size_t count);
 
     double sampleRate_;
     double smoothing_;
@@ -54,6 +60,7 @@ private:
     double fade_ = 1.0;
     double phase_ = 0.0;
     double filtered_ = 0.0;
+    ToneCache tones_;
 };
 
 }  // namespace velmo

@@ -6,8 +6,14 @@
 namespace velmo {
 
 HeadlessMusic::HeadlessMusic(ProgramClock& clock)
-    : clock_(clock), player_(*this), tick_(cost::musicTickAt(clock.now())) {
-    clockListener_ = clock_.addListener([this](Nanoseconds now) { follow(now); });
+    : clock_(clock),
+      player_(*this),
+      tick_(cost::musicTickAt(clock.now())),
+      nextTickAt_(cost::musicTickStart(tick_ + 1)) {
+    // Most charges of the clock stay within the tick running: only a new tick has work.
+    clockListener_ = clock_.addListener([this](Nanoseconds now) {
+        if (now >= nextTickAt_) follow(now);
+    });
 }
 
 HeadlessMusic::~HeadlessMusic() {
@@ -40,12 +46,14 @@ void HeadlessMusic::follow(Nanoseconds now) {
         if (player_.idle()) {
             sounded(0, target - tick_);
             tick_ = target;
-            return;
+            break;
         }
         player_.tick();
         ++tick_;
-        sounded(player_.currentFrequency(), 1);
+        // Nobody listening: the player's pitch need not be asked.
+        if (recording_ || listener_) sounded(player_.currentFrequency(), 1);
     }
+    nextTickAt_ = cost::musicTickStart(tick_ + 1);
 }
 
 }  // namespace velmo

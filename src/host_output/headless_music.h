@@ -46,6 +46,7 @@ private:
     ProgramClock::ListenerId clockListener_ = 0;
     MusicPlayer player_;
     std::int64_t tick_;
+    Nanoseconds nextTickAt_;  // the start of tick tick_ + 1
     BeeperRecording* recording_ = nullptr;
     TickListener listener_;
 };

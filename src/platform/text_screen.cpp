@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/fault.h"
+#include "platform/shift_jis.h"
 #include "platform/text_format.h"
 
 namespace velmo {
@@ -51,13 +52,36 @@ PrintResult TextScreen::printText(std::string_view shiftJis, PrintEnd end) {
 
 PrintResult TextScreen::writeText(std::string_view shiftJis) {
     PrintResult result;
-    for (std::size_t at = 0; at < shiftJis.size();) {
-        const std::size_t length = shiftJisCharLength(shiftJis, at);
+    const auto colour = static_cast<std::uint8_t>(colour_);
+    const std::size_t size = shiftJis.size();
+    // The column is kept in a local: the cells' byte stores could otherwise alias it.
+    int column = column_;
+    for (std::size_t at = 0; at < size;) {
         const auto byte1 = static_cast<std::uint8_t>(shiftJis[at]);
-        const auto byte2 = length == 2 ? static_cast<std::uint8_t>(shiftJis[at + 1]) : 0;
-        result += writeChar(byte1, static_cast<std::uint8_t>(byte2), static_cast<int>(length));
-        at += length;
+        const bool pair = isShiftJisLead(byte1) && at + 1 < size;
+        // The common case in place: a character with room left on the row.
+        if (!pair && column <= kColumns) {
+            cells_[index(row_, column)] = TextCell{byte1, 0, TextCell::Part::half, colour};
+            ++column;
+            ++result.cellsWritten;
+            ++at;
+        } else if (pair && column < kColumns) {
+            const auto byte2 = static_cast<std::uint8_t>(shiftJis[at + 1]);
+            TextCell* cells = &cells_[index(row_, column)];
+            cells[0] = TextCell{byte1, byte2, TextCell::Part::fullLeft, colour};
+            cells[1] = TextCell{byte1, byte2, TextCell::Part::fullRight, colour};
+            column += 2;
+            result.cellsWritten += 2;
+            at += 2;
+        } else {
+            const auto byte2 = pair ? static_cast<std::uint8_t>(shiftJis[at + 1]) : 0;
+            column_ = column;
+            result += writeChar(byte1, static_cast<std::uint8_t>(byte2), pair ? 2 : 1);
+            column = column_;
+            at += pair ? 2 : 1;
+        }
     }
+    column_ = column;
     return result;
 }
 

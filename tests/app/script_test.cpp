@@ -110,5 +110,33 @@ TEST(ScriptProgramTest, ControlCharactersOfABadLineAreEscapedInTheMessage) {
     }
 }
 
+// The passes before the next key not yet given, from a pass, at most a budget; every pass once
+// the keys are done.
+TEST(Script, KeylessPassesCountUpToTheNextKey) {
+    const struct {
+        const char* script;
+        long long givenUpTo;  // keys up to this pass already given
+        long long after;
+        long long most;
+        long long want;
+    } cases[] = {
+        {"key 10 a\n", 0, 0, 100, 9},
+        {"key 10 a\n", 0, 9, 100, 0},
+        {"key 10 a\n", 0, 5, 3, 3},
+        {"key 10 a\n", 0, 12, 100, 0},
+        {"key 10 a\nkey 40 b\n", 10, 10, 1000, 29},
+        {"key 10 a\n", 10, 10, 1000, 1000},
+        {"line 1\n", 0, 0, 77, 77},
+        {"key 9223372036854775807 /\n", 0, 1, 1LL << 40, 1LL << 40},
+        {"key 10 a\n", 0, 0, -5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.script) + " after " + std::to_string(c.after));
+        ScriptPlayer player(ScriptSource::fromText(c.script));
+        player.keysUpTo(c.givenUpTo, [](const std::string&) {});
+        EXPECT_EQ(player.keylessPassesAfter(c.after, c.most), c.want);
+    }
+}
+
 }  // namespace
 }  // namespace velmo
