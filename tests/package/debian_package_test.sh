@@ -32,8 +32,12 @@ grep -qx 'Icon=velmorantix' "$work/root/usr/share/applications/velmorantix.deskt
   fail "the menu entry names no icon"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in the section games"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libsdl2 libfreetype6 libpng16 xfonts-shinonome; do
+for library in libsdl2 libpng16 libcairo2; do
   case "$depends" in *"$library"*) ;; *) fail "Depends does not name $library: $depends" ;; esac
+done
+# The font is built into the program: neither the font package nor FreeType is needed to run it.
+for needless in xfonts-shinonome libfreetype6; do
+  case "$depends" in *"$needless"*) fail "Depends names $needless: $depends" ;; esac
 done
 # What Debian expects of every package: a machine-readable copyright file, and the changelog
 # compressed, its latest entry the package's version.
