@@ -4,6 +4,8 @@
 //
 //   font_table OUTPUT.cpp [FONT_DIR]
 //
+// FONT_DIR is the build's VELMO_FONT_DIR unless named.
+//
 // The source defines velmo::builtInFontTables(), declared in host_output/system_font.h.
 #include <cstdio>
 #include <fstream>
@@ -37,8 +39,7 @@ int main(int argc, char** argv) {
     }
     velmo::FontTables tables;
     try {
-        tables = velmo::readShinonomeFonts(argc == 3 ? argv[2]
-                                                     : velmo::ShinonomeFiles::kDefaultDirectory);
+        tables = velmo::readShinonomeFonts(argc == 3 ? argv[2] : VELMO_FONT_DIR);
     } catch (const velmo::FontError& error) {
         std::cerr << "font_table: " << error.what() << "\n";
         return 1;

@@ -17,7 +17,6 @@ public:
 };
 
 struct ShinonomeFiles {
-    static constexpr const char* kDefaultDirectory = "/usr/share/fonts/X11/misc";
     // JIS X 0201: ASCII with the yen sign at 0x5C and the overline at 0x7E, and the half-width
     // katakana 0xA1..0xDF, as the machine's half-width characters are.
     static constexpr const char* kHalfWidthFile = "shnm8x16r.pcf.gz";
