@@ -161,7 +161,7 @@ const std::vector<HelpRow>& exitStatuses() {
          "script or the window closed"},
         {"1", "after a fault report"},
         {"2",
-         "for a bad command line or script, a window or font that cannot be opened, a data "
+         "for a bad command line or script, a window that cannot be opened, a data "
          "folder that cannot be saved in or is in use by another program, or an output that "
          "could not be written"},
     };

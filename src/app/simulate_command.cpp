@@ -374,7 +374,7 @@ std::string simulateUsageText() {
     std::ostringstream out;
     out << "Usage: velmorantix simulate [options]\n"
            "       velmorantix simulate merge [--json|--wide|--csv] FILES...\n"
-           "       mpirun -n P velmorantix simulate [options]\n\n";
+           "       mpirun -n P velmorantix-mpi simulate [options]\n\n";
     helpParagraph(out, kDescription);
     helpRows(out, "Options", optionRows(optionTable(), Front::both));
     out << '\n';
