@@ -22,7 +22,7 @@ play=(
 )
 test_only=(
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
-  xvfb xdotool x11-apps dpkg-dev
+  xvfb xdotool x11-apps dpkg-dev lintian desktop-file-utils
   libopenmpi-dev openmpi-bin
 )
 web_only=(emscripten node-acorn chromium)

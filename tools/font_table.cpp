@@ -1,15 +1,18 @@
-// font_table: reads the installed Shinonome fonts through the system font's FreeType code and
-// writes them as a C++ source, so the browser's build carries the font without FreeType.
+// font_table: reads the installed Shinonome fonts through FreeType and writes them as a C++
+// source, so the programs and the web page carry the font and need neither the font package nor
+// FreeType when they run.
 //
 //   font_table OUTPUT.cpp [FONT_DIR]
 //
-// The source defines velmo::builtInFontTables(), declared in web/src/built_in_font.h.
+// FONT_DIR is the build's VELMO_FONT_DIR unless named.
+//
+// The source defines velmo::builtInFontTables(), declared in host_output/system_font.h.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
 
-#include "host_output/system_font.h"
+#include "shinonome_fonts.h"
 
 namespace {
 
@@ -36,15 +39,15 @@ int main(int argc, char** argv) {
     }
     velmo::FontTables tables;
     try {
-        tables =
-            velmo::readShinonomeFonts(argc == 3 ? argv[2] : velmo::SystemFont::kDefaultDirectory);
+        tables = velmo::readShinonomeFonts(argc == 3 ? argv[2] : VELMO_FONT_DIR);
     } catch (const velmo::FontError& error) {
         std::cerr << "font_table: " << error.what() << "\n";
         return 1;
     }
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
     out << "// Made by font_table from the Shinonome fonts; do not edit.\n"
-           "#include \"built_in_font.h\"\n\n"
+           "#include <algorithm>\n#include <iterator>\n\n"
+           "#include \"host_output/system_font.h\"\n\n"
            "namespace velmo {\nnamespace {\n\n"
            "const GlyphRows kHalfWidth[256] = {\n";
     for (const velmo::GlyphRows& rows : tables.halfWidth) writeRows(out, rows);

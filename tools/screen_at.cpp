@@ -3,8 +3,8 @@
 //
 //   screen_at --script FILE --data-dir DIR --clock HH:MM:SS.hh --at-ms T --screenshot OUT.png
 //
-// Its options are velmorantix's headless ones (--trace and --font-dir too), read by the same
-// parser, with --at-ms added; the machine is the same session with the same script feeder.
+// Its options are velmorantix's headless ones (--trace too), read by the same parser, with
+// --at-ms added; the machine is the same session with the same script feeder.
 // It only watches: the screen charges its own clock, which hands every charge on to the game's
 // program clock unchanged, so the game runs exactly as it does in a headless run. After the
 // picture is taken the game is told to stop, as on Ctrl-C, and ends by its quit path.
@@ -28,7 +28,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: screen_at --script FILE --data-dir DIR --clock HH:MM:SS.hh --at-ms T "
-    "--screenshot OUT.png [--trace FILE] [--font-dir DIR]";
+    "--screenshot OUT.png [--trace FILE]";
 
 struct Arguments {
     Options options;

@@ -71,10 +71,6 @@ const OptionTable<Options>& optionTable() {
          "write everything the beeper played, in program time: 48 kHz, through the window's "
          "voice at the default volume",
          pathIn(&Options::audioOut)},
-        {"--font-dir", "DIR", Front::headless,
-         "the folder with the Shinonome fonts shnm8x16r.pcf.gz and shnmk16.pcf.gz that "
-         "screenshots are drawn with (default /usr/share/fonts/X11/misc)",
-         pathIn(&Options::fontDir)},
         {"--scale", "N", Front::window,
          "the window's size: the 640x400 screen times N, 1 to 8 (default 2); the picture keeps "
          "its shape when the window is resized",
@@ -165,7 +161,7 @@ const std::vector<HelpRow>& exitStatuses() {
          "script or the window closed"},
         {"1", "after a fault report"},
         {"2",
-         "for a bad command line or script, a window or font that cannot be opened, a data "
+         "for a bad command line or script, a window that cannot be opened, a data "
          "folder that cannot be saved in or is in use by another program, or an output that "
          "could not be written"},
     };

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "host_output/beeper_voice.h"
-#include "host_output/system_font.h"
 #include "platform/day_clock.h"
 
 namespace velmo {
@@ -25,7 +24,6 @@ struct Options {
     // The headless run's outputs.
     std::string screenshot;
     std::string audioOut;
-    std::string fontDir = SystemFont::kDefaultDirectory;
     // The window's picture and sound.
     static constexpr int kDefaultScale = 2;
     static constexpr int kMaxScale = 8;

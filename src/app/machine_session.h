@@ -39,9 +39,8 @@ struct RunInputs {
     OutputFile record;  // open when --record names a file
 };
 
-// Loads the font a run draws with; the message when it cannot, or "". Each build has its own: the
-// programs read the Shinonome fonts from the options' font folder (app/run_font.cpp), the web
-// page takes the tables built into it (web/src/run_font.cpp).
+// Loads the font a run draws with, the Shinonome fonts' tables built into the program (the
+// programs' and the web page's alike); the message when it cannot, or "".
 std::string loadRunFont(const Options& options, const UserGlyphTable& glyphs,
                         std::unique_ptr<SystemFont>& font);
 

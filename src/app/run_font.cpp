@@ -1,15 +1,12 @@
-// The font a run draws with: the Shinonome fonts read from the options' font folder.
+// The font a run draws with: the Shinonome fonts' tables built into the program, the same in the
+// programs and the web page, so a run needs no font files.
 #include "app/machine_session.h"
 
 namespace velmo {
 
-std::string loadRunFont(const Options& options, const UserGlyphTable& glyphs,
+std::string loadRunFont(const Options&, const UserGlyphTable& glyphs,
                         std::unique_ptr<SystemFont>& font) {
-    try {
-        font = std::make_unique<SystemFont>(options.fontDir, glyphs);
-    } catch (const FontError& error) {
-        return error.what();
-    }
+    font = std::make_unique<SystemFont>(glyphs);
     return "";
 }
 

@@ -163,9 +163,9 @@ const char* kDescription =
 const char* kPartsDescription =
     "A run in parts: 'velmorantix simulate merge [--json|--wide|--csv] FILES...' makes the table "
     "from the "
-    "files of all N parts of a run made with --shard K/N, and under 'mpirun -n P' (when built "
-    "with MPI) the ranks share the machines and rank 0 writes the table; both give the same "
-    "bytes as the run in one process.";
+    "files of all N parts of a run made with --shard K/N, and under 'mpirun -n P "
+    "velmorantix-mpi simulate' (built where MPI is found) the ranks share the machines and "
+    "rank 0 writes the table; both give the same bytes as the run in one process.";
 
 const std::vector<HelpRow>& exitStatuses() {
     static const std::vector<HelpRow> rows = {
@@ -378,7 +378,7 @@ std::string simulateUsageText() {
     std::ostringstream out;
     out << "Usage: velmorantix simulate [options]\n"
            "       velmorantix simulate merge [--json|--wide|--csv] FILES...\n"
-           "       mpirun -n P velmorantix simulate [options]\n\n";
+           "       mpirun -n P velmorantix-mpi simulate [options]\n\n";
     helpParagraph(out, kDescription);
     helpRows(out, "Options", optionRows(optionTable(), Front::both));
     out << '\n';

@@ -102,8 +102,8 @@ RunShare::RunShare(const SimulateOptions& o, const sim::SimulationPlan& whole)
         cluster::launchedProcesses() > 1) {
         world_ = std::make_unique<cluster::MpiWorld>();
         error_ =
-            "this velmorantix was built without MPI, so its processes under mpirun cannot "
-            "share the run: run it once, or cut it with --shard K/N";
+            "velmorantix runs in one process, so its processes under mpirun cannot share the "
+            "run: run velmorantix-mpi under mpirun, run it once, or cut it with --shard K/N";
         return;
     }
     world_ = std::make_unique<cluster::MpiWorld>();

@@ -1,4 +1,5 @@
-// The MPI world through Open MPI's C interface; without MPI, a world of one.
+// The MPI world through Open MPI's C interface; without MPI, a world of one. The libraries are
+// built without it; the program velmorantix-mpi compiles this file again with VELMO_HAVE_MPI.
 #include "cluster/mpi_world.h"
 
 #include <cstdlib>

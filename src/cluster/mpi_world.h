@@ -7,7 +7,7 @@
 
 namespace velmo::cluster {
 
-// True when the program was built with MPI.
+// True when the program was built with MPI (velmorantix-mpi).
 bool builtWithMpi();
 
 // True when an MPI launcher started this process (its rank is in the environment).

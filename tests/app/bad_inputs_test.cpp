@@ -1,6 +1,6 @@
 // Everything a user can get wrong, run through the program: a garbled record, a protected data
-// folder, a missing or broken font, a bad option, a bad script. Each has its own outcome, and no
-// file is touched except as the game itself saves.
+// folder, a bad option, a bad script. Each has its own outcome, and no file is touched except as
+// the game itself saves.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -240,19 +240,15 @@ const BadInput kBadInputs[] = {
      sparseRecord,
      "velmorantix: " + kEndsEarly},
 
-    // The system font, read before the game starts.
-    refused("MissingSystemFont", {"--screenshot", "{dir}/shot.png", "--font-dir", "{dir}/no-fonts"},
-            "shnm8x16r.pcf.gz is missing. Install the Debian package xfonts-shinonome"),
-    refused("CorruptSystemFont",
-            {"--screenshot", "{dir}/shot.png", "--font-dir", "{dir}/bad-fonts"},
-            "cannot be read as a 16-dot Japanese bitmap font"),
-
     // The command line and the script.
     refused("BadPassLimit", {"--max-passes", "abc"},
             "--max-passes wants a whole number above 0, not 'abc'"),
     refused("BadClock", {"--clock", "24:00:00.00"},
             "--clock wants a time of day HH:MM:SS.hh, not '24:00:00.00'"),
     refused("UnknownOption", {"--turbo"}, "unknown option '--turbo'"),
+    // The font is built into the program: there is no font folder to name any more.
+    refused("RetiredFontFolder", {"--screenshot", "{dir}/shot.png", "--font-dir", "{dir}"},
+            "unknown option '--font-dir'"),
     refused("UnknownScriptCommand", {}, "script line 2: unknown command 'jump 5'",
             "line 3\njump 5\n"),
     refused("MissingScript", {"--script", "{dir}/no-such-script.txt"}, "cannot read the script"),
@@ -268,7 +264,6 @@ const BadInput kBadInputs[] = {
     refused("EmptyScreenshot", {"--screenshot", ""},
             "--screenshot wants a path, not an empty value"),
     refused("EmptyAudioOut", {"--audio-out", ""}, "--audio-out wants a path, not an empty value"),
-    refused("EmptyFontFolder", {"--font-dir", ""}, "--font-dir wants a path, not an empty value"),
 
     // Outputs that are the run's inputs, by their name or through a link or a second name.
     refused("TraceIsTheRecord", {"--trace", "{dir}/data/VELCOIN.DAT"},
@@ -363,11 +358,6 @@ protected:
                   ("velmo-bad-" + std::to_string(::getpid()) + "-" + GetParam().label);
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(data());
-        std::filesystem::create_directories(folder_ / "no-fonts");
-        std::filesystem::create_directories(folder_ / "bad-fonts");
-        for (const char* font : {"shnm8x16r.pcf.gz", "shnmk16.pcf.gz"}) {
-            write(folder_ / "bad-fonts" / font, "not a font");
-        }
         write(data() / "VELCOIN.DAT", GetParam().record);
         write(data() / "VELMO1.DAT", kBonusLog);
         write(folder_ / "script.txt", GetParam().script);

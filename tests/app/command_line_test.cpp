@@ -13,7 +13,7 @@ TEST(CommandLine, StoresEveryOption) {
     const auto parsed =
         parseCommandLine({"--headless", "--script", "s.txt", "--data-dir=d", "--clock",
                           "12:34:56.50", "--max-passes", "100", "--trace", "t.jsonl",
-                          "--screenshot", "p.png", "--audio-out", "a.wav", "--font-dir", "fonts"});
+                          "--screenshot", "p.png", "--audio-out", "a.wav"});
     ASSERT_EQ(parsed.error, "");
     const Options& o = parsed.options;
     EXPECT_TRUE(o.headless);
@@ -26,7 +26,6 @@ TEST(CommandLine, StoresEveryOption) {
     EXPECT_EQ(o.trace, "t.jsonl");
     EXPECT_EQ(o.screenshot, "p.png");
     EXPECT_EQ(o.audioOut, "a.wav");
-    EXPECT_EQ(o.fontDir, "fonts");
 }
 
 TEST(CommandLine, BadUseIsNamed) {
@@ -78,10 +77,10 @@ TEST(CommandLine, TheWindowsOptionsAndItsDefaults) {
     EXPECT_EQ(o.clock->minutes, 2);
 }
 
-const char* const kEveryOption[] = {
-    "--headless",   "--script",    "--data-dir", "--clock",  "--max-passes", "--trace",
-    "--screenshot", "--audio-out", "--scale",    "--aspect", "--fullscreen", "--volume",
-    "--mute",       "--man",       "--font-dir", "--help",   "--version"};
+const char* const kEveryOption[] = {"--headless",   "--script", "--data-dir",   "--clock",
+                                    "--max-passes", "--trace",  "--screenshot", "--audio-out",
+                                    "--scale",      "--aspect", "--fullscreen", "--volume",
+                                    "--mute",       "--man",    "--help",       "--version"};
 
 TEST(CommandLine, HelpNeedsNothingElseAndDescribesEveryOptionAndKey) {
     EXPECT_TRUE(parseCommandLine({"--help"}).options.help);

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# The table of a run cut into four parts, as four shards merged or as four MPI ranks on this
-# machine, compared byte for byte with the table of the same run in one process.
-# Usage: parts_agree.sh VELMORANTIX shards | parts_agree.sh VELMORANTIX mpi MPIEXEC BUILT_WITH_MPI
+# The table of a run cut into four parts, as four shards merged or as four ranks of
+# velmorantix-mpi on this machine, compared byte for byte with velmorantix's table of the same run
+# in one process.
+# Usage: parts_agree.sh VELMORANTIX shards | parts_agree.sh VELMORANTIX mpi MPIEXEC VELMORANTIX_MPI
+# (VELMORANTIX_MPI empty when MPI was not found).
 set -euo pipefail
 bin=$1
 mode=$2
 if [ "$mode" = mpi ]; then
   mpiexec=${3:-}
-  if [ "${4:-0}" != 1 ] || [ -z "$mpiexec" ] || ! command -v "$mpiexec" >/dev/null; then
-    echo "built without MPI: skipped"
+  mpi_bin=${4:-}
+  if [ -z "$mpi_bin" ] || [ -z "$mpiexec" ] || ! command -v "$mpiexec" >/dev/null; then
+    echo "no velmorantix-mpi (MPI not found): skipped"
     exit 77
   fi
   # Open MPI refuses root unless told twice; the CI container runs as root.
@@ -18,6 +21,20 @@ if [ "$mode" = mpi ]; then
 fi
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+
+if [ "$mode" = mpi ]; then
+  # The game's own program has no MPI: under mpirun its ranks would each play the whole run, so
+  # it refuses and names the program that shares it.
+  status=0
+  "$mpiexec" --oversubscribe -n 2 "$bin" simulate --machines 4 --games 10 >"$dir/out" 2>"$dir/err" ||
+    status=$?
+  if [ "$status" -eq 0 ] || ! grep -q "run velmorantix-mpi under mpirun" "$dir/err"; then
+    echo "velmorantix under mpirun did not refuse (status $status):"
+    cat "$dir/err"
+    exit 1
+  fi
+  echo "velmorantix under mpirun refuses and names velmorantix-mpi"
+fi
 
 # Each case: the run's options, then the options of the table's form.
 cases=(
@@ -43,7 +60,7 @@ for c in "${cases[@]}"; do
     "$bin" simulate merge $form "$dir/part3" "$dir/part1" "$dir/part4" "$dir/part2" >"$dir/many"
   else
     # shellcheck disable=SC2086
-    "$mpiexec" --oversubscribe -n 4 "$bin" simulate $run $form --threads 1 >"$dir/many" 2>"$dir/err" ||
+    "$mpiexec" --oversubscribe -n 4 "$mpi_bin" simulate $run $form --threads 1 >"$dir/many" 2>"$dir/err" ||
       { cat "$dir/err"; exit 1; }
   fi
   if cmp -s "$dir/one" "$dir/many"; then

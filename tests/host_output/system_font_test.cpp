@@ -1,13 +1,11 @@
-// The system font: shapes of the characters the game prints, their placement in the cell, the
-// user-defined area and the failures when a font file is missing or broken.
+// The system font built into the program: shapes of the characters the game prints, their
+// placement in the cell and the user-defined area.
 #include "host_output/system_font.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <fstream>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace velmo {
@@ -36,7 +34,7 @@ int height(const Ink& ink) {
 
 class SystemFontTest : public ::testing::Test {
 protected:
-    // Loaded once for the suite: reading the fonts is the slow part.
+    // Made once for the suite, as a run makes it.
     static void SetUpTestSuite() { font = std::make_unique<SystemFont>(userGlyphs); }
     static void TearDownTestSuite() { font.reset(); }
     static inline UserGlyphTable userGlyphs;
@@ -130,84 +128,8 @@ TEST_F(SystemFontTest, UserDefinedCodesShowTheTableShapes) {
     }
 }
 
-class FontDirectory : public ::testing::Test {
-protected:
-    void SetUp() override {
-        directory = std::filesystem::path(::testing::TempDir()) /
-                    ("font-" +
-                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(directory);
-        std::filesystem::create_directories(directory);
-    }
-    void TearDown() override { std::filesystem::remove_all(directory); }
-
-    std::string errorOf() {
-        try {
-            SystemFont font(directory, userGlyphs);
-        } catch (const FontError& error) {
-            return error.what();
-        }
-        ADD_FAILURE() << "no FontError";
-        return "";
-    }
-
-    void copyFont(const char* name) {
-        std::filesystem::copy_file(std::filesystem::path(SystemFont::kDefaultDirectory) / name,
-                                   directory / name);
-    }
-
-    std::filesystem::path directory;
-    UserGlyphTable userGlyphs;
-};
-
-TEST_F(FontDirectory, MissingDirectoryNamesTheFileAndThePackage) {
-    directory /= "absent";
-    const std::string message = errorOf();
-    EXPECT_NE(message.find((directory / SystemFont::kHalfWidthFile).string()), std::string::npos)
-        << message;
-    EXPECT_NE(message.find("xfonts-shinonome"), std::string::npos) << message;
-}
-
-TEST_F(FontDirectory, MissingFullWidthFontIsNamed) {
-    copyFont(SystemFont::kHalfWidthFile);
-    const std::string message = errorOf();
-    EXPECT_NE(message.find(SystemFont::kFullWidthFile), std::string::npos) << message;
-    EXPECT_NE(message.find("xfonts-shinonome"), std::string::npos) << message;
-}
-
-TEST_F(FontDirectory, CorruptFontFileIsAFontError) {
-    copyFont(SystemFont::kHalfWidthFile);
-    std::ofstream(directory / SystemFont::kFullWidthFile) << "not a font at all";
-    const std::string message = errorOf();
-    EXPECT_NE(message.find(SystemFont::kFullWidthFile), std::string::npos) << message;
-    EXPECT_NE(message.find("xfonts-shinonome"), std::string::npos) << message;
-}
-
-TEST_F(FontDirectory, FontOfTheWrongCharacterSetIsRefused) {
-    // The ISO 8859-1 variant has the same size but not the half-width katakana.
-    std::filesystem::copy_file(
-        std::filesystem::path(SystemFont::kDefaultDirectory) / "shnm8x16a.pcf.gz",
-        directory / SystemFont::kHalfWidthFile);
-    copyFont(SystemFont::kFullWidthFile);
-    const std::string message = errorOf();
-    EXPECT_NE(message.find(SystemFont::kHalfWidthFile), std::string::npos) << message;
-    EXPECT_NE(message.find("JISX0201"), std::string::npos) << message;
-}
-
-TEST_F(FontDirectory, CopiedFontsLoadLikeTheInstalledOnes) {
-    copyFont(SystemFont::kHalfWidthFile);
-    copyFont(SystemFont::kFullWidthFile);
-    const SystemFont copied(directory, userGlyphs);
-    const SystemFont installed(userGlyphs);
-    for (int code = 0; code < 256; ++code) {
-        EXPECT_EQ(copied.halfWidth(static_cast<std::uint8_t>(code)),
-                  installed.halfWidth(static_cast<std::uint8_t>(code)));
-    }
-    EXPECT_EQ(copied.fullWidth(0x9687), installed.fullWidth(0x9687));
-}
-
-// The browser's build hands the font over as tables made beforehand: the same shapes, and the
-// user-defined area still looked up in the game's table.
+// Tables handed over give the same shapes, and the user-defined area is still looked up in the
+// game's table.
 TEST_F(SystemFontTest, TablesHandedOverGiveTheSameShapes) {
     UserGlyphTable own;
     GlyphRows mark{};

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # The Debian package of a built tree: cpack makes it, dpkg -x unpacks it into a folder (a real
 # install would need root and change the system), and the test checks that every file is where
-# Debian puts a game's, that the package names its libraries and carries its copyright file and
-# changelog, and that the unpacked program plays a headless run as the built one does.
-# Usage: debian_package_test.sh BUILD_DIR WORK_DIR
+# Debian puts a game's, that the package names its libraries and no MPI, font package or FreeType,
+# that its program is stripped, hardened and has no library path of its own, that it carries its
+# copyright file and changelog, that lintian and desktop-file-validate find nothing, and that the
+# unpacked program plays a headless run as the built one does.
+# Usage: debian_package_test.sh BUILD_DIR WORK_DIR HARDENED (1, or 0 for a sanitizer's build,
+# which goes without the checked buffer calls)
 set -euo pipefail
 build=$1
 work=$2
+hardened=${3:-1}
 rm -rf "$work"
 mkdir -p "$work"
 fail() { echo "debian_package: $*" >&2; exit 1; }
+for tool in lintian desktop-file-validate readelf; do
+  command -v "$tool" >/dev/null || fail "$tool is missing: scripts/install-deps.sh test installs it"
+done
 
 (cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) ||
   { cat "$work/cpack.log" >&2; fail "cpack -G DEB failed"; }
@@ -32,9 +39,32 @@ grep -qx 'Icon=velmorantix' "$work/root/usr/share/applications/velmorantix.deskt
   fail "the menu entry names no icon"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in the section games"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libsdl2 libfreetype6 libpng16 xfonts-shinonome; do
+for library in libsdl2 libpng16 libcairo2; do
   case "$depends" in *"$library"*) ;; *) fail "Depends does not name $library: $depends" ;; esac
 done
+# The font is built into the program: neither the font package nor FreeType is needed to run it;
+# MPI is velmorantix-mpi's, which the package does not hold.
+for needless in xfonts-shinonome libfreetype6 mpi libfabric libucx; do
+  case "$depends" in *"$needless"*) fail "Depends names $needless: $depends" ;; esac
+done
+
+# The program as Debian ships one: no library path of its own, no MPI or FreeType linked, no
+# symbol table, and hardened (relocations read-only and bound at start, position-independent).
+program=$work/root/usr/games/velmorantix
+readelf -d "$program" >"$work/dynamic"
+if grep -E '\((RPATH|RUNPATH)\)' "$work/dynamic"; then fail "the program has a library path"; fi
+if grep -E 'NEEDED.*(libmpi|libfreetype)' "$work/dynamic"; then fail "the program links MPI or FreeType"; fi
+readelf -SW "$program" >"$work/sections"
+if grep -E ' \.(symtab|debug_[a-z]+|comment) ' "$work/sections"; then fail "the program is not stripped"; fi
+grep -q 'BIND_NOW' "$work/dynamic" || fail "the program's relocations are not bound at start (-z now)"
+readelf -lW "$program" | grep -q GNU_RELRO || fail "the program has no read-only relocations (relro)"
+readelf -hW "$program" | grep -q 'Type:.*DYN' || fail "the program is not position-independent"
+
+# The maintainer is the one set at build time (VELMO_MAINTAINER), and signs the latest entry of
+# the changelog.
+maintainer=$(sed -n 's/^VELMO_MAINTAINER:STRING=//p' "$build/CMakeCache.txt")
+[ "$(dpkg-deb -f "$deb" Maintainer)" = "$maintainer" ] ||
+  fail "Maintainer is $(dpkg-deb -f "$deb" Maintainer), not VELMO_MAINTAINER's $maintainer"
 # What Debian expects of every package: a machine-readable copyright file, and the changelog
 # compressed, its latest entry the package's version.
 doc=$work/root/usr/share/doc/velmorantix
@@ -49,8 +79,29 @@ changelog_version=$(dpkg-parsechangelog -l "$work/changelog" -S Version) ||
   fail "the changelog does not parse"
 [ "$changelog_version" = "$(dpkg-deb -f "$deb" Version)" ] ||
   fail "the changelog's version $changelog_version is not the package's"
+[ "$(dpkg-parsechangelog -l "$work/changelog" -S Maintainer)" = "$maintainer" ] ||
+  fail "the changelog's latest entry is signed by another than the Maintainer $maintainer"
 zcat "$work/root/usr/share/man/man6/velmorantix.6.gz" | head -1 | grep -q '^\.TH VELMORANTIX 6 "' ||
   fail "the man page has no title line"
+
+# The menu entry is valid and starts the program the package holds.
+desktop=$work/root/usr/share/applications/velmorantix.desktop
+if ! desktop-file-validate "$desktop" >"$work/desktop.log" 2>&1 || [ -s "$work/desktop.log" ]; then
+  cat "$work/desktop.log" >&2
+  fail "desktop-file-validate finds fault with the menu entry"
+fi
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+[ -x "$work/root/usr/games/${exec_line%% *}" ] || fail "Exec=$exec_line is no program of the package"
+
+# Lintian, Debian's package checker, finds no error and no warning, nor (in a hardened build) a
+# hardening flag missing.
+status=0
+lintian --info "$deb" >"$work/lintian.log" 2>&1 || status=$?
+# 1 is errors found, which the lines below name; anything else is lintian failing to run.
+[ "$status" -le 1 ] || { cat "$work/lintian.log" >&2; fail "lintian ended with status $status"; }
+pattern='^[EW]: '
+if [ "$hardened" = 1 ]; then pattern="$pattern|^I: .*hardening-"; fi
+if grep -E "$pattern" "$work/lintian.log" >&2; then fail "lintian reports the above"; fi
 
 # The unpacked program plays as the built one.
 printf 'line 3\nkey 5 0\nkey 40 1\nkey 60 2\nkey 80 3\nkey 200 /\n' >"$work/script"

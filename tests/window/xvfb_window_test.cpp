@@ -141,7 +141,9 @@ protected:
     // Runs an X client on the server and gives its output.
     std::string x(const std::string& command) const {
         const std::string out = (folder_ / "x.out").string();
-        std::system(("DISPLAY=" + display_ + " " + command + " >" + out + " 2>/dev/null").c_str());
+        // A client that fails leaves its output short or empty, which the callers check.
+        [[maybe_unused]] const int status = std::system(
+            ("DISPLAY=" + display_ + " " + command + " >" + out + " 2>/dev/null").c_str());
         return folder_.read("x.out");
     }
 

@@ -1,5 +1,5 @@
 // Loading the Shinonome bitmap fonts through FreeType into glyph tables.
-#include "host_output/system_font.h"
+#include "shinonome_fonts.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -128,8 +128,8 @@ bool isHalfWidthCharacter(int code) {
 
 FontTables readShinonomeFonts(const std::filesystem::path& directory) {
     const Library library = openLibrary();
-    const BitmapFont half(library.get(), directory / SystemFont::kHalfWidthFile, "JISX0201");
-    const BitmapFont full(library.get(), directory / SystemFont::kFullWidthFile, "JISX0208");
+    const BitmapFont half(library.get(), directory / ShinonomeFiles::kHalfWidthFile, "JISX0201");
+    const BitmapFont full(library.get(), directory / ShinonomeFiles::kFullWidthFile, "JISX0208");
     FontTables tables;
     for (int code = 0; code < 256; ++code) {
         if (isHalfWidthCharacter(code)) tables.halfWidth[code] = half.render(code, 8);
@@ -142,8 +142,5 @@ FontTables readShinonomeFonts(const std::filesystem::path& directory) {
     }
     return tables;
 }
-
-SystemFont::SystemFont(const std::filesystem::path& directory, const UserGlyphTable& userGlyphs)
-    : SystemFont(readShinonomeFonts(directory), userGlyphs) {}
 
 }  // namespace velmo
