@@ -3,6 +3,7 @@
 // side rather than one after the other through the generator's chain of multiplications.
 #include "game/quiet_passes.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -39,9 +40,10 @@ constexpr int kWideShift = 32 - 10;  // draw(1024): its top 10
 constexpr std::uint32_t kSignFlip = 0x80000000u;
 
 // Passes looked at side by side, and per block of the tables; a longer run goes on block by
-// block. A run of 16 failed left chances comes once in some 35 runs.
+// block. A block holds a right reel's longest wait (21 passes); a run of 24 failed left chances
+// comes once in some 200 runs.
 constexpr int kLanes = 8;
-constexpr int kBlockPasses = 16;
+constexpr int kBlockPasses = 24;
 
 using Lanes = std::uint32_t __attribute__((vector_size(kLanes * sizeof(std::uint32_t))));
 
@@ -173,6 +175,17 @@ struct RunSoFar {
         return stopped;
     }
 
+    // The next `count` passes (up to a block), no chance heard in them. Every group of the block
+    // is played, the lanes past the count adding nothing: the passes of a right reel's wait are
+    // 1 to 21, and a loop ending at the group they end in would be mispredicted half the time.
+    [[gnu::always_inline]] void addWholeBlock(int count) {
+        const Lanes start = Lanes{} + (state << kStateShift);
+        for (int group = 0; group < kBlockPasses / kLanes; ++group)
+            addSteps(group, start, std::clamp(count - kLanes * group, 0, kLanes));
+        state = kPassesJump.of[count].from(state);
+        passes += count;
+    }
+
     // The counters' draws of the group's first `count` passes.
     [[gnu::always_inline]] void addSteps(int group, const Lanes& start, int count) {
         Lanes lows;
@@ -228,7 +241,7 @@ void slideBy(GameState& g, int reel, long long passes) {
 [[gnu::always_inline]] inline void drawPassesWithoutChance(GameState& g, long long passes,
                                                            CounterSteps& steps) {
     RunSoFar run{g.Random.state(), steps};
-    while (run.passes < passes) run.addBlock(blockOf(passes - run.passes), nullptr, 0);
+    while (run.passes < passes) run.addWholeBlock(blockOf(passes - run.passes));
     g.Random.setState(run.state);
 }
 
