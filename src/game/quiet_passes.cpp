@@ -40,8 +40,8 @@ constexpr int kWideShift = 32 - 10;  // draw(1024): its top 10
 constexpr std::uint32_t kSignFlip = 0x80000000u;
 
 // Passes looked at side by side, and per block of the tables; a longer run goes on block by
-// block. A block holds a right reel's longest wait (21 passes); a run of 24 failed left chances
-// comes once in some 200 runs.
+// block. A block holds a right reel's longest wait (21 passes); the waits for a chance go a group
+// of 8 at a time.
 constexpr int kLanes = 8;
 constexpr int kBlockPasses = 24;
 
@@ -144,31 +144,21 @@ struct RunSoFar {
     // Where the generator stood at the start of the pass whose chance stops a reel.
     std::uint32_t stoppingPassState = 0;
 
-    // The quiet passes among the next `limit` (up to a block), up to the first whose chance
+    // The quiet passes among the next `limit` (1 to 8, one group), up to the first whose chance
     // draw (`chance`, below `below`) stops a reel, and that pass's four draws too; all of them
-    // without a chance. The chances of the first passes set in `unheard` (bit j for pass j,
-    // j < 8) stop nothing: the reel they would stop is not yet free to stop. Returns true when a
-    // chance stops one.
-    [[gnu::always_inline]] bool addBlock(int limit, const DrawJumps* chance, std::uint32_t below,
-                                         unsigned unheard = 0) {
+    // without a chance. The chances of the passes set in `unheard` (bit j for pass j) stop
+    // nothing: the reel they would stop is not yet free to stop. Returns true when a chance stops
+    // one. One group at a time: four runs in five end in their first.
+    [[gnu::always_inline]] bool addGroupUntilChance(int limit, const DrawJumps& chance,
+                                                    std::uint32_t below, unsigned unheard) {
         const Lanes start = Lanes{} + (state << kStateShift);
-        int done = 0;
-        bool stopped = false;
-        for (int group = 0; group * kLanes < limit; ++group) {
-            const int inGroup = limit - group * kLanes;
-            unsigned ends = inGroup < kLanes ? ~0u << inGroup : 0u;
-            if (chance) {
-                Lanes chances;
-                statesOf(*chance, group, start, chances);
-                ends |= lanesBelow(chances, below) & ~(group == 0 ? unheard : 0u);
-            }
-            const int quietHere = std::countr_zero(ends | 1u << kLanes);
-            stopped = quietHere < kLanes && quietHere < inGroup;
-            const int doneHere = stopped ? quietHere + 1 : quietHere;
-            addSteps(group, start, doneHere);
-            done += doneHere;
-            if (quietHere < kLanes) break;
-        }
+        Lanes chances;
+        statesOf(chance, 0, start, chances);
+        const unsigned ends = (lanesBelow(chances, below) & ~unheard) | ~0u << limit;
+        const int quiet = std::countr_zero(ends);
+        const bool stopped = quiet < limit;
+        const int done = stopped ? quiet + 1 : quiet;
+        addSteps(0, start, done);
         if (stopped) stoppingPassState = kPassesJump.of[done - 1].from(state);
         state = kPassesJump.of[done].from(state);
         passes += done;
@@ -266,8 +256,8 @@ struct QuietRun {
     RunSoFar run{g.Random.state(), steps};
     bool stopped = false;
     while (!stopped && run.passes < budget) {
-        stopped = run.addBlock(blockOf(budget - run.passes), &chance, below,
-                               run.passes == 0 ? unheard : 0u);
+        const int limit = static_cast<int>(std::min<long long>(budget - run.passes, kLanes));
+        stopped = run.addGroupUntilChance(limit, chance, below, run.passes == 0 ? unheard : 0u);
     }
     g.Random.setState(run.state);
     if (firstReel > kLeftReel) slideBy(g, firstReel - 1, run.passes);
