@@ -79,16 +79,6 @@ constexpr auto kPassesJump = [] {
     return jumps;
 }();
 
-// Entry n: all ones in lanes 0..n-1, the lanes of a group's first n passes.
-constexpr auto kFirstLanes = [] {
-    struct alignas(32) {
-        std::uint32_t of[kLanes + 1][kLanes];
-    } lanes{};
-    for (int n = 0; n <= kLanes; ++n)
-        for (int lane = 0; lane < n; ++lane) lanes.of[n][lane] = ~0u;
-    return lanes;
-}();
-
 // The states draw `jumps` leaves in passes 8 group .. 8 group + 7 of the block from `start`.
 // (Lanes go by reference: the width of a vector in registers depends on the machine's extensions.)
 [[gnu::always_inline]] inline void statesOf(const DrawJumps& jumps, int group, const Lanes& start,
@@ -170,20 +160,19 @@ struct RunSoFar {
     // 1 to 21, and a loop ending at the group they end in would be mispredicted half the time.
     [[gnu::always_inline]] void addWholeBlock(int count) {
         const Lanes start = Lanes{} + (state << kStateShift);
-        for (int group = 0; group < kBlockPasses / kLanes; ++group)
-            addSteps(group, start, std::clamp(count - kLanes * group, 0, kLanes));
+        for (int group = 0; group < kBlockPasses / kLanes; ++group) addSteps(group, start, count);
         state = kPassesJump.of[count].from(state);
         passes += count;
     }
 
-    // The counters' draws of the group's first `count` passes.
+    // The counters' draws of the group's passes among the block's first `count`.
     [[gnu::always_inline]] void addSteps(int group, const Lanes& start, int count) {
+        constexpr SignedLanes kLanePass = {0, 1, 2, 3, 4, 5, 6, 7};
         Lanes lows;
         Lanes wides;
-        Lanes counted;
         statesOf(kLowJumps, group, start, lows);
         statesOf(kWideJumps, group, start, wides);
-        std::memcpy(&counted, kFirstLanes.of[count], sizeof counted);
+        const auto counted = reinterpret_cast<Lanes>(kLanePass + kLanes * group < count);
         steps.low += lows >> kLowShift & counted;
         steps.wide += wides >> kWideShift & counted;
     }
