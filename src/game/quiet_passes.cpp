@@ -389,8 +389,17 @@ void playKeylessRunPlain(GameState& g, long long passes) {
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__clang__)
+#define VELMO_RUN_LOOPS_ALIGNED
+#else
+// The run's loops start on 32-byte boundaries: where they fell as the code around them moved,
+// the same instructions took up to 8% longer (the processor fetches its code in 32-byte blocks).
+#define VELMO_RUN_LOOPS_ALIGNED gnu::optimize("align-loops=32"),
+#endif
+
 // The same code for processors with eight-lane integer vectors, chosen at run time.
-[[gnu::target("avx2")]] long long skipQuietRunOnAvx2(GameState& g, long long budget) {
+[[VELMO_RUN_LOOPS_ALIGNED gnu::target("avx2")]] long long skipQuietRunOnAvx2(GameState& g,
+                                                                             long long budget) {
     return skipQuietRunOn(g, budget);
 }
 
