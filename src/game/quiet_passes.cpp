@@ -279,6 +279,8 @@ struct QuietRun {
     return {n, waitEnds};
 }
 
+constexpr RandomGenerator::Jump kOneStep = RandomGenerator::jumpOf(1);
+
 // The three waits of a game in the demonstration, in their order: for the left stop's chance,
 // for the centre stop's, for the right reel to reach stop 19.
 enum class Wait { left, centre, right };
@@ -296,13 +298,14 @@ template <Wait kWait>
         const std::uint32_t leftChanceState = kToLeftChance.from(lastPassState);
         g.Random.setState(leftChanceState);
         state[kLeftReel] = static_cast<int16>(stopLeftReel(g));
-        bool centreChance = false;
-        if (g.Random.state() == leftChanceState) {
-            g.Random.setState(centreChanceState);
-            centreChance = centreChanceState < kCentreChanceBelow;
-        } else {
-            centreChance = g.Random.randomBelow(kCentreChance);
-        }
+        // The centre stop's chance is the pass's fourth number, or the one after the left stop's
+        // if it took one (some games in two, as the reel falls): both are worked out and one
+        // kept, with no branch on which.
+        const std::uint32_t afterStop = g.Random.state();
+        const std::uint32_t chanceState =
+            afterStop == leftChanceState ? centreChanceState : kOneStep.from(afterStop);
+        g.Random.setState(chanceState);
+        const bool centreChance = chanceState < kCentreChanceBelow;
         if (state[kCentreReel] == 0 && state[kLeftReel] == 1 && centreChance) {
             state[kCentreReel] = static_cast<int16>(stopCentreReel(g));
         }
