@@ -8,10 +8,10 @@
 
 #include <cstdint>
 #include <ctime>
-#include <thread>
 
 #include "sim/simulated_machine.h"
 #include "sim/simulation_run.h"
+#include "sim/usable_cores.h"
 
 namespace velmo::sim {
 namespace {
@@ -142,7 +142,7 @@ BENCHMARK(BM_CellOnThreads)
     ->Arg(2)
     ->Arg(4)
     ->Arg(8)
-    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->Arg(usableCores())
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -11,13 +11,13 @@
 #include <functional>
 #include <map>
 #include <sstream>
-#include <thread>
 
 #include "analysis/calibration.h"
 #include "app/option_table.h"
 #include "platform/bounded_input.h"
 #include "platform/output_file.h"
 #include "platform/shown_text.h"
+#include "sim/usable_cores.h"
 
 namespace velmo {
 namespace {
@@ -146,7 +146,7 @@ const std::vector<HelpRow>& exitStatuses() {
 
 int threadCount(const EstimateOptions& o) {
     if (o.threads > 0) return o.threads;
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return sim::usableCores();
 }
 
 std::string percent(double x) {

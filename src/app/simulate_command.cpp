@@ -7,7 +7,6 @@
 #include <functional>
 #include <optional>
 #include <sstream>
-#include <thread>
 
 #include "app/graph_command.h"
 #include "app/option_table.h"
@@ -20,6 +19,7 @@
 #include "sim/simulated_machine.h"
 #include "sim/simulation_run.h"
 #include "sim/table_output.h"
+#include "sim/usable_cores.h"
 
 namespace velmo {
 namespace {
@@ -212,7 +212,7 @@ std::string checkCombination(const SimulateOptions& o) {
 
 int threadCount(const SimulateOptions& o) {
     if (o.threads > 0) return o.threads;
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return sim::usableCores();
 }
 
 sim::SimulationPlan planOf(const SimulateOptions& o) {

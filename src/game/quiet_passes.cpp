@@ -3,6 +3,7 @@
 // side rather than one after the other through the generator's chain of multiplications.
 #include "game/quiet_passes.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -27,37 +28,46 @@ constexpr int kLowDraw = 1;
 constexpr int kWideDraw = 2;
 constexpr int kLeftChanceDraw = 3;
 constexpr int kCentreChanceDraw = 4;
-constexpr int kLowShift = 24 - 7;    // draw(128): the state's top 7 bits
-constexpr int kWideShift = 24 - 10;  // draw(1024): its top 10
-constexpr std::uint32_t kStateMask = 0xFFFFFF;
+
+// A lane holds a state moved up by 8 bits, its 24 bits at the top of the word: the multiply-add
+// then needs no mask (what passes 2^32 falls away as what passes 2^24 would) and a draw is one
+// shift.
+constexpr int kStateShift = 8;
+constexpr int kLowShift = 32 - 7;    // draw(128): the state's top 7 bits
+constexpr int kWideShift = 32 - 10;  // draw(1024): its top 10
+// A chance's lanes carry the word's top bit flipped, so that the processor's signed compare
+// gives the unsigned answer.
+constexpr std::uint32_t kSignFlip = 0x80000000u;
 
 // Passes looked at side by side, and per block of the tables; a longer run goes on block by
-// block. A run of 16 failed left chances comes once in some 35 runs.
+// block. A block holds a right reel's longest wait (21 passes); the waits for a chance go a group
+// of 8 at a time.
 constexpr int kLanes = 8;
-constexpr int kBlockPasses = 16;
+constexpr int kBlockPasses = 24;
 
 using Lanes = std::uint32_t __attribute__((vector_size(kLanes * sizeof(std::uint32_t))));
 
-// From the state before a block's first pass to the state one of each pass's draws leaves.
+// From the state before a block's first pass to the state one of each pass's draws leaves, for
+// states moved up as above (and, for a chance, flipped).
 struct alignas(32) DrawJumps {
     std::uint32_t multiplier[kBlockPasses];
     std::uint32_t increment[kBlockPasses];
 };
 
-constexpr DrawJumps jumpsOfDraw(int draw) {
+constexpr DrawJumps jumpsOfDraw(int draw, std::uint32_t flip = 0) {
     DrawJumps jumps{};
     for (int j = 0; j < kBlockPasses; ++j) {
         const RandomGenerator::Jump jump = RandomGenerator::jumpOf(kDrawsPerPass * j + draw);
         jumps.multiplier[j] = jump.multiplier;
-        jumps.increment[j] = jump.increment;
+        jumps.increment[j] = (jump.increment << kStateShift) + flip;
     }
     return jumps;
 }
 
 constexpr DrawJumps kLowJumps = jumpsOfDraw(kLowDraw);
 constexpr DrawJumps kWideJumps = jumpsOfDraw(kWideDraw);
-constexpr DrawJumps kLeftChanceJumps = jumpsOfDraw(kLeftChanceDraw);
-constexpr DrawJumps kCentreChanceJumps = jumpsOfDraw(kCentreChanceDraw);
+constexpr DrawJumps kLeftChanceJumps = jumpsOfDraw(kLeftChanceDraw, kSignFlip);
+constexpr DrawJumps kCentreChanceJumps = jumpsOfDraw(kCentreChanceDraw, kSignFlip);
 
 // The jump over n whole passes, n = 0..kBlockPasses.
 constexpr auto kPassesJump = [] {
@@ -69,44 +79,33 @@ constexpr auto kPassesJump = [] {
     return jumps;
 }();
 
-// The states draw `jumps` leaves in passes 8 group .. 8 group + 7 of the block from `state`.
+// The states draw `jumps` leaves in passes 8 group .. 8 group + 7 of the block from `start`.
 // (Lanes go by reference: the width of a vector in registers depends on the machine's extensions.)
-[[gnu::always_inline]] inline void statesOf(const DrawJumps& jumps, int group, const Lanes& state,
+[[gnu::always_inline]] inline void statesOf(const DrawJumps& jumps, int group, const Lanes& start,
                                             Lanes& states) {
     Lanes multiplier;
     Lanes increment;
     std::memcpy(&multiplier, jumps.multiplier + kLanes * group, sizeof multiplier);
     std::memcpy(&increment, jumps.increment + kLanes * group, sizeof increment);
-    states = (state * multiplier + increment) & kStateMask;
+    states = start * multiplier + increment;
 }
 
-#if !defined(__SSE2__)
-// The sum of the eight lanes, by halves (where there is no mask instruction to take their bits).
+// The sum of the eight lanes, by halves.
 [[gnu::always_inline]] inline std::uint32_t laneSum(const Lanes& v) {
     const Lanes a = v + __builtin_shufflevector(v, v, 4, 5, 6, 7, 0, 1, 2, 3);
     const Lanes b = a + __builtin_shufflevector(a, a, 2, 3, 0, 1, 2, 3, 0, 1);
     const Lanes c = b + __builtin_shufflevector(b, b, 1, 0, 3, 2, 1, 0, 3, 2);
     return c[0];
 }
-#endif
 
-// Lane i: the sum of lanes 0..i. Three shifted additions that need no lane sum at the end.
-[[gnu::always_inline]] inline void prefixSums(const Lanes& lanes, Lanes& v) {
-    const Lanes zero{};
-    v = lanes;
-    v += __builtin_shufflevector(zero, v, 0, 8, 9, 10, 11, 12, 13, 14);
-    v += __builtin_shufflevector(zero, v, 0, 1, 8, 9, 10, 11, 12, 13);
-    v += __builtin_shufflevector(zero, v, 0, 1, 2, 3, 8, 9, 10, 11);
-}
-
-// The states are below 2^24, so a signed compare (one instruction) gives the unsigned answer.
 using SignedLanes = std::int32_t __attribute__((vector_size(kLanes * sizeof(std::int32_t))));
 
-// Bit `lane` set where the state is below `below`: on x86 the lanes' sign bits taken by the
-// processor's mask instruction, four lanes at a time; elsewhere a lane sum of their bits.
+// Bit `lane` set where a chance's (flipped) state is below `below`: on x86 the lanes' sign bits
+// taken by the processor's mask instruction, four lanes at a time; elsewhere a lane sum of their
+// bits.
 [[gnu::always_inline]] inline unsigned lanesBelow(const Lanes& states, std::uint32_t below) {
-    const SignedLanes test =
-        reinterpret_cast<const SignedLanes&>(states) < static_cast<std::int32_t>(below);
+    const auto flippedBelow = static_cast<std::int32_t>((below << kStateShift) ^ kSignFlip);
+    const SignedLanes test = reinterpret_cast<const SignedLanes&>(states) < flippedBelow;
 #if defined(__SSE2__)
     using Quarter = float __attribute__((vector_size(4 * sizeof(float))));
     const auto low = reinterpret_cast<Quarter>(__builtin_shufflevector(test, test, 0, 1, 2, 3));
@@ -118,71 +117,78 @@ using SignedLanes = std::int32_t __attribute__((vector_size(kLanes * sizeof(std:
 #endif
 }
 
-// Both counters' steps in one sum: draw(128) below bit 13, draw(1024) above; a block's 16 of each
-// fit.
-constexpr int kWideAt = 13;
+// The counters' draws of the passes a call plays, lane by lane: summed once, at its end, rather
+// than pass by pass. The sums wrap at 2^32, a multiple of the counters' ranges, so no run is too
+// long for them.
+struct CounterSteps {
+    Lanes low{};   // draw(128)
+    Lanes wide{};  // draw(1024)
+};
 
-// The passes of a run so far: the generator's state after them and the counters' draws summed
-// (modulo the counters' ranges, which the sums are taken in).
+// The passes of a run so far: the generator's state after them, their counters' draws added to
+// `steps`.
 struct RunSoFar {
     std::uint32_t state;
-    int low = 0;
-    int wide = 0;
+    CounterSteps& steps;
     long long passes = 0;
     // Where the generator stood at the start of the pass whose chance stops a reel.
     std::uint32_t stoppingPassState = 0;
 
-    // The quiet passes among the next `limit` (up to a block), up to the first whose chance
+    // The quiet passes among the next `limit` (1 to 8, one group), up to the first whose chance
     // draw (`chance`, below `below`) stops a reel, and that pass's four draws too; all of them
-    // without a chance. The chances of the first passes set in `unheard` (bit j for pass j,
-    // j < 8) stop nothing: the reel they would stop is not yet free to stop. Returns true when a
-    // chance stops one.
-    [[gnu::always_inline]] bool addBlock(int limit, const DrawJumps* chance, std::uint32_t below,
-                                         unsigned unheard = 0) {
-        const Lanes start = Lanes{} + state;
-        int done = 0;
-        unsigned steps = 0;
-        bool stopped = false;
-        for (int group = 0; group * kLanes < limit; ++group) {
-            const int inGroup = limit - group * kLanes;
-            unsigned ends = inGroup < kLanes ? ~0u << inGroup : 0u;
-            if (chance) {
-                Lanes chances;
-                statesOf(*chance, group, start, chances);
-                ends |= lanesBelow(chances, below) & ~(group == 0 ? unheard : 0u);
-            }
-            const int quietHere = std::countr_zero(ends | 1u << kLanes);
-            Lanes lows;
-            Lanes wides;
-            statesOf(kLowJumps, group, start, lows);
-            statesOf(kWideJumps, group, start, wides);
-            // The steps of the group's first q passes are entry q: picked once q is known.
-            std::uint32_t stepsOfFirst[kLanes + 1];
-            stepsOfFirst[0] = 0;
-            Lanes sums;
-            prefixSums(lows >> kLowShift | wides >> kWideShift << kWideAt, sums);
-            std::memcpy(stepsOfFirst + 1, &sums, sizeof sums);
-            stopped = quietHere < kLanes && quietHere < inGroup;
-            const int doneHere = stopped ? quietHere + 1 : quietHere;
-            steps += stepsOfFirst[doneHere];
-            done += doneHere;
-            if (quietHere < kLanes) break;
-        }
+    // without a chance. The chances of the passes set in `unheard` (bit j for pass j) stop
+    // nothing: the reel they would stop is not yet free to stop. Returns true when a chance stops
+    // one. One group at a time: four runs in five end in their first.
+    [[gnu::always_inline]] bool addGroupUntilChance(int limit, const DrawJumps& chance,
+                                                    std::uint32_t below, unsigned unheard) {
+        const Lanes start = Lanes{} + (state << kStateShift);
+        Lanes chances;
+        statesOf(chance, 0, start, chances);
+        const unsigned ends = (lanesBelow(chances, below) & ~unheard) | ~0u << limit;
+        const int quiet = std::countr_zero(ends);
+        const bool stopped = quiet < limit;
+        const int done = stopped ? quiet + 1 : quiet;
+        addSteps(0, start, done);
         if (stopped) stoppingPassState = kPassesJump.of[done - 1].from(state);
         state = kPassesJump.of[done].from(state);
         passes += done;
-        low = (low + static_cast<int>(steps & ((1u << kWideAt) - 1))) & 255;
-        wide = (wide + static_cast<int>(steps >> kWideAt)) & 8191;
         return stopped;
+    }
+
+    // The next `count` passes (up to a block), no chance heard in them. Every group of the block
+    // is played, the lanes past the count adding nothing: the passes of a right reel's wait are
+    // 1 to 21, and a loop ending at the group they end in would be mispredicted half the time.
+    [[gnu::always_inline]] void addWholeBlock(int count) {
+        const Lanes start = Lanes{} + (state << kStateShift);
+        for (int group = 0; group < kBlockPasses / kLanes; ++group) addSteps(group, start, count);
+        state = kPassesJump.of[count].from(state);
+        passes += count;
+    }
+
+    // The counters' draws of the group's passes among the block's first `count`.
+    [[gnu::always_inline]] void addSteps(int group, const Lanes& start, int count) {
+        constexpr SignedLanes kLanePass = {0, 1, 2, 3, 4, 5, 6, 7};
+        Lanes lows;
+        Lanes wides;
+        statesOf(kLowJumps, group, start, lows);
+        statesOf(kWideJumps, group, start, wides);
+        const auto counted = reinterpret_cast<Lanes>(kLanePass + kLanes * group < count);
+        steps.low += lows >> kLowShift & counted;
+        steps.wide += wides >> kWideShift & counted;
     }
 };
 
-// The run's passes done: the generator and the counters as the passes one by one leave them.
-[[gnu::always_inline]] inline void finishRun(GameState& g, const RunSoFar& run) {
-    if (run.passes == 0) return;
-    g.Random.setState(run.state);
-    g.RandomLow = static_cast<int16>(counterMod(g.RandomLow + run.low, 256));
-    g.RandomWide = static_cast<int16>(counterMod(g.RandomWide + run.wide, 8192));
+// The counters as a call's passes one by one leave them: each lane's sums taken modulo the
+// counters' ranges, then packed so that one lane sum adds both (eight draw(128) sums below
+// 256 fit in 11 bits).
+[[gnu::always_inline]] inline void finishCounters(GameState& g, const CounterSteps& steps,
+                                                  long long passes) {
+    if (passes == 0) return;
+    constexpr int kWideAt = 11;
+    const std::uint32_t sum = laneSum((steps.low & 255) + ((steps.wide & 8191) << kWideAt));
+    g.RandomLow = static_cast<int16>(counterMod(g.RandomLow + static_cast<int>(sum & 255), 256));
+    g.RandomWide =
+        static_cast<int16>(counterMod(g.RandomWide + static_cast<int>(sum >> kWideAt), 8192));
     g.RandomHigh = static_cast<int16>(counterMod(g.RandomWide, 32));
 }
 
@@ -209,12 +215,13 @@ void slideBy(GameState& g, int reel, long long passes) {
     g.ReelState[reel] = static_cast<int16>(slide - steps);
 }
 
-// `passes` whole passes in which no chance is heard: the generator and the counters as they
-// leave them.
-[[gnu::always_inline]] inline void drawPassesWithoutChance(GameState& g, long long passes) {
-    RunSoFar run{g.Random.state()};
-    while (run.passes < passes) run.addBlock(blockOf(passes - run.passes), nullptr, 0);
-    finishRun(g, run);
+// `passes` whole passes in which no chance is heard: the generator as they leave it, their
+// counters' draws added to `steps`.
+[[gnu::always_inline]] inline void drawPassesWithoutChance(GameState& g, long long passes,
+                                                           CounterSteps& steps) {
+    RunSoFar run{g.Random.state(), steps};
+    while (run.passes < passes) run.addWholeBlock(blockOf(passes - run.passes));
+    g.Random.setState(run.state);
 }
 
 // A run's passes: its quiet ones and, unless the budget ends the run first, the one that ends
@@ -231,17 +238,17 @@ struct QuietRun {
 // pass in which that reel comes to rest.
 [[gnu::always_inline]] inline QuietRun skipUntilChance(GameState& g, long long budget,
                                                        int firstReel, const DrawJumps& chance,
-                                                       std::uint32_t below) {
+                                                       std::uint32_t below, CounterSteps& steps) {
     // A reel 2 or more stops from rest comes to rest in its pass slide - 2.
     const int slide = firstReel > kLeftReel ? g.ReelState[firstReel - 1] : 1;
     const unsigned unheard = slide > 2 ? (1u << (slide - 2)) - 1 : 0u;
-    RunSoFar run{g.Random.state()};
+    RunSoFar run{g.Random.state(), steps};
     bool stopped = false;
     while (!stopped && run.passes < budget) {
-        stopped = run.addBlock(blockOf(budget - run.passes), &chance, below,
-                               run.passes == 0 ? unheard : 0u);
+        const int limit = static_cast<int>(std::min<long long>(budget - run.passes, kLanes));
+        stopped = run.addGroupUntilChance(limit, chance, below, run.passes == 0 ? unheard : 0u);
     }
-    finishRun(g, run);
+    g.Random.setState(run.state);
     if (firstReel > kLeftReel) slideBy(g, firstReel - 1, run.passes);
     const int moved = stopsIn(run.passes);
     for (int reel = firstReel; reel <= kReels; ++reel) stepReelBy(g, reel, moved);
@@ -251,7 +258,8 @@ struct QuietRun {
 // Left at rest and centre sliding to rest or resting: the right reel turns until the
 // demonstration stops it at stop 19, which it may do from the pass in which the centre comes to
 // rest; every pass from the one after that looks for a pair of 1s on the resting reels.
-[[gnu::always_inline]] inline QuietRun skipRightWait(GameState& g, long long budget) {
+[[gnu::always_inline]] inline QuietRun skipRightWait(GameState& g, long long budget,
+                                                     CounterSteps& steps) {
     const int slide = g.ReelState[kCentreReel];
     const int firstHeard = slide > 2 ? slide - 2 : 0;
     // Pass j leaves the right reel j + 1 stops on; from stop 19 it takes a whole turn.
@@ -263,13 +271,15 @@ struct QuietRun {
     const bool waitEnds = toStop < budget;
     const long long n = waitEnds ? toStop + 1 : budget;
     if (n <= 0) return {};
-    drawPassesWithoutChance(g, n);
+    drawPassesWithoutChance(g, n, steps);
     slideBy(g, kCentreReel, n);
     stepReelBy(g, kRightReel, stopsIn(n));
     // The resting reels stand still, so one look serves every pass that looked.
     if (n >= slide && g.ReachLamp == 0) checkBonusAlignment(g);
     return {n, waitEnds};
 }
+
+constexpr RandomGenerator::Jump kOneStep = RandomGenerator::jumpOf(1);
 
 // The three waits of a game in the demonstration, in their order: for the left stop's chance,
 // for the centre stop's, for the right reel to reach stop 19.
@@ -288,13 +298,14 @@ template <Wait kWait>
         const std::uint32_t leftChanceState = kToLeftChance.from(lastPassState);
         g.Random.setState(leftChanceState);
         state[kLeftReel] = static_cast<int16>(stopLeftReel(g));
-        bool centreChance = false;
-        if (g.Random.state() == leftChanceState) {
-            g.Random.setState(centreChanceState);
-            centreChance = centreChanceState < kCentreChanceBelow;
-        } else {
-            centreChance = g.Random.randomBelow(kCentreChance);
-        }
+        // The centre stop's chance is the pass's fourth number, or the one after the left stop's
+        // if it took one (some games in two, as the reel falls): both are worked out and one
+        // kept, with no branch on which.
+        const std::uint32_t afterStop = g.Random.state();
+        const std::uint32_t chanceState =
+            afterStop == leftChanceState ? centreChanceState : kOneStep.from(afterStop);
+        g.Random.setState(chanceState);
+        const bool centreChance = chanceState < kCentreChanceBelow;
         if (state[kCentreReel] == 0 && state[kLeftReel] == 1 && centreChance) {
             state[kCentreReel] = static_cast<int16>(stopCentreReel(g));
         }
@@ -311,15 +322,17 @@ template <Wait kWait>
 // A wait's run of quiet passes and, unless the budget ends first, the pass that ends it; adds
 // the passes to `played` and returns whether the wait ended.
 template <Wait kWait>
-[[gnu::always_inline]] inline bool playWait(GameState& g, long long budget, long long& played) {
+[[gnu::always_inline]] inline bool playWait(GameState& g, long long budget, long long& played,
+                                            CounterSteps& steps) {
     QuietRun run;
     if constexpr (kWait == Wait::left) {
-        run = skipUntilChance(g, budget - played, kLeftReel, kLeftChanceJumps, kLeftChanceBelow);
+        run = skipUntilChance(g, budget - played, kLeftReel, kLeftChanceJumps, kLeftChanceBelow,
+                              steps);
     } else if constexpr (kWait == Wait::centre) {
         run = skipUntilChance(g, budget - played, kCentreReel, kCentreChanceJumps,
-                              kCentreChanceBelow);
+                              kCentreChanceBelow, steps);
     } else {
-        run = skipRightWait(g, budget - played);
+        run = skipRightWait(g, budget - played, steps);
     }
     played += run.passes;
     if (!run.waitEnds) return false;
@@ -340,17 +353,19 @@ bool slideInRange(int16 state) {
     if (g.AutoDemo != 1 || g.RandomLow < 0 || g.RandomWide < 0) return 0;
     const auto& state = g.ReelState;
     long long played = 0;
+    CounterSteps steps;
     while (played < budget) {
         if (!slideInRange(state[kLeftReel]) || !slideInRange(state[kCentreReel])) break;
         if (state[kRightReel] != 0) break;
         if (state[kLeftReel] == 0) {
-            if (state[kCentreReel] != 0 || !playWait<Wait::left>(g, budget, played)) break;
+            if (state[kCentreReel] != 0 || !playWait<Wait::left>(g, budget, played, steps)) break;
         } else if (state[kCentreReel] == 0) {
-            if (!playWait<Wait::centre>(g, budget, played)) break;
-        } else if (state[kLeftReel] != 1 || !playWait<Wait::right>(g, budget, played)) {
+            if (!playWait<Wait::centre>(g, budget, played, steps)) break;
+        } else if (state[kLeftReel] != 1 || !playWait<Wait::right>(g, budget, played, steps)) {
             break;
         }
     }
+    finishCounters(g, steps, played);
     return played;
 }
 
@@ -358,7 +373,9 @@ bool slideInRange(int16 state) {
 // payout done: the generator and the counters step, the spinning reels with them, and the resting
 // ones stand still (one look for a pair of 1s serves them all).
 [[gnu::always_inline]] inline void playKeylessRunOn(GameState& g, long long passes) {
-    drawPassesWithoutChance(g, passes);
+    CounterSteps steps;
+    drawPassesWithoutChance(g, passes, steps);
+    finishCounters(g, steps, passes);
     const int moved = stopsIn(passes);
     for (int reel = kLeftReel; reel <= kReels; ++reel) {
         if (g.ReelState[reel] == 0) stepReelBy(g, reel, moved);
@@ -375,8 +392,17 @@ void playKeylessRunPlain(GameState& g, long long passes) {
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__clang__)
+#define VELMO_RUN_LOOPS_ALIGNED
+#else
+// The run's loops start on 32-byte boundaries: where they fell as the code around them moved,
+// the same instructions took up to 8% longer (the processor fetches its code in 32-byte blocks).
+#define VELMO_RUN_LOOPS_ALIGNED gnu::optimize("align-loops=32"),
+#endif
+
 // The same code for processors with eight-lane integer vectors, chosen at run time.
-[[gnu::target("avx2")]] long long skipQuietRunOnAvx2(GameState& g, long long budget) {
+[[VELMO_RUN_LOOPS_ALIGNED gnu::target("avx2")]] long long skipQuietRunOnAvx2(GameState& g,
+                                                                             long long budget) {
     return skipQuietRunOn(g, budget);
 }
 

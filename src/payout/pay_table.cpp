@@ -17,10 +17,23 @@ constexpr bool matches(const PayRule& rule, int left, int centre, int right) {
            cellMatches(rule.right, right);
 }
 
+// The place of the first rule matching in kPayRules, -1 for none.
+constexpr int firstMatchPlace(int left, int centre, int right) {
+    for (std::size_t place = 0; place < kPayRules.size(); ++place)
+        if (matches(kPayRules[place], left, centre, right)) return static_cast<int>(place);
+    return -1;
+}
+
 constexpr LineWin firstMatch(int left, int centre, int right) {
-    for (const PayRule& rule : kPayRules)
-        if (matches(rule, left, centre, right)) return {rule.pay, rule.kind};
-    return {0, PayKind::none};
+    const int place = firstMatchPlace(left, centre, right);
+    if (place < 0) return {0, PayKind::none};
+    const PayRule& rule = kPayRules[static_cast<std::size_t>(place)];
+    return {rule.pay, rule.kind};
+}
+
+constexpr unsigned smallWinBitOf(int left, int centre, int right) {
+    const int k = firstMatchPlace(left, centre, right) - kFirstSmallWinRule;
+    return k >= 0 && k < kSmallWinRules ? 1u << k : 0u;
 }
 
 }  // namespace
@@ -31,6 +44,10 @@ bool ruleMatches(const PayRule& rule, int left, int centre, int right) {
 
 LineWin firstMatchingRule(int left, int centre, int right) {
     return firstMatch(left, centre, right);
+}
+
+unsigned smallWinRuleBit(int left, int centre, int right) {
+    return smallWinBitOf(left, centre, right);
 }
 
 // Worked out by the compiler, so the table is in place before any code runs.
@@ -55,6 +72,7 @@ constexpr std::array<PackedWin, 512> kPackedWins = [] {
                 if (win.pay == kBigBonusPay) packed |= kPackedPays365Bit;
                 if (win.pay == kRegularBonusPay) packed |= kPackedPays90Bit;
                 if (win.pay > 0) packed |= kPackedLamps;
+                packed |= smallWinBitOf(l, c, r) << kPackedSmallWinShift;
                 wins[static_cast<std::size_t>(packedTriple(l, c, r))] = packed;
             }
     return wins;

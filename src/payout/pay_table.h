@@ -46,7 +46,18 @@ inline constexpr std::array<PayRule, 10> kPayRules = {{
     {7, kNotSeven, kAnySymbol, 1, PayKind::smallWin},
 }};
 
+// The small wins' rules, 3-3-3 to 7-any, are the table's last six.
+inline constexpr int kFirstSmallWinRule = 4;
+inline constexpr int kSmallWinRules = 6;
+static_assert(kFirstSmallWinRule + kSmallWinRules == kPayRules.size());
+static_assert(kPayRules[kFirstSmallWinRule - 1].kind != PayKind::smallWin);
+static_assert(kPayRules[kFirstSmallWinRule].kind == PayKind::smallWin);
+
 bool ruleMatches(const PayRule& rule, int left, int centre, int right);
+
+// Bit k set when the first rule matching (left, centre, right) is small-win rule k (rule
+// kFirstSmallWinRule + k); 0 for every other triple.
+unsigned smallWinRuleBit(int left, int centre, int right);
 
 // The pay and kind of the first rule in order matching (left, centre, right).
 LineWin firstMatchingRule(int left, int centre, int right);
@@ -59,7 +70,7 @@ extern const TripleWins kTripleWins;
 // triple: the five lines of a game are five look-ups in one small table. Bits 0..8 hold the pay,
 // bit 9 says big bonus, bit 10 regular bonus; bits 11, 12 and 13 say the pay is 15, 365 or 90,
 // the pays that override a game's sum; a line that pays has every lamp bit set from bit 16 on,
-// so that a line's own lamp is one mask away.
+// so that a line's own lamp is one mask away; bits 24 to 29 are smallWinRuleBit's.
 using PackedWin = std::uint32_t;
 inline constexpr int kPackedSymbolMask = 7;
 inline constexpr int kPackedPayMask = 0x1FF;
@@ -71,6 +82,7 @@ inline constexpr unsigned kPackedPays365Bit = 1u << 12;
 inline constexpr unsigned kPackedPays90Bit = 1u << 13;
 inline constexpr int kPackedLampShift = 16;
 inline constexpr unsigned kPackedLamps = 0x1Fu << kPackedLampShift;
+inline constexpr int kPackedSmallWinShift = 24;
 static_assert(kBigBonusPay <= kPackedPayMask);
 
 inline constexpr int packedTriple(int left, int centre, int right) {

@@ -114,6 +114,7 @@ LineEvaluation evaluatePacked(GameState& g, const RowWords& words) {
     }
     result.lampMask = static_cast<int>(lamps >> kPackedLampShift);
     result.total = packedTotal(sum, seen);
+    result.smallWinRules = seen >> kPackedSmallWinShift & ((1u << kSmallWinRules) - 1);
     // A bonus line, one game in some 150: the lines looked up again, in order.
     if ((seen & kPackedBonusBits) != 0) {
         for (const Payline& line : kPaylines) bonusLineOf(g, packedBonusKind(words.lineWin(line)));
@@ -126,9 +127,11 @@ LineEvaluation evaluateByRules(GameState& g, const ReelWindow& window) {
     LineEvaluation result;
     for (std::size_t line = 0; line < kPaylineCount; ++line) {
         const Payline& payline = kPaylines[line];
-        const LineWin win = firstMatchingRule(onLine(window[0], payline, kLeftReel),
-                                              onLine(window[1], payline, kCentreReel),
-                                              onLine(window[2], payline, kRightReel));
+        const int left = onLine(window[0], payline, kLeftReel);
+        const int centre = onLine(window[1], payline, kCentreReel);
+        const int right = onLine(window[2], payline, kRightReel);
+        const LineWin win = firstMatchingRule(left, centre, right);
+        result.smallWinRules |= smallWinRuleBit(left, centre, right);
         bonusLineOf(g, win.kind);
         result.pays[line] = win.pay;
         result.lampMask |= win.pay > 0 ? payline.lampBit : 0;

@@ -15,6 +15,9 @@ struct LineEvaluation {
     int lampMask = 0;
     // The game's total, gameTotal of the pays; evaluateLines fills it.
     int total = 0;
+    // Bit k: small-win rule k of the pay table (3-3-3, 4-4-4, 5-5-5, 6-6-6, 7-7-any, 7-any) paid
+    // on some line; evaluateLines fills it.
+    unsigned smallWinRules = 0;
 };
 
 // The game's total from the five line pays: their sum, overridden by a 15, then a 365, then a 90.

@@ -10,15 +10,11 @@
 namespace velmo::sim {
 namespace {
 
-// The small win of each pay up to 15, -1 for none: 1 a 7, 2 a pair of 7s, 5 three 4s, 15 three
-// 3s; 8 is three 5s or three 6s, told apart by the left symbol. A table, not a jump through one.
-constexpr int kSmallWinOfPay[16] = {-1, kSeven, kSevenPair, -1, -1, kFours, -1, -1,
-                                    -1, -1,     -1,         -1, -1, -1,     -1, kThrees};
-
-int smallWinOfLine(const GameState& g, int line, int pay) {
-    if (pay == 8) return reelSymbol(g, kLeftReel, kPaylines[line].rows[0]) == 5 ? kFives : kSixes;
-    return pay >= 0 && pay < 16 ? kSmallWinOfPay[pay] : -1;
-}
+// A small win is counted by the pay table's rule that paid it: the kinds are the rules, in order.
+static_assert(kSmallWinKinds == kSmallWinRules);
+static_assert(kPayRules[kFirstSmallWinRule + kThrees].left == 3 &&
+              kPayRules[kFirstSmallWinRule + kSixes].left == 6 &&
+              kPayRules[kFirstSmallWinRule + kSeven].pay == 1);
 
 // Every window of a run of games without a bonus is a window without one.
 void addDryRun(MachineStats& stats, long long games) {
@@ -86,7 +82,8 @@ void SimulatedMachine::gamePaid(const GameState& g, const LineEvaluation& lines,
     ++gamesSinceBonus_;
     // One game in some 150 is a bonus game: its counts are kept out of the way of the others.
     if (total == kBigBonusPay || total == kRegularBonusPay) countBonus(total);
-    const unsigned smallWins = lines.lampMask != 0 ? countSmallWins(g, lines) : 0u;
+    const unsigned smallWins = lines.smallWinRules;
+    if (smallWins != 0) countSmallWins(smallWins);
     if (plan_.recorder) plan_.recorder->gamePaid(stats_.games, total, smallWins);
     stretches_.add(total);
     if (plan_.trace) trace(g, lines, total);
@@ -109,16 +106,9 @@ void SimulatedMachine::countBonus(int total) {
     gamesSinceBonus_ = 0;
 }
 
-unsigned SimulatedMachine::countSmallWins(const GameState& g, const LineEvaluation& lines) {
-    unsigned seen = 0;
-    for (int line = 0; line < kPaylineCount; ++line) {
-        const int kind = smallWinOfLine(g, line, lines.pays[line]);
-        if (kind >= 0) seen |= 1u << kind;
-    }
-    for (int kind = 0; kind < kSmallWinKinds; ++kind) {
-        if (seen & (1u << kind)) ++stats_.smallWins[kind];
-    }
-    return seen;
+void SimulatedMachine::countSmallWins(unsigned kinds) {
+    // No branch on the kinds, which are random.
+    for (int kind = 0; kind < kSmallWinKinds; ++kind) stats_.smallWins[kind] += kinds >> kind & 1u;
 }
 
 void SimulatedMachine::trace(const GameState& g, const LineEvaluation& lines, int total) {

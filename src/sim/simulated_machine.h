@@ -59,7 +59,8 @@ private:
 
     // A bonus game (total 365 or 90) closes the run of games without one.
     void countBonus(int total);
-    unsigned countSmallWins(const GameState& g, const LineEvaluation& lines);
+    // `kinds` has bit k set when small win k lay on a line.
+    void countSmallWins(unsigned kinds);
     void trace(const GameState& g, const LineEvaluation& lines, int total);
     void recordCourse();
 

@@ -19,6 +19,16 @@ struct Expected {
     int regularFlag = 1;
 };
 
+// The small-win rule a triple matches first, as a bit: the rules tried one by one.
+unsigned smallWinRuleOf(int left, int centre, int right) {
+    for (std::size_t place = 0; place < kPayRules.size(); ++place) {
+        if (!ruleMatches(kPayRules[place], left, centre, right)) continue;
+        const int k = static_cast<int>(place) - kFirstSmallWinRule;
+        return k >= 0 ? 1u << k : 0u;
+    }
+    return 0;
+}
+
 // Each line by itself: its three symbols read stop by stop and the rules tried in order.
 Expected lineByLine(const GameState& g) {
     Expected e;
@@ -32,6 +42,7 @@ Expected lineByLine(const GameState& g) {
             return static_cast<int>(g.ReelStrip[reel][stopAt(top, -below)]);
         };
         const LineWin win = firstMatchingRule(at(kLeftReel), at(kCentreReel), at(kRightReel));
+        e.lines.smallWinRules |= smallWinRuleOf(at(kLeftReel), at(kCentreReel), at(kRightReel));
         e.lines.pays[i] = win.pay;
         if (win.pay > 0) e.lines.lampMask |= line.lampBit;
         if (win.kind == PayKind::bigBonus) e.bigFlag = 0;
@@ -52,6 +63,7 @@ void expectLikeLineByLine(GameState g) {
     const LineEvaluation lines = evaluateLines(g);
     EXPECT_EQ(lines.pays, expected.lines.pays) << where(g);
     EXPECT_EQ(lines.lampMask, expected.lines.lampMask) << where(g);
+    EXPECT_EQ(lines.smallWinRules, expected.lines.smallWinRules) << where(g);
     EXPECT_EQ(lines.total, gameTotal(expected.lines)) << where(g);
     EXPECT_EQ(g.BonusFlags[1], expected.bigFlag) << where(g);
     EXPECT_EQ(g.BonusFlags[2], expected.regularFlag) << where(g);
@@ -65,6 +77,7 @@ void place(GameState& g, int left, int centre, int right) {
 TEST(EvaluateLines, EveryRestingPositionPaysAsEachLineByItself) {
     GameState g = testing::freshMachine();
     int bonusWindows = 0;
+    unsigned smallWinsSeen = 0;
     for (int l = 1; l <= kStops; ++l)
         for (int c = 1; c <= kStops; ++c)
             for (int r = 1; r <= kStops; ++r) {
@@ -72,9 +85,12 @@ TEST(EvaluateLines, EveryRestingPositionPaysAsEachLineByItself) {
                 expectLikeLineByLine(g);
                 const Expected e = lineByLine(g);
                 bonusWindows += e.bigFlag == 0 || e.regularFlag == 0;
+                smallWinsSeen |= e.lines.smallWinRules;
             }
-    // The bonus lines' flags are cleared somewhere, or the comparison above proves little.
+    // The bonus lines' flags are cleared somewhere and every small win pays somewhere, or the
+    // comparison above proves little.
     EXPECT_GT(bonusWindows, 0);
+    EXPECT_EQ(smallWinsSeen, (1u << kSmallWinRules) - 1);
 }
 
 // Within one turn either way of the strip, where the game's stop arithmetic reaches.
