@@ -2,7 +2,6 @@
 #include "host_output/beeper_tone.h"
 
 #include <algorithm>
-#include <bit>
 #include <numbers>
 
 namespace velmo {
@@ -45,7 +44,7 @@ void sum(std::vector<ToneCache::Sample>& samples, double step, double phase, std
 std::span<const ToneCache::Sample> ToneCache::tone(int frequency, double step, double phase,
                                                    std::size_t count) {
     count = std::max<std::size_t>(count, 1);
-    const Key key{frequency, std::bit_cast<std::uint64_t>(phase)};
+    const Key key{frequency, bitsOf(phase)};
     auto found = tones_.find(key);
     if (found == tones_.end() && kept_ < maxSamples_) {
         found = tones_.emplace(key, std::vector<Sample>{}).first;

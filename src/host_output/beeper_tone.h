@@ -7,11 +7,20 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <unordered_map>
 #include <vector>
 
 namespace velmo {
+
+// A double's bits, for telling values apart exactly (memcpy rather than std::bit_cast, which the
+// browser's library lacks).
+inline std::uint64_t bitsOf(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 // The wave at `phase` (0 ≤ phase < 1) of a square of `step` cycles a sample: high for the first
 // half of a cycle, low for the second, its odd harmonics summed up to half the sample rate.

@@ -2,7 +2,6 @@
 #include "host_output/beeper_voice.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <numbers>
 
@@ -76,7 +75,7 @@ void BeeperVoice::fillSilence(double steadyGain, std::int16_t* out, std::size_t 
         const double before = filtered_;
         filtered_ += smoothing_ * (wave - filtered_);
         out[i++] = static_cast<std::int16_t>(roundHalfAway(filtered_ * steadyGain));
-        if (std::bit_cast<std::uint64_t>(filtered_) == std::bit_cast<std::uint64_t>(before)) break;
+        if (bitsOf(filtered_) == bitsOf(before)) break;
     }
     std::fill(out + i, out + count, out[i - 1]);
 }
