@@ -22,6 +22,10 @@
   const image = context.createImageData(640, 400);
   const message = document.getElementById('message');
   const status = document.getElementById('status');
+  // The build this page is (stamped by scripts/web.sh): every file is asked for with it, so that
+  // a page is one build whole, from the service worker's cache or the network.
+  const kBuild = document.querySelector('meta[name="velmo-build"]').content;
+  const versioned = (name) => (kBuild ? `${name}?v=${kBuild}` : name);
 
   const page = {
     loadedAt: performance.now(),
@@ -98,7 +102,7 @@
     const ctx = new AudioContext();
     page.audio = { ctx, rate: 0, send: null, kind: 'worklet' };
     try {
-      await ctx.audioWorklet.addModule('beeper-worklet.js');
+      await ctx.audioWorklet.addModule(page.workletUrl || versioned('beeper-worklet.js'));
       const node = new AudioWorkletNode(ctx, 'velmo-beeper', { outputChannelCount: [1] });
       node.connect(ctx.destination);
       page.audio.send = (block) => node.port.postMessage(block, [block.buffer]);
@@ -345,6 +349,14 @@
       showStatus();
     }
     const { args, files } = await programArguments();
+    // The beeper's worklet is fetched now with the rest of this build, not at the first key
+    // (when a newer build may be what the server has).
+    try {
+      const worklet = await fetch(versioned('beeper-worklet.js'));
+      if (worklet.ok) page.workletUrl = URL.createObjectURL(await worklet.blob());
+    } catch (e) {
+      // Fetched again when the sound starts.
+    }
     const module = await new Promise((resolve, reject) => {
       window.Module = {
         velmoPage: page,
@@ -352,10 +364,11 @@
         print: (text) => console.log(text),
         printErr: (text) => { page.messages.push(text); console.warn(text); },
         onRuntimeInitialized() { resolve(window.Module); },
+        locateFile: (name, folder) => folder + versioned(name),
         onAbort: (what) => reject(new Error(`the program stopped: ${what}`)),
       };
       const script = document.createElement('script');
-      script.src = 'velmorantix.js';
+      script.src = versioned('velmorantix.js');
       script.onerror = () => reject(new Error('velmorantix.js cannot be loaded'));
       document.body.appendChild(script);
     });
@@ -366,6 +379,17 @@
     page.kept = readRecordFiles();
     layout();
     module.callMain(args);
+    keepOffline();
+  }
+
+  // The service worker keeps this build for the visits without a network. It is registered once
+  // the page has its files, so that its copies come from the browser's cache, not the network.
+  page.offline = 'none';
+  function keepOffline() {
+    if (!kBuild || !navigator.serviceWorker) return;
+    navigator.serviceWorker.register('service-worker.js').then(
+      () => navigator.serviceWorker.ready.then(() => { page.offline = 'kept'; }),
+      (e) => { page.offline = `not kept: ${e.message}`; });
   }
 
   // One machine per browser: a second tab waits for nothing and says where the game is.
