@@ -9,7 +9,10 @@ const fs = require('fs');
 const path = require('path');
 
 const kWorker = 'service-worker.js';
-const kIndex = 'index.html';
+// The files that name others: the page, and the manifest with its icons.
+const kNaming = ['index.html', 'manifest.webmanifest'];
+// A file's name where one of them names it: an attribute, or a manifest's "src".
+const kNamed = /((?:src|href)="|"src": ")([^"?]+)(?:\?v=[0-9a-f]*)?"/g;
 
 function listFiles(folder, under = '') {
   const files = [];
@@ -21,28 +24,31 @@ function listFiles(folder, under = '') {
   return files.sort();
 }
 
-// index.html without a stamp: the files' versions and the build's meta line emptied.
-function unstamped(html) {
-  return html.replace(/((?:src|href)="[^"?]+)\?v=[0-9a-f]*"/g, '$1"')
-    .replace(/(<meta name="velmo-build" content=")[^"]*"/, '$1"');
+// A naming file without a stamp: the files' versions and the build's meta line emptied.
+function unstamped(text) {
+  return text.replace(kNamed, '$1$2"').replace(/(<meta name="velmo-build" content=")[^"]*"/, '$1"');
 }
 
 function stamp(site) {
   const files = listFiles(site).filter((name) => name !== kWorker);
   const worker = path.join(site, kWorker);
-  const index = path.join(site, kIndex);
-  const html = unstamped(fs.readFileSync(index, 'utf8'));
+  const texts = {};
+  for (const name of kNaming.filter((n) => files.includes(n))) {
+    texts[name] = unstamped(fs.readFileSync(path.join(site, name), 'utf8'));
+  }
   const hash = crypto.createHash('sha256');
   for (const name of files) {
-    const bytes = name === kIndex ? Buffer.from(html) : fs.readFileSync(path.join(site, name));
+    const bytes = name in texts ? Buffer.from(texts[name]) : fs.readFileSync(path.join(site, name));
     hash.update(`${name}\0${bytes.length}\0`).update(bytes);
   }
   const id = hash.digest('hex').slice(0, 16);
   const known = new Set(files);
-  const stamped = html
-    .replace(/((?:src|href)=")([^"?]+)"/g, (all, attr, name) => (known.has(name) ? `${attr}${name}?v=${id}"` : all))
-    .replace(/(<meta name="velmo-build" content=")"/, `$1${id}"`);
-  fs.writeFileSync(index, stamped);
+  for (const [name, text] of Object.entries(texts)) {
+    const stamped = text
+      .replace(kNamed, (all, before, named) => (known.has(named) ? `${before}${named}?v=${id}"` : all))
+      .replace(/(<meta name="velmo-build" content=")"/, `$1${id}"`);
+    fs.writeFileSync(path.join(site, name), stamped);
+  }
   const code = fs.readFileSync(worker, 'utf8');
   const line = /^const kBuild = .*;.*$/m;
   if (!line.test(code)) throw new Error(`${worker} has no line "const kBuild = ...;" to fill in`);
