@@ -32,7 +32,7 @@ build() {
     cmake -S "$root" -B "$native" -DCMAKE_BUILD_TYPE=Release -DVELMO_WERROR=ON \
       -DVELMO_BUILD_TESTS=OFF -DVELMO_BUILD_BENCHMARKS=OFF >/dev/null
   fi
-  cmake --build "$native" --parallel "$jobs" --target glyph_compiler font_table velmorantix >/dev/null
+  cmake --build "$native" --parallel "$jobs" --target glyph_compiler font_table icon_maker velmorantix >/dev/null
   mkdir -p "$out/generated"
   generate "$native/tools/glyph_compiler" "$root/assets/glyphs.txt" "$out/generated/glyph_artwork_data.cpp"
   generate "$native/tools/font_table" "$out/generated/font_table_data.cpp"
@@ -44,7 +44,15 @@ build() {
   mkdir -p "$site"
   cp "$out/wasm/velmorantix.js" "$out/wasm/velmorantix.wasm" "$site/"
   cp "$root"/web/index.html "$root"/web/page.js "$root"/web/page.css "$root"/web/beeper-worklet.js \
-    "$root"/web/record-store.js "$site/"
+    "$root"/web/record-store.js "$root"/web/manifest.webmanifest "$root"/web/service-worker.js "$site/"
+  # The game's own icon, at the sizes the page, its manifest and a phone's home screen take.
+  "$native/tools/icon_maker" "$out/icons"
+  mkdir -p "$site/icons"
+  for size in 32 64 128 256; do
+    cp "$out/icons/${size}x${size}/apps/velmorantix.png" "$site/icons/velmorantix-$size.png"
+  done
+  # The build stamped into the service worker and the page, so that it is fetched and kept whole.
+  node "$root/web/make-offline.js" "$site"
   echo "built $site" >&2
 }
 

@@ -4,8 +4,9 @@
 //
 // URL parameters, for a scripted check or a set-up: script=URL (a script as the headless run
 // takes it), clock=HH:MM:SS.hh, maxPasses=N, trace=1 (the trace into the page's file system),
-// unpaced=1 (full speed), volume=0..100, aspect=1 (the monitor's 4:3), english=1 (the game's
-// texts in English, as the window's --english). A run set up with any of
+// unpaced=1 (full speed), volume=0..100, aspect=1 (the monitor's 4:3), english=1 or 0 (the
+// game's texts in English, as the window's --english, or in Japanese; without it, as the
+// English button last left them). A run set up with any of
 // the first four keeps a record of its own, apart from the player's, so that no link can play
 // the player's medals away.
 'use strict';
@@ -22,6 +23,10 @@
   const image = context.createImageData(640, 400);
   const message = document.getElementById('message');
   const status = document.getElementById('status');
+  // The build this page is (stamped by scripts/web.sh): every file is asked for with it, so that
+  // a page is one build whole, from the service worker's cache or the network.
+  const kBuild = document.querySelector('meta[name="velmo-build"]').content;
+  const versioned = (name) => (kBuild ? `${name}?v=${kBuild}` : name);
 
   const page = {
     loadedAt: performance.now(),
@@ -61,8 +66,53 @@
     image.data.set(rgba);
     context.putImageData(image, 0, 0);
     page.pictures += 1;
-    if (page.firstPictureAt === null) page.firstPictureAt = performance.now();
+    if (page.firstPictureAt === null) {
+      page.firstPictureAt = performance.now();
+      sayLoading('');
+    }
   };
+
+  // The player's settings kept in the browser: the English texts, and whether the introduction
+  // has been read. A browser without the storage asks again on the next visit.
+  const remembered = {
+    get(name) {
+      try { return localStorage.getItem(`velmorantix-${name}`); } catch (e) { return null; }
+    },
+    set(name, value) {
+      try { localStorage.setItem(`velmorantix-${name}`, value); } catch (e) { /* not kept */ }
+    },
+  };
+  page.english = params.has('english') ? params.get('english') === '1' : remembered.get('english') === '1';
+  const englishButton = document.getElementById('english');
+  englishButton.setAttribute('aria-pressed', String(page.english));
+  // The language is the machine's from its switching on: the page starts again in the other one
+  // (the record of every game paid is kept, as at any reload).
+  englishButton.addEventListener('click', () => {
+    remembered.set('english', page.english ? '0' : '1');
+    const url = new URL(location.href);
+    url.searchParams.delete('english');
+    if (remembered.get('english') === null) url.searchParams.set('english', page.english ? '0' : '1');
+    location.replace(url.href);
+  });
+
+  // The introduction on the first visit, until the first key or the Close button.
+  const intro = document.getElementById('intro');
+  intro.hidden = remembered.get('intro-seen') === '1';
+  function introSeen() {
+    if (intro.hidden) return;
+    intro.hidden = true;
+    remembered.set('intro-seen', '1');
+  }
+  document.getElementById('intro-close').addEventListener('click', introSeen);
+
+  // The loading line: the program's download, then its start, until its first picture.
+  const loading = document.getElementById('loading');
+  page.loading = '';
+  function sayLoading(text) {
+    page.loading = text;
+    loading.textContent = text;
+    loading.hidden = text === '';
+  }
 
   // Where the picture goes: the window's fit, then the largest whole scale of it that fits.
   function layout() {
@@ -87,6 +137,8 @@
     Object.assign(canvas.style, { left: `${x}px`, top: `${y}px`, width: `${cw}px`, height: `${ch}px` });
   }
   window.addEventListener('resize', layout);
+  // The stage changes size with the page around it too (the introduction closed, the touch buttons).
+  if (window.ResizeObserver) new ResizeObserver(layout).observe(canvas.parentElement);
   document.addEventListener('fullscreenchange', layout);
   document.addEventListener('fullscreenchange', () => {
     page.inputs.push({ action: document.fullscreenElement ? 'fullscreen-on' : 'fullscreen-off' });
@@ -98,7 +150,7 @@
     const ctx = new AudioContext();
     page.audio = { ctx, rate: 0, send: null, kind: 'worklet' };
     try {
-      await ctx.audioWorklet.addModule('beeper-worklet.js');
+      await ctx.audioWorklet.addModule(page.workletUrl || versioned('beeper-worklet.js'));
       const node = new AudioWorkletNode(ctx, 'velmo-beeper', { outputChannelCount: [1] });
       node.connect(ctx.destination);
       page.audio.send = (block) => node.port.postMessage(block, [block.buffer]);
@@ -144,10 +196,12 @@
   function type(text) {
     page.inputs.push({ text });
     startAudio();
+    introSeen();
   }
   function act(action) {
     page.inputs.push({ action });
     startAudio();
+    introSeen();
   }
   const actionKeys = { F1: 'help', Escape: 'escape', F7: 'volume-down', F8: 'volume-up',
     F12: 'screenshot', Pause: 'pause', p: 'pause', P: 'pause' };
@@ -230,6 +284,7 @@
     });
   };
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
+  document.getElementById('help').addEventListener('click', () => act('help'));
   document.getElementById('mute').addEventListener('click', () => { startAudio(); toggleMute(); });
   document.getElementById('aspect').addEventListener('click', () => { page.aspect = !page.aspect; layout(); });
   canvas.addEventListener('pointerdown', startAudio);
@@ -327,13 +382,35 @@
     if (params.has('clock')) args.push('--clock', params.get('clock'));
     if (params.has('maxPasses')) args.push('--max-passes', params.get('maxPasses'));
     if (params.has('volume')) args.push('--volume', params.get('volume'));
-    if (params.get('english') === '1') args.push('--english');
+    if (page.english) args.push('--english');
     if (params.get('trace') === '1') args.push('--trace', '/trace.txt');
     if (params.get('unpaced') === '1') args.push('--unpaced');
     return { args, files };
   }
 
+  // The program's WebAssembly, compiled as it downloads, with the loading line counting it.
+  async function instantiate(imports) {
+    const response = await fetch(versioned('velmorantix.wasm'));
+    if (!response.ok) throw new Error(`velmorantix.wasm cannot be loaded (${response.status})`);
+    if (!response.body || !window.TransformStream || !WebAssembly.instantiateStreaming) {
+      return WebAssembly.instantiate(await response.arrayBuffer(), imports);
+    }
+    let received = 0;
+    const counted = response.body.pipeThrough(new TransformStream({
+      transform(chunk, controller) {
+        received += chunk.length;
+        sayLoading(`Loading the machine's program: ${Math.round(received / 1024)} KB`);
+        controller.enqueue(chunk);
+      },
+    }));
+    const wasm = new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
+    const result = await WebAssembly.instantiateStreaming(wasm, imports);
+    sayLoading('Starting the machine…');
+    return result;
+  }
+
   async function start() {
+    sayLoading('Loading the machine\'s program…');
     // Without storage the game is played all the same, and the page says nothing will be kept.
     let saved = {};
     try {
@@ -345,6 +422,14 @@
       showStatus();
     }
     const { args, files } = await programArguments();
+    // The beeper's worklet is fetched now with the rest of this build, not at the first key
+    // (when a newer build may be what the server has).
+    try {
+      const worklet = await fetch(versioned('beeper-worklet.js'));
+      if (worklet.ok) page.workletUrl = URL.createObjectURL(await worklet.blob());
+    } catch (e) {
+      // Fetched again when the sound starts.
+    }
     const module = await new Promise((resolve, reject) => {
       window.Module = {
         velmoPage: page,
@@ -352,10 +437,15 @@
         print: (text) => console.log(text),
         printErr: (text) => { page.messages.push(text); console.warn(text); },
         onRuntimeInitialized() { resolve(window.Module); },
+        locateFile: (name, folder) => folder + versioned(name),
+        instantiateWasm: (imports, done) => {
+          instantiate(imports).then(({ instance, module: compiled }) => done(instance, compiled), reject);
+          return {};
+        },
         onAbort: (what) => reject(new Error(`the program stopped: ${what}`)),
       };
       const script = document.createElement('script');
-      script.src = 'velmorantix.js';
+      script.src = versioned('velmorantix.js');
       script.onerror = () => reject(new Error('velmorantix.js cannot be loaded'));
       document.body.appendChild(script);
     });
@@ -366,6 +456,17 @@
     page.kept = readRecordFiles();
     layout();
     module.callMain(args);
+    keepOffline();
+  }
+
+  // The service worker keeps this build for the visits without a network. It is registered once
+  // the page has its files, so that its copies come from the browser's cache, not the network.
+  page.offline = 'none';
+  function keepOffline() {
+    if (!kBuild || !navigator.serviceWorker) return;
+    navigator.serviceWorker.register('service-worker.js').then(
+      () => navigator.serviceWorker.ready.then(() => { page.offline = 'kept'; }),
+      (e) => { page.offline = `not kept: ${e.message}`; });
   }
 
   // One machine per browser: a second tab waits for nothing and says where the game is.
@@ -386,8 +487,17 @@
   }
   function fail(error) {
     page.error = String(error && error.message ? error.message : error);
+    sayLoading('');
     showMessage(page.error);
   }
   layout();
-  run();
+  // Opened from a file, the page cannot load its program: browsers do not run WebAssembly
+  // fetched from files. It says how to serve it instead.
+  if (location.protocol === 'file:') {
+    fail('VELMORANTIX has to be served by a web server: a browser does not run its program ' +
+      'from a file. Serve this folder (./scripts/web.sh, or any static server, for example ' +
+      '"python3 -m http.server" in it) and open its address, http://localhost:8000/.');
+  } else {
+    run();
+  }
 })();

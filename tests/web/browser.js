@@ -26,9 +26,17 @@ function findChromium() {
   throw new Error('no chromium on PATH (apt-get install chromium, or set CHROMIUM)');
 }
 
-// Starts the server and the browser; `close()` ends both and removes the profile.
-async function openBrowser() {
-  const server = await serve(site, 0);
+// Starts the server (on `folder`, the built site unless told) and the browser; `close()` ends
+// both and removes the profile. `bytesSent()` counts what the server has written so far, and
+// `stopServer()` takes the network away from the page.
+async function openBrowser({ folder = site } = {}) {
+  const server = await serve(folder, 0);
+  const sockets = new Set();
+  let closedBytes = 0;
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => { closedBytes += socket.bytesWritten; sockets.delete(socket); });
+  });
   const base = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'velmo-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -41,6 +49,11 @@ async function openBrowser() {
   const browser = {
     context: await launch(),
     base,
+    bytesSent: () => [...sockets].reduce((sum, socket) => sum + socket.bytesWritten, closedBytes),
+    stopServer() {
+      server.close();
+      server.closeAllConnections();
+    },
     // The browser closed as a player closes it, and started again on the same profile.
     async reopen() {
       await browser.context.close();
@@ -48,7 +61,7 @@ async function openBrowser() {
     },
     async close() {
       await browser.context.close();
-      server.close();
+      browser.stopServer();
       fs.rmSync(profile, { recursive: true, force: true });
     },
   };

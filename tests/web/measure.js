@@ -1,5 +1,6 @@
-// The page's figures for the README: its transfer size gzipped, the time from the start of the
-// page's loading to its first picture, and the pace of the main loop with all reels turning.
+// The page's figures for the README: its files' size gzipped, the bytes the server sends on the
+// first and the second visit, the time from the start of the page's loading to its first
+// picture, and the pace of the main loop with all reels turning.
 //   node tests/web/measure.js      (after scripts/web.sh build)
 'use strict';
 const fs = require('fs');
@@ -9,8 +10,8 @@ const { openBrowser, site } = require('./browser.js');
 
 function transferSize() {
   let total = 0;
-  for (const name of fs.readdirSync(site)) {
-    total += zlib.gzipSync(fs.readFileSync(path.join(site, name)), { level: 9 }).length;
+  for (const entry of fs.readdirSync(site, { withFileTypes: true })) {
+    if (entry.isFile()) total += zlib.gzipSync(fs.readFileSync(path.join(site, entry.name)), { level: 9 }).length;
   }
   return total;
 }
@@ -20,6 +21,12 @@ function transferSize() {
   const browser = await openBrowser();
   try {
     const page = await browser.context.newPage();
+    for (const visit of ['first', 'second']) {
+      const before = browser.bytesSent();
+      await page.goto(browser.base);
+      await page.waitForFunction(() => velmoPage.pictures > 0 && velmoPage.offline === 'kept');
+      console.log(`${visit} visit: ${((browser.bytesSent() - before) / 1024).toFixed(1)} KiB from the server`);
+    }
     const firsts = [];
     for (let i = 0; i < 5; ++i) {
       await page.goto(browser.base);

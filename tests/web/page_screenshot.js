@@ -15,6 +15,7 @@ const { withFreshPage, pageUrl, scriptUrl, sessionEnds } = require('./page_helpe
       await page.goto(pageUrl(browser.base,
         { script: scriptUrl('line 2\nkey 5 $\n'), clock: '09:15:02.50', maxPasses: 790, unpaced: 1 }));
       await sessionEnds(page);
+      await page.click('#intro-close');  // the picture is of the game, not the introduction
       await page.dispatchEvent('body', 'touchstart');
       await page.evaluate(() => window.dispatchEvent(new Event('resize')));
       await page.evaluate(() => { document.getElementById('status').textContent = ''; });
