@@ -40,14 +40,8 @@ protected:
         ASSERT_TRUE(file.write(text.data(), text.size()));
     }
 
-    // The case's folder is "velmo-output-PID-NAME/FORM"; the parent goes too.
-    struct Parent {
-        fs::path path;
-        ~Parent() {
-            std::error_code ignored;
-            if (!path.empty() && path != fs::temp_directory_path()) fs::remove(path, ignored);
-        }
-    } parent_;
+    // Declared before the case's folder, so removed after it.
+    testing::CaseParentFolder parent_;
     testing::TempFolder folder_{"output"};
     void SetUp() override { parent_.path = folder_.path().parent_path(); }
 };

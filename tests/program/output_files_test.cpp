@@ -183,15 +183,8 @@ protected:
         return readFile(file);
     }
 
-    // A case's folder is named after the test, "/" and the case: the "/" makes a folder of
-    // its own, removed here once the case's folder is gone.
-    struct Parent {
-        fs::path path;
-        ~Parent() {
-            std::error_code ignored;
-            if (!path.empty() && path != fs::temp_directory_path()) fs::remove(path, ignored);
-        }
-    } parent_;
+    // Declared before the case's folder, so removed after it.
+    testing::CaseParentFolder parent_;
     testing::TempFolder folder_{"outputs"};
 };
 

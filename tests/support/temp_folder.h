@@ -42,6 +42,17 @@ private:
     std::filesystem::path path_;
 };
 
+// A parameterised case's folder is named after the test, "/" and the case: the "/" makes a
+// parent folder of its own, removed by this once the case's folder is gone.
+struct CaseParentFolder {
+    std::filesystem::path path;
+    ~CaseParentFolder() {
+        std::error_code ignored;
+        if (!path.empty() && path != std::filesystem::temp_directory_path())
+            std::filesystem::remove(path, ignored);
+    }
+};
+
 // The bytes of a saved record holding these numbers, one " N \r\n" line each.
 inline std::string recordBytes(std::initializer_list<int> values) {
     std::string bytes;

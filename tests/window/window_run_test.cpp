@@ -12,6 +12,8 @@
 #include <regex>
 #include <sstream>
 
+#include "support/temp_folder.h"
+
 namespace velmo {
 namespace {
 
@@ -56,16 +58,9 @@ protected:
         std::ofstream(path(name), std::ios::binary) << bytes;
     }
     static std::string record(std::initializer_list<int> values) {
-        std::string bytes;
-        for (int v : values) bytes += " " + std::to_string(v) + " \r\n";
-        return bytes;
+        return testing::recordBytes(values);
     }
-    static std::vector<int> numbers(const std::string& text) {
-        std::istringstream in(text);
-        std::vector<int> values;
-        for (int v; in >> v;) values.push_back(v);
-        return values;
-    }
+    static std::vector<int> numbers(const std::string& text) { return testing::recordValues(text); }
 
     // Runs `shell` through bash with a time limit, so a window that never closes fails the test.
     RunResult shell(const std::string& command) const {

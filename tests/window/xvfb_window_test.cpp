@@ -240,16 +240,9 @@ protected:
     }
 
     static std::string record(std::initializer_list<int> values) {
-        std::string bytes;
-        for (int v : values) bytes += " " + std::to_string(v) + " \r\n";
-        return bytes;
+        return testing::recordBytes(values);
     }
-    static std::vector<int> numbers(const std::string& text) {
-        std::istringstream in(text);
-        std::vector<int> values;
-        for (int v; in >> v;) values.push_back(v);
-        return values;
-    }
+    static std::vector<int> numbers(const std::string& text) { return testing::recordValues(text); }
     // The medals after each game of a trace.
     static std::vector<int> gamesIn(const std::string& trace) {
         std::vector<int> medals;
