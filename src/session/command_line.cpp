@@ -3,6 +3,7 @@
 #include "session/command_line.h"
 
 #include "session/option_table.h"
+#include "session/player_settings.h"
 
 #include <functional>
 #include <limits>
@@ -23,8 +24,9 @@ Setter pathIn(std::string Options::*field) {
     };
 }
 
-const OptionTable<Options>& optionTable() {
-    static const OptionTable<Options> table = {
+// The game's own options, then the player's settings (from their table), then the program's.
+OptionTable<Options> makeOptionTable() {
+    OptionTable<Options> table = {
         {"--headless", nullptr, Front::both,
          "run without a window or audio device, on a virtual program clock: as fast as the CPU "
          "allows, the same inputs giving the same bytes",
@@ -68,32 +70,29 @@ const OptionTable<Options>& optionTable() {
          "write everything the beeper played, in program time: 48 kHz, through the window's "
          "voice at the default volume",
          pathIn(&Options::audioOut)},
-        {"--scale", "N", Front::window,
-         "the window's size: the 640x400 screen times N, 1 to 8 (default 2); the picture keeps "
-         "its shape when the window is resized",
-         numberOption(&Options::scale, 1, Options::kMaxScale, "a whole number from 1 to 8")},
-        {"--aspect", nullptr, Front::window,
-         "show the 640x400 picture at the 4:3 shape of the PC-98's monitor",
-         switchedOn(&Options::aspect)},
-        {"--fullscreen", nullptr, Front::window, "start in fullscreen",
-         switchedOn(&Options::fullscreen)},
-        {"--volume", "N", Front::window, "the beeper's loudness, 0 to 100 (default 50)",
-         numberOption(&Options::volume, 0, 100, "a whole number from 0 to 100")},
-        {"--mute", nullptr, Front::window, "start with the sound off; every timing stays the same",
-         switchedOn(&Options::mute)},
-        {"--english", nullptr, Front::both,
-         "show the game's texts in English, in the same places as the Japanese; the game, its "
-         "trace, files and timing stay the same",
-         switchedOn(&Options::english)},
-        {"--integer-scaling", nullptr, Front::window,
-         "scale the picture only by whole factors, with a black border around it",
-         switchedOn(&Options::integerScaling)},
-        {"--man", nullptr, Front::both, "print this help as a man page (troff, section 6)",
-         switchedOn(&Options::manPage)},
-        {"--help", nullptr, Front::both, "show this text", switchedOn(&Options::help)},
-        {"--version", nullptr, Front::both, "print the program's name and version",
-         switchedOn(&Options::version)},
     };
+    for (const PlayerSetting& setting : playerSettings()) {
+        if (!setting.option) continue;
+        const bool number = !std::holds_alternative<bool PlayerSettings::*>(setting.field);
+        table.push_back(
+            {setting.option, number ? "N" : nullptr, setting.front, settingHelp(setting),
+             [set = settingOption(setting)](Options& o, const std::string& name,
+                                            const std::string& v) { return set(o, name, v); }});
+    }
+    table.insert(
+        table.end(),
+        {
+            {"--man", nullptr, Front::both, "print this help as a man page (troff, section 6)",
+             switchedOn(&Options::manPage)},
+            {"--help", nullptr, Front::both, "show this text", switchedOn(&Options::help)},
+            {"--version", nullptr, Front::both, "print the program's name and version",
+             switchedOn(&Options::version)},
+        });
+    return table;
+}
+
+const OptionTable<Options>& optionTable() {
+    static const OptionTable<Options> table = makeOptionTable();
     return table;
 }
 
@@ -252,11 +251,11 @@ std::string manPageClosing() {
         << "\n.TP\n.B velmorantix.conf\n"
         << troff(
                "the window's settings, in $XDG_CONFIG_HOME/velmorantix (~/.config/velmorantix): "
-               "one \"name = value\" a line (scale, aspect, fullscreen, integer_scaling, "
-               "window_width, window_height, window_x, window_y, volume, mute, english, "
-               "pause_on_focus_loss; key.ACTION and pad.ACTION bind keys and controller "
-               "buttons). The command line's options override it for one run; what is "
-               "changed in the game is written back at the end.")
+               "one \"name = value\" a line (" +
+               settingKeys() +
+               "; key.ACTION and pad.ACTION bind keys and controller buttons). The command "
+               "line's options override it for one run; what is changed in the game is "
+               "written back at the end.")
         << '\n';
     manRows(out, "EXIT STATUS", exitStatuses());
     return out.str();

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "host_output/beeper_voice.h"
 #include "platform/day_clock.h"
+#include "session/player_settings.h"
 
 namespace velmo {
 
-struct Options {
+// The player's settings (the window's picture and sound, English) are in PlayerSettings.
+struct Options : PlayerSettings {
     bool help = false;
     bool manPage = false;
     bool version = false;
@@ -25,18 +26,6 @@ struct Options {
     // The headless run's outputs.
     std::string screenshot;
     std::string audioOut;
-    // The window's picture and sound.
-    static constexpr int kDefaultScale = 2;
-    static constexpr int kMaxScale = 8;
-    static constexpr int kDefaultVolume = BeeperVoice::kDefaultVolume;
-    int scale = kDefaultScale;
-    bool aspect = false;
-    bool fullscreen = false;
-    int volume = kDefaultVolume;  // 0..100
-    bool mute = false;
-    bool integerScaling = false;
-    // English in place of the game's Japanese texts, in the same cells.
-    bool english = false;
     // The options the command line gave, by name ("--scale"): they override the config file's
     // settings for this run.
     std::vector<std::string> given;

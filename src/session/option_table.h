@@ -27,7 +27,7 @@ struct OptionEntry {
     const char* name;
     const char* value;  // nullptr for a switch
     Front front;
-    const char* text;
+    std::string text;
     OptionSetter<Options> set;
 };
 

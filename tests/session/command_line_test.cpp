@@ -60,7 +60,7 @@ TEST(CommandLine, TheWindowsOptionsAndItsDefaults) {
     ASSERT_EQ(plain.error, "");
     EXPECT_FALSE(plain.options.headless);
     EXPECT_EQ(plain.options.scale, 2);
-    EXPECT_EQ(plain.options.volume, Options::kDefaultVolume);
+    EXPECT_EQ(plain.options.volume, BeeperVoice::kDefaultVolume);
     EXPECT_FALSE(plain.options.aspect || plain.options.fullscreen || plain.options.mute);
 
     const auto parsed = parseCommandLine({"--scale", "3", "--aspect", "--fullscreen", "--volume=0",
