@@ -10,6 +10,9 @@ template <typename... Ways>
 struct Overloaded : Ways... {
     using Ways::operator()...;
 };
+// Clang before 17 does not deduce an aggregate's arguments without the guide.
+template <typename... Ways>
+Overloaded(Ways...) -> Overloaded<Ways...>;
 
 std::optional<bool> yesNo(const std::string& text) {
     for (const char* yes : {"true", "yes", "on", "1"})
