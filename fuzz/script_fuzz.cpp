@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/script.h"
 #include "fuzz_check.h"
+#include "session/script.h"
 
 namespace velmo {
 namespace {

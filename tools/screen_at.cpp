@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/machine_session.h"
-#include "app/option_table.h"
 #include "display/glyph_artwork.h"
 #include "host_output/compositor.h"
 #include "host_output/headless_music.h"
 #include "host_output/png_writer.h"
 #include "platform/screen_services.h"
+#include "session/command_line.h"
+#include "session/machine_session.h"
+#include "session/option_table.h"
 
 namespace velmo {
 namespace {

@@ -3,11 +3,8 @@
 
 #include <unistd.h>
 
-#include <charconv>
 #include <cstdlib>
-#include <functional>
 #include <iterator>
-#include <map>
 #include <sstream>
 
 #include "platform/bounded_input.h"
@@ -26,74 +23,6 @@ std::string trimmed(std::string_view text) {
 // A settings file is a few hundred bytes; these bounds leave room for any number of comments
 // and bindings, and keep a link to /dev/zero or a huge file from being read at all.
 constexpr InputBounds kSettingsBounds{4096, 64 * 1024};
-
-std::optional<int> whole(const std::string& text, int low, int high) {
-    int value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc{} || result.ptr != text.data() + text.size()) return std::nullopt;
-    if (value < low || value > high) return std::nullopt;
-    return value;
-}
-
-std::optional<bool> yesNo(const std::string& text) {
-    for (const char* yes : {"true", "yes", "on", "1"})
-        if (text == yes) return true;
-    for (const char* no : {"false", "no", "off", "0"})
-        if (text == no) return false;
-    return std::nullopt;
-}
-
-// One setting: reads its value into the settings, or says what a good value is.
-using Reader = std::function<std::string(WindowSettings&, const std::string&)>;
-
-Reader number(int WindowSettings::*field, int low, int high) {
-    return [=](WindowSettings& s, const std::string& v) {
-        const auto value = whole(v, low, high);
-        if (!value) {
-            return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
-        }
-        s.*field = *value;
-        return std::string();
-    };
-}
-
-Reader optionalNumber(std::optional<int> WindowSettings::*field, int low, int high) {
-    return [=](WindowSettings& s, const std::string& v) {
-        const auto value = whole(v, low, high);
-        if (!value) {
-            return "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
-        }
-        s.*field = *value;
-        return std::string();
-    };
-}
-
-Reader flag(bool WindowSettings::*field) {
-    return [=](WindowSettings& s, const std::string& v) {
-        const auto value = yesNo(v);
-        if (!value) return std::string("true or false");
-        s.*field = *value;
-        return std::string();
-    };
-}
-
-const std::map<std::string, Reader, std::less<>>& readers() {
-    static const std::map<std::string, Reader, std::less<>> table = {
-        {"scale", number(&WindowSettings::scale, 1, 8)},
-        {"aspect", flag(&WindowSettings::aspect)},
-        {"fullscreen", flag(&WindowSettings::fullscreen)},
-        {"window_width", optionalNumber(&WindowSettings::windowWidth, 320, 16384)},
-        {"window_height", optionalNumber(&WindowSettings::windowHeight, 200, 16384)},
-        {"window_x", optionalNumber(&WindowSettings::windowX, -16384, 16384)},
-        {"window_y", optionalNumber(&WindowSettings::windowY, -16384, 16384)},
-        {"volume", number(&WindowSettings::volume, 0, 100)},
-        {"mute", flag(&WindowSettings::mute)},
-        {"english", flag(&WindowSettings::english)},
-        {"integer_scaling", flag(&WindowSettings::integerScaling)},
-        {"pause_on_focus_loss", flag(&WindowSettings::pauseOnFocusLoss)},
-    };
-    return table;
-}
 
 // A line's name and value; false for a blank line or a comment.
 bool splitLine(const std::string& line, std::string& name, std::string& value) {
@@ -146,8 +75,8 @@ ConfigFile ConfigFile::parse(std::string_view text, const std::string& fileName,
                                    "; not bound");
             continue;
         }
-        const auto reader = readers().find(name);
-        if (reader == readers().end()) {
+        const PlayerSetting* setting = settingOfKey(name);
+        if (!setting) {
             if (std::find(unknown.begin(), unknown.end(), name) == unknown.end()) {
                 unknown.push_back(name);
                 warnings.push_back(where + "unknown setting '" + shownText(name) +
@@ -155,13 +84,10 @@ ConfigFile ConfigFile::parse(std::string_view text, const std::string& fileName,
             }
             continue;
         }
-        WindowSettings trial = file.settings_;
-        if (const std::string wanted = reader->second(trial, value); !wanted.empty()) {
-            warnings.push_back(where + shownText(name) + " wants " + wanted + ", not '" +
-                               shownText(value) + "'; the default is used");
-            continue;
+        if (!readSetting(*setting, file.settings_, value)) {
+            warnings.push_back(where + shownText(name) + " wants " + wantedValue(*setting) +
+                               ", not '" + shownText(value) + "'; the default is used");
         }
-        file.settings_ = std::move(trial);
     }
     return file;
 }

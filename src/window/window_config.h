@@ -10,25 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "host_output/beeper_voice.h"
+#include "session/player_settings.h"
 #include "window/key_bindings.h"
 
 namespace velmo {
 
-struct WindowSettings {
-    int scale = 2;  // 1..8
-    bool aspect = false;
-    bool fullscreen = false;
-    // The window's size and place when it was last closed; none at first.
-    std::optional<int> windowWidth;
-    std::optional<int> windowHeight;
-    std::optional<int> windowX;
-    std::optional<int> windowY;
-    int volume = BeeperVoice::kDefaultVolume;  // 0..100
-    bool mute = false;
-    bool english = false;
-    bool integerScaling = false;
-    bool pauseOnFocusLoss = false;
+// The player's settings as the file gives them, and the key and controller bindings.
+struct WindowSettings : PlayerSettings {
     KeyBindings bindings;
 };
 

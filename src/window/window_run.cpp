@@ -53,7 +53,6 @@
 #include <variant>
 #include <vector>
 
-#include "app/machine_session.h"
 #include "host_output/compositor.h"
 #include "host_output/png_writer.h"
 #include "host_output/system_font.h"
@@ -67,6 +66,7 @@
 #include "realtime/overlay.h"
 #include "realtime/real_time.h"
 #include "realtime/real_time_pacer.h"
+#include "session/machine_session.h"
 #include "window/display_loss.h"
 #include "window/game_pads.h"
 #include "window/key_channel.h"

@@ -5,8 +5,8 @@
 #include <atomic>
 #include <ostream>
 
-#include "app/command_line.h"
 #include "platform/user_glyphs.h"
+#include "session/command_line.h"
 
 namespace velmo {
 

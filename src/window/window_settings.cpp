@@ -1,42 +1,36 @@
 // Merging the config file with the command line, and keeping the game's changes.
 #include "window/window_settings.h"
 
-#include <algorithm>
-
 namespace velmo {
 namespace {
 
-bool given(const Options& options, const char* name) {
-    return std::find(options.given.begin(), options.given.end(), name) != options.given.end();
-}
-
-const char* yesNo(bool value) {
-    return value ? "true" : "false";
+// One changed setting's line, written as the file writes its value.
+template <typename Field>
+void keep(ConfigFile& file, Field PlayerSettings::*field, const Field& value) {
+    PlayerSettings values;
+    values.*field = value;
+    const PlayerSetting& setting = settingOf(field);
+    file.set(setting.key, settingText(setting, values));
 }
 
 }  // namespace
 
 Options optionsForRun(const Options& commandLine, const WindowSettings& file) {
     Options run = commandLine;
-    if (!given(run, "--scale")) run.scale = file.scale;
-    if (!given(run, "--aspect")) run.aspect = file.aspect;
-    if (!given(run, "--fullscreen")) run.fullscreen = file.fullscreen;
-    if (!given(run, "--volume")) run.volume = file.volume;
-    if (!given(run, "--mute")) run.mute = file.mute;
-    if (!given(run, "--english")) run.english = file.english;
-    if (!given(run, "--integer-scaling")) run.integerScaling = file.integerScaling;
+    takeUnlessGiven(run, file, commandLine.given);
     return run;
 }
 
 void keepChanges(ConfigFile& file, const InGameChanges& changes) {
-    if (changes.fullscreen) file.set("fullscreen", yesNo(*changes.fullscreen));
-    if (changes.mute) file.set("mute", yesNo(*changes.mute));
-    if (changes.volume) file.set("volume", std::to_string(*changes.volume));
+    using S = PlayerSettings;
+    if (changes.fullscreen) keep(file, &S::fullscreen, *changes.fullscreen);
+    if (changes.mute) keep(file, &S::mute, *changes.mute);
+    if (changes.volume) keep(file, &S::volume, *changes.volume);
     if (const auto& window = changes.window) {
-        file.set("window_width", std::to_string(window->width));
-        file.set("window_height", std::to_string(window->height));
-        file.set("window_x", std::to_string(window->x));
-        file.set("window_y", std::to_string(window->y));
+        keep(file, &S::windowWidth, std::optional<int>(window->width));
+        keep(file, &S::windowHeight, std::optional<int>(window->height));
+        keep(file, &S::windowX, std::optional<int>(window->x));
+        keep(file, &S::windowY, std::optional<int>(window->y));
     }
 }
 

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "app/command_line.h"
 #include "realtime/picture_layout.h"
+#include "session/command_line.h"
 #include "window/window_config.h"
 
 namespace velmo {

@@ -13,8 +13,9 @@
 
 #include "analysis/likelihood.h"
 #include "analysis/posterior.h"
-#include "app/command_line.h"
-#include "app/estimate_command.h"
+#include "commands/estimate_command.h"
+#include "program/man_page.h"
+#include "session/command_line.h"
 #include "support/hostile_files.h"
 
 namespace velmo::analysis {

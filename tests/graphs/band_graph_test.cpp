@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "app/simulate_graph.h"
+#include "commands/simulate_graph.h"
 #include "graph_picture.h"
 #include "sim/percentiles.h"
 

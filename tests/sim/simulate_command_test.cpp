@@ -1,6 +1,7 @@
 // The simulate command line: every bad value named with exit status 2, the table, the trace and
 // the soak check through the program itself.
-#include "app/simulate_command.h"
+#include "commands/simulate_command.h"
+#include "program/man_page.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -11,7 +12,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "app/command_line.h"
+#include "session/command_line.h"
 #include "sim/simulated_machine.h"
 #include "sim/text_columns.h"
 #include "support/hostile_files.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/simulate_command.h"
+#include "commands/simulate_command.h"
 
 namespace velmo {
 namespace {

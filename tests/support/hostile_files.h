@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "app/program_run.h"
+#include "support/program_run.h"
 
 namespace velmo::testing {
 

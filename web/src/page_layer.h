@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "app/machine_session.h"
 #include "realtime/overlay.h"
 #include "realtime/player_actions.h"
+#include "session/machine_session.h"
 
 namespace velmo {
 

@@ -5,8 +5,8 @@
 
 #include <ostream>
 
-#include "app/command_line.h"
-#include "app/machine_session.h"
+#include "session/command_line.h"
+#include "session/machine_session.h"
 
 namespace velmo {
 

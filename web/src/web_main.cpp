@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
 #include "page_bridge.h"
 #include "page_run.h"
+#include "session/command_line.h"
 
 namespace {
 

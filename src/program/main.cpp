@@ -1,0 +1,131 @@
+// velmorantix: the program's entry point; picks the front end the command line asks for.
+#include <signal.h>
+
+#include <atomic>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "commands/estimate_command.h"
+#include "commands/graph_command.h"
+#include "commands/headless_run.h"
+#include "commands/simulate_command.h"
+#include "display/glyph_artwork.h"
+#include "platform/output_file.h"
+#include "program/man_page.h"
+#include "session/command_line.h"
+#include "window/window_run.h"
+
+namespace {
+
+std::atomic<bool> stopRequested{false};
+
+extern "C" void requestStop(int) {
+    stopRequested.store(true);
+}
+
+// SIGINT, SIGTERM and SIGHUP (the terminal closed) ask the game to save and quit. Without
+// SA_RESTART a call blocked in the kernel (opening a FIFO, a read) comes back with EINTR, so the
+// program can see the request instead of waiting on.
+void installStopHandlers() {
+    struct sigaction stop {};
+    stop.sa_handler = requestStop;
+    sigemptyset(&stop.sa_mask);
+    stop.sa_flags = 0;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &stop, nullptr);
+    // A file-size limit is a full disk to the game: the write fails and the save reports ERR=61.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+// The commands without a game (simulate, estimate, graph) end at SIGINT, SIGTERM or SIGHUP as
+// the signal ends a program, but first remove the temporary files of the outputs they had not
+// finished, so that nothing of a stopped run is left in the folders.
+extern "C" void endAtSignal(int signal) {
+    velmo::removeUnfinishedOutputs();
+    ::raise(signal);  // SA_RESETHAND: the default action now
+}
+
+void installEndHandlers() {
+    struct sigaction end {};
+    end.sa_handler = endAtSignal;
+    sigemptyset(&end.sa_mask);
+    end.sa_flags = SA_RESETHAND;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &end, nullptr);
+}
+
+// An output whose reader has gone (a pipe to `head`) is a failed write with EPIPE, said with the
+// output's name at the end, not a death by SIGPIPE that loses the session.
+void ignoreBrokenPipes() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+int run(const std::vector<std::string>& arguments) {
+    ignoreBrokenPipes();
+    const bool tool =
+        !arguments.empty() && (arguments.front() == "simulate" || arguments.front() == "estimate" ||
+                               arguments.front() == "graph");
+    if (tool) installEndHandlers();
+    if (!arguments.empty() && arguments.front() == "simulate") {
+        return velmo::runSimulateCommand({arguments.begin() + 1, arguments.end()}, std::cout,
+                                         std::cerr);
+    }
+    if (!arguments.empty() && arguments.front() == "estimate") {
+        return velmo::runEstimateCommand({arguments.begin() + 1, arguments.end()}, std::cout,
+                                         std::cerr);
+    }
+    if (!arguments.empty() && arguments.front() == "graph") {
+        return velmo::runGraphCommand({arguments.begin() + 1, arguments.end()}, std::cout,
+                                      std::cerr);
+    }
+    const velmo::ParsedCommandLine parsed = velmo::parseCommandLine(arguments);
+    if (!parsed.error.empty()) {
+        std::cerr << "velmorantix: " << parsed.error << "\nTry 'velmorantix --help'.\n";
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::cout << velmo::usageText();
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::cout << velmo::versionText();
+        return 0;
+    }
+    if (parsed.options.manPage) {
+        std::cout << velmo::manPageText();
+        return 0;
+    }
+    installStopHandlers();
+    if (parsed.options.headless) {
+        return velmo::runHeadless(parsed.options, std::cerr, &stopRequested, velmo::gameGlyphs());
+    }
+    return velmo::runWindow(parsed.options, std::cerr, &stopRequested, velmo::gameGlyphs());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int status = 2;
+    try {
+        status = run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& error) {
+        std::cerr << "velmorantix: " << error.what() << "\n";
+        return 2;
+    } catch (...) {
+        std::cerr << "velmorantix: an unexpected error ended the program\n";
+        return 2;
+    }
+    // What went to standard output must have arrived: `simulate > /dev/full` is a failure.
+    if (const std::string problem = velmo::checkWritten(std::cout, "the standard output");
+        !problem.empty()) {
+        std::cerr << "velmorantix: " << problem << "\n";
+        return 2;
+    }
+    return status;
+}

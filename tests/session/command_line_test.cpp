@@ -1,0 +1,155 @@
+// Command-line options: good ones stored, every bad one named.
+#include "session/command_line.h"
+#include "commands/simulate_command.h"
+#include "program/man_page.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace velmo {
+namespace {
+
+TEST(CommandLine, StoresEveryOption) {
+    const auto parsed =
+        parseCommandLine({"--headless", "--script", "s.txt", "--data-dir=d", "--clock",
+                          "12:34:56.50", "--max-passes", "100", "--trace", "t.jsonl",
+                          "--screenshot", "p.png", "--audio-out", "a.wav"});
+    ASSERT_EQ(parsed.error, "");
+    const Options& o = parsed.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.script, "s.txt");
+    EXPECT_EQ(o.dataDir, "d");
+    ASSERT_TRUE(o.clock);
+    EXPECT_EQ(o.clock->seconds, 56);
+    EXPECT_EQ(o.clock->hundredths, 50);
+    EXPECT_EQ(o.maxPasses, 100);
+    EXPECT_EQ(o.trace, "t.jsonl");
+    EXPECT_EQ(o.screenshot, "p.png");
+    EXPECT_EQ(o.audioOut, "a.wav");
+}
+
+TEST(CommandLine, BadUseIsNamed) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"--headless"}, "--headless needs --script FILE"},
+        {{"--headless", "--script"}, "--script needs a value"},
+        {{"--headless", "--script", "s", "--max-passes", "0"},
+         "--max-passes wants a whole number above 0, not '0'"},
+        {{"--headless", "--script", "s", "--max-passes", "12x"},
+         "--max-passes wants a whole number above 0, not '12x'"},
+        {{"--headless", "--script", "s", "--clock", "25:00:00.00"},
+         "--clock wants a time of day HH:MM:SS.hh, not '25:00:00.00'"},
+        {{"--scale", "0"}, "--scale wants a whole number from 1 to 8, not '0'"},
+        {{"--scale=9"}, "--scale wants a whole number from 1 to 8, not '9'"},
+        {{"--volume", "101"}, "--volume wants a whole number from 0 to 100, not '101'"},
+        {{"--volume", "-1"}, "--volume wants a whole number from 0 to 100, not '-1'"},
+        {{"--mute=yes"}, "unknown option '--mute=yes'"},
+        {{"--headless", "--script", "s", "--fullscreen"},
+         "--fullscreen is for the window, not for --headless"},
+        {{"--screenshot", "p.png"}, "--screenshot works only with --headless"},
+        {{"--audio-out", "a.wav", "--mute"}, "--audio-out works only with --headless"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        EXPECT_EQ(parseCommandLine(arguments).error, message) << message;
+    }
+}
+
+TEST(CommandLine, TheWindowsOptionsAndItsDefaults) {
+    const auto plain = parseCommandLine({});
+    ASSERT_EQ(plain.error, "");
+    EXPECT_FALSE(plain.options.headless);
+    EXPECT_EQ(plain.options.scale, 2);
+    EXPECT_EQ(plain.options.volume, BeeperVoice::kDefaultVolume);
+    EXPECT_FALSE(plain.options.aspect || plain.options.fullscreen || plain.options.mute);
+
+    const auto parsed = parseCommandLine({"--scale", "3", "--aspect", "--fullscreen", "--volume=0",
+                                          "--mute", "--script", "s.txt", "--trace", "t.jsonl",
+                                          "--max-passes", "50", "--clock", "01:02:03.04"});
+    ASSERT_EQ(parsed.error, "");
+    const Options& o = parsed.options;
+    EXPECT_EQ(o.scale, 3);
+    EXPECT_TRUE(o.aspect && o.fullscreen && o.mute);
+    EXPECT_EQ(o.volume, 0);
+    EXPECT_EQ(o.script, "s.txt");
+    EXPECT_EQ(o.trace, "t.jsonl");
+    EXPECT_EQ(o.maxPasses, 50);
+    ASSERT_TRUE(o.clock);
+    EXPECT_EQ(o.clock->minutes, 2);
+}
+
+const char* const kEveryOption[] = {"--headless",   "--script", "--data-dir",   "--clock",
+                                    "--max-passes", "--trace",  "--screenshot", "--audio-out",
+                                    "--scale",      "--aspect", "--fullscreen", "--volume",
+                                    "--mute",       "--man",    "--help",       "--version"};
+
+TEST(CommandLine, HelpNeedsNothingElseAndDescribesEveryOptionAndKey) {
+    EXPECT_TRUE(parseCommandLine({"--help"}).options.help);
+    EXPECT_TRUE(parseCommandLine({"--man", "--scale", "0"}).error.starts_with("--scale"));
+    EXPECT_TRUE(parseCommandLine({"--man", "--screenshot", "p.png"}).options.manPage);
+    const std::string help = usageText();
+    for (const char* option : kEveryOption)
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    for (const char* key :
+         {"F10", "F11", "F12", "Alt+Enter", "Backspace", "XDG_DATA_HOME", "velmorantix simulate"}) {
+        EXPECT_NE(help.find(key), std::string::npos) << key;
+    }
+}
+
+TEST(CommandLine, VersionNeedsNothingElse) {
+    EXPECT_TRUE(parseCommandLine({"--version"}).options.version);
+    EXPECT_TRUE(parseCommandLine({"--headless", "--version"}).error.empty());
+    EXPECT_TRUE(versionText().starts_with("velmorantix ")) << versionText();
+    EXPECT_TRUE(versionText().ends_with("\n"));
+}
+
+// Both helps are read in a terminal: no line wider than 80 columns.
+TEST(CommandLine, HelpFitsEightyColumns) {
+    for (const std::string& help : {usageText(), simulateUsageText()}) {
+        std::istringstream lines(help);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(line.size(), 80u) << line;
+        }
+    }
+}
+
+// Found by the command-line fuzz program: a headless run that only prints its help or man page
+// needs no script.
+TEST(CommandLine, HeadlessHelpAndManPageNeedNoScript) {
+    for (const char* info : {"--man", "--help"}) {
+        const auto parsed = parseCommandLine({"--headless", info});
+        EXPECT_EQ(parsed.error, "") << info;
+        EXPECT_TRUE(parsed.options.help || parsed.options.manPage) << info;
+        EXPECT_TRUE(parsed.options.script.empty()) << info;
+    }
+    EXPECT_EQ(parseCommandLine({"--headless"}).error, "--headless needs --script FILE");
+}
+
+// The man page is made from the same tables: every option (minus signs escaped), every key.
+TEST(CommandLine, TheManPageHoldsWhatHelpHolds) {
+    const std::string page = manPageText();
+    EXPECT_TRUE(page.starts_with(".TH VELMORANTIX 6 \"20")) << page.substr(0, 40);
+    EXPECT_NE(page.find("\"" + versionText().substr(0, versionText().size() - 1) + "\""),
+              std::string::npos)
+        << "the version in the title line";
+    EXPECT_NE(page.find("\\-\\-machine\\-type"), std::string::npos) << "simulate's options";
+    for (const char* option : kEveryOption) {
+        std::string escaped;
+        for (const char* c = option; *c; ++c)
+            escaped += *c == '-' ? std::string("\\-") : std::string(1, *c);
+        EXPECT_NE(page.find("\\fB" + escaped + "\\fR"), std::string::npos) << option;
+    }
+    for (const char* section :
+         {".B velmorantix simulate", ".SH SYNOPSIS", ".SH OPTIONS", ".SH KEYS", ".SH WINDOW KEYS",
+          ".SH FILES", ".SH EXIT STATUS", ".B F11, Alt+Enter"}) {
+        EXPECT_NE(page.find(section), std::string::npos) << section;
+    }
+    std::istringstream lines(page);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with(".")) continue;
+        EXPECT_EQ(line.find(" -"), std::string::npos) << "unescaped minus in: " << line;
+    }
+}
+
+}  // namespace
+}  // namespace velmo
