@@ -1,16 +1,14 @@
-// Making the table from simulated days, and its text form.
+// Making the table from simulated days, and the checksum line that closes its text.
 #include "analysis/likelihood_table.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string_view>
 
 namespace velmo::analysis {
 namespace {
 
-constexpr const char* kHeader = "velmorantix likelihoods 2";
 // The last line: a 64-bit FNV-1a of every byte above it, so that a count changed or a digit
 // flipped on the disk reads as a damaged table, not as other days.
 constexpr const char* kChecksumWord = "checksum";
@@ -30,20 +28,36 @@ std::string checksumLine(std::string_view text) {
     return line;
 }
 
-// The text above the checksum line when it matches; nullopt, with the reason, else.
-std::optional<std::string> checkedText(std::istream& in, std::string* why) {
-    std::string text, line;
+// Every byte of the stream, read in large pieces (the bounded reader counts them as they come).
+std::string allBytes(std::istream& in) {
+    std::string bytes;
+    bytes.reserve(4 << 20);  // the default table's, so that it is not copied as it grows
+    std::streambuf* source = in.rdbuf();
+    constexpr std::size_t kPiece = 256 * 1024;
+    for (std::streamsize got = 1; source && got > 0;) {
+        const std::size_t had = bytes.size();
+        bytes.resize(had + kPiece);
+        got = source->sgetn(bytes.data() + had, static_cast<std::streamsize>(kPiece));
+        bytes.resize(had + static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
+    }
+    in.setstate(std::ios::eofbit);
+    return bytes;
+}
+
+// The text above the checksum line, the first line that starts with the word, when it matches
+// and is the last line; nullopt, with the reason, else.
+std::optional<std::string_view> checkedText(std::string_view bytes, std::string* why) {
     const std::string prefix = std::string(kChecksumWord) + " ";
-    while (std::getline(in, line)) {
-        if (line.starts_with(prefix)) {
-            std::string rest;
-            const bool alone = !std::getline(in, rest);
-            if (alone && line == checksumLine(text)) return text;
+    for (std::size_t line = 0; line < bytes.size();) {
+        const std::size_t end = std::min(bytes.find('\n', line), bytes.size());
+        if (bytes.substr(line, end - line).starts_with(prefix)) {
+            const bool alone = end + 1 >= bytes.size();
+            const std::string_view text = bytes.substr(0, line);
+            if (alone && bytes.substr(line, end - line) == checksumLine(text)) return text;
             if (why) *why = " does not match its checksum";
             return std::nullopt;
         }
-        text += line;
-        text += '\n';
+        line = end + 1;
     }
     if (why) *why = " has no checksum (cut short, or made by an older program)";
     return std::nullopt;
@@ -92,27 +106,6 @@ void measureMoments(const std::vector<ObservedDay>& days, CellDays& cell) {
     }
 }
 
-void writeGames(std::ostream& out, const char* name, const std::vector<std::int32_t>& games) {
-    out << name << " " << games.size();
-    for (std::int32_t g : games) out << " " << g;
-    out << "\n";
-}
-
-bool readGames(std::istream& in, const char* name, std::vector<std::int32_t>& games,
-               long long dayGames) {
-    std::string word;
-    std::size_t count = 0;
-    if (!(in >> word >> count) || word != name || count > static_cast<std::size_t>(dayGames))
-        return false;
-    games.resize(count);
-    std::int32_t last = 0;
-    for (std::int32_t& g : games) {
-        if (!(in >> g) || g <= last || g > dayGames) return false;
-        last = g;
-    }
-    return true;
-}
-
 }  // namespace
 
 LikelihoodTable makeLikelihoodTable(const TableSize& size, int threads) {
@@ -141,85 +134,16 @@ LikelihoodTable makeLikelihoodTable(const TableSize& size, int threads) {
     return table;
 }
 
-namespace {
-
-void writeTableText(std::ostream& out, const LikelihoodTable& table) {
-    out.precision(17);
-    out << kHeader << "\nplayer " << sim::playerName(table.size.player) << " machines "
-        << table.size.machines << " games " << table.size.games << "\n";
-    for (const CellDays& cell : table.cells) {
-        out << "cell " << cell.cell.machineType << " " << cell.cell.setting << " " << cell.bet
-            << " " << cell.paid << "\n";
-        for (const CountMoments& m : cell.moments) {
-            out << "moments " << (m.measured ? 1 : 0);
-            for (double x : m.mean) out << " " << x;
-            for (const auto& row : m.covariance)
-                for (double x : row) out << " " << x;
-            out << "\n";
-        }
-        for (const BonusDay& day : cell.days) {
-            out << "day " << day.games << "\n";
-            writeGames(out, "big", day.bigGames);
-            writeGames(out, "regular", day.regularGames);
-        }
-    }
-    out << "end\n";
-}
-
-std::optional<LikelihoodTable> readTableText(std::istream& in) {
-    LikelihoodTable table;
-    std::string line, word, player;
-    if (!std::getline(in, line) || line != kHeader) return std::nullopt;
-    if (!(in >> word >> player >> word >> table.size.machines >> word >> table.size.games))
-        return std::nullopt;
-    const auto named = sim::playerNamed(player);
-    // The sizes make-table accepts, so a damaged file cannot ask for any amount of memory.
-    if (!named || table.size.machines < 2 || table.size.machines > 1000 ||
-        table.size.games < 1000 || table.size.games > 200000)
-        return std::nullopt;
-    table.size.player = *named;
-    for (int c = 0; c < 18; ++c) {
-        CellDays cell;
-        if (!(in >> word >> cell.cell.machineType >> cell.cell.setting >> cell.bet >> cell.paid) ||
-            word != "cell" || cell.cell.machineType != c / 6 + 1 || cell.cell.setting != c % 6 + 1)
-            return std::nullopt;
-        for (CountMoments& m : cell.moments) {
-            int measured = 0;
-            if (!(in >> word >> measured) || word != "moments") return std::nullopt;
-            m.measured = measured == 1;
-            for (double& x : m.mean) in >> x;
-            for (auto& row : m.covariance)
-                for (double& x : row) in >> x;
-        }
-        for (int m = 0; m < table.size.machines; ++m) {
-            BonusDay day;
-            if (!(in >> word >> day.games) || word != "day" || day.games < 1 ||
-                day.games > table.size.games)
-                return std::nullopt;
-            if (!readGames(in, "big", day.bigGames, day.games) ||
-                !readGames(in, "regular", day.regularGames, day.games))
-                return std::nullopt;
-            cell.days.push_back(std::move(day));
-        }
-        table.cells.push_back(std::move(cell));
-    }
-    if (!(in >> word) || word != "end" || in >> word) return std::nullopt;
-    return table;
-}
-
-}  // namespace
-
 void writeLikelihoodTable(std::ostream& out, const LikelihoodTable& table) {
-    std::ostringstream text;
-    writeTableText(text, table);
-    out << text.str() << checksumLine(text.str()) << "\n";
+    const std::string text = likelihoodTableText(table);
+    out << text << checksumLine(text) << "\n";
 }
 
 std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in, std::string* why) {
-    const auto text = checkedText(in, why);
+    const std::string bytes = allBytes(in);
+    const auto text = checkedText(bytes, why);
     if (!text) return std::nullopt;
-    std::istringstream checked(*text);
-    auto table = readTableText(checked);
+    auto table = parseLikelihoodTableText(*text);
     if (!table && why) *why = " is not a likelihood table";
     return table;
 }

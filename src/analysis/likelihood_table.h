@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/observed_days.h"
@@ -75,6 +76,11 @@ void writeLikelihoodTable(std::ostream& out, const LikelihoodTable& table);
 // A table whose checksum matches and whose text is a whole table; else nullopt and, when `why`
 // is given, the reason as the end of a sentence about the file (" does not match its checksum").
 std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in, std::string* why = nullptr);
+
+// The table's text above the checksum line, and that text read back: the table when the text
+// is a whole table, else nullopt. The numbers are read as std::from_chars reads them.
+std::string likelihoodTableText(const LikelihoodTable& table);
+std::optional<LikelihoodTable> parseLikelihoodTableText(std::string_view text);
 
 // True when this program plays the table's first day as the table has it (its first 2000
 // games): a table made by a program that plays otherwise is out of date.
