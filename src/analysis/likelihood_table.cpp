@@ -13,18 +13,10 @@ namespace {
 // flipped on the disk reads as a damaged table, not as other days.
 constexpr const char* kChecksumWord = "checksum";
 
-std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = 0xcbf29ce484222325ULL) {
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ULL;
-    }
-    return hash;
-}
-
-std::string checksumLine(std::string_view text) {
+std::string checksumLine(std::uint64_t checksum) {
     char line[40];
     std::snprintf(line, sizeof line, "%s %016llx", kChecksumWord,
-                  static_cast<unsigned long long>(fnv1a(text)));
+                  static_cast<unsigned long long>(checksum));
     return line;
 }
 
@@ -44,22 +36,22 @@ std::string allBytes(std::istream& in) {
     return bytes;
 }
 
-// The text above the checksum line, the first line that starts with the word, when it matches
-// and is the last line; nullopt, with the reason, else.
-std::optional<std::string_view> checkedText(std::string_view bytes, std::string* why) {
+// The file's checksum line, the first line that starts with the word, and the text above it.
+struct ChecksumLine {
+    std::string_view text;
+    std::string_view line;
+    bool last = false;  // nothing follows it
+};
+
+std::optional<ChecksumLine> findChecksumLine(std::string_view bytes) {
     const std::string prefix = std::string(kChecksumWord) + " ";
     for (std::size_t line = 0; line < bytes.size();) {
         const std::size_t end = std::min(bytes.find('\n', line), bytes.size());
-        if (bytes.substr(line, end - line).starts_with(prefix)) {
-            const bool alone = end + 1 >= bytes.size();
-            const std::string_view text = bytes.substr(0, line);
-            if (alone && bytes.substr(line, end - line) == checksumLine(text)) return text;
-            if (why) *why = " does not match its checksum";
-            return std::nullopt;
-        }
+        if (bytes.substr(line, end - line).starts_with(prefix))
+            return ChecksumLine{bytes.substr(0, line), bytes.substr(line, end - line),
+                                end + 1 >= bytes.size()};
         line = end + 1;
     }
-    if (why) *why = " has no checksum (cut short, or made by an older program)";
     return std::nullopt;
 }
 
@@ -136,14 +128,24 @@ LikelihoodTable makeLikelihoodTable(const TableSize& size, int threads) {
 
 void writeLikelihoodTable(std::ostream& out, const LikelihoodTable& table) {
     const std::string text = likelihoodTableText(table);
-    out << text << checksumLine(text) << "\n";
+    out << text << checksumLine(fnv1a(text)) << "\n";
 }
 
 std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in, std::string* why) {
     const std::string bytes = allBytes(in);
-    const auto text = checkedText(bytes, why);
-    if (!text) return std::nullopt;
-    auto table = parseLikelihoodTableText(*text);
+    const auto checksum = findChecksumLine(bytes);
+    if (!checksum) {
+        if (why) *why = " has no checksum (cut short, or made by an older program)";
+        return std::nullopt;
+    }
+    // Read and hashed in one pass; the checksum is judged first, so a damaged table is called
+    // that, whatever its text has become.
+    std::uint64_t hash = 0;
+    auto table = parseLikelihoodTableText(checksum->text, &hash);
+    if (!checksum->last || checksum->line != checksumLine(hash)) {
+        if (why) *why = " does not match its checksum";
+        return std::nullopt;
+    }
     if (!table && why) *why = " is not a likelihood table";
     return table;
 }

@@ -21,7 +21,9 @@ void writeGames(std::ostream& out, const char* name, const std::vector<std::int3
     out << "\n";
 }
 
-// The words of the text, separated by white space as a stream's extraction sees it.
+// The words of the text, separated by white space as a stream's extraction sees it. Every
+// byte passed is added to the text's checksum: the hash is a chain of multiplications, one a
+// byte, and the conversions run beside it.
 class Words {
 public:
     explicit Words(std::string_view text) : text_(text) {}
@@ -29,8 +31,17 @@ public:
     std::string_view next() {
         skipSpace();
         const std::size_t first = at_;
-        while (at_ < text_.size() && !isSpace(text_[at_])) ++at_;
+        while (at_ < text_.size() && !isSpace(text_[at_])) step();
         return text_.substr(first, at_ - first);
+    }
+
+    // Passes the first `bytes` bytes, which the caller has read.
+    void skip(std::size_t bytes) { advanceTo(std::min(at_ + bytes, text_.size())); }
+
+    // The checksum of the whole text: the bytes passed and the rest.
+    std::uint64_t checksumOfAll() {
+        advanceTo(text_.size());
+        return hash_;
     }
 
     bool word(std::string_view expected) { return next() == expected; }
@@ -45,7 +56,7 @@ public:
         const char* end = text_.data() + text_.size();
         const auto [stop, error] = std::from_chars(first, end, value);
         if (error != std::errc() || (stop != end && !isSpace(*stop))) return false;
-        at_ = static_cast<std::size_t>(stop - text_.data());
+        advanceTo(static_cast<std::size_t>(stop - text_.data()));
         if constexpr (std::is_floating_point_v<T>) return std::isfinite(value);
         return true;
     }
@@ -56,10 +67,14 @@ public:
         skipSpace();
         std::size_t at = at_;
         std::int32_t n = 0;
-        while (at < text_.size() && at - at_ < 9 && text_[at] >= '0' && text_[at] <= '9')
+        std::uint64_t hash = hash_;
+        while (at < text_.size() && at - at_ < 9 && text_[at] >= '0' && text_[at] <= '9') {
+            hash = fnv1a(text_.substr(at, 1), hash);
             n = n * 10 + (text_[at++] - '0');
+        }
         if (at == at_ || (at < text_.size() && !isSpace(text_[at]))) return false;
         at_ = at;
+        hash_ = hash;
         value = n;
         return true;
     }
@@ -71,11 +86,22 @@ private:
     static bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
     void skipSpace() {
-        while (at_ < text_.size() && isSpace(text_[at_])) ++at_;
+        while (at_ < text_.size() && isSpace(text_[at_])) step();
+    }
+
+    void step() {
+        hash_ = fnv1a(text_.substr(at_, 1), hash_);
+        ++at_;
+    }
+
+    void advanceTo(std::size_t to) {
+        hash_ = fnv1a(text_.substr(at_, to - at_), hash_);
+        at_ = to;
     }
 
     std::string_view text_;
     std::size_t at_ = 0;
+    std::uint64_t hash_ = kChecksumStart;
 };
 
 bool readGames(Words& in, std::string_view name, std::vector<std::int32_t>& games,
@@ -163,10 +189,12 @@ std::string likelihoodTableText(const LikelihoodTable& table) {
     return std::move(out).str();
 }
 
-std::optional<LikelihoodTable> parseLikelihoodTableText(std::string_view text) {
+namespace {
+
+std::optional<LikelihoodTable> readTable(std::string_view text, Words& in) {
     const std::size_t firstLine = std::min(text.find('\n'), text.size());
     if (text.substr(0, firstLine) != kHeader) return std::nullopt;
-    Words in(text.substr(firstLine));
+    in.skip(firstLine);
     LikelihoodTable table;
     if (!readSize(in, table.size)) return std::nullopt;
     table.cells.resize(18);
@@ -174,6 +202,16 @@ std::optional<LikelihoodTable> parseLikelihoodTableText(std::string_view text) {
         if (!readCell(in, c, table.size, table.cells[static_cast<std::size_t>(c)]))
             return std::nullopt;
     if (!in.word("end") || !in.atEnd()) return std::nullopt;
+    return table;
+}
+
+}  // namespace
+
+std::optional<LikelihoodTable> parseLikelihoodTableText(std::string_view text,
+                                                        std::uint64_t* checksum) {
+    Words in(text);
+    auto table = readTable(text, in);
+    if (checksum) *checksum = in.checksumOfAll();
     return table;
 }
 
