@@ -109,6 +109,13 @@ void expectSameTables(const LikelihoodTable& a, const LikelihoodTable& b) {
     }
 }
 
+std::string replacedAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 std::string textAboveChecksum(const std::string& file) {
     const std::size_t checksum = file.rfind("checksum ");
     EXPECT_NE(checksum, std::string::npos);
@@ -175,6 +182,28 @@ TEST(LikelihoodTableReaderTest, RefusesWhatTheStreamReaderRefuses) {
     for (const auto& [kind, changed] : cases) {
         EXPECT_FALSE(streamRead(changed)) << kind << ": the stream reader read it";
         EXPECT_FALSE(parseLikelihoodTableText(changed)) << kind;
+    }
+}
+
+// The checksum taken while reading covers every byte once, whether the text reads as a table
+// or the reading stops early at a fault.
+TEST(LikelihoodTableReaderTest, HashesEveryByteAsItReads) {
+    const std::string text =
+        likelihoodTableText(makeLikelihoodTable({sim::Player::demo, 2, 1000}, 2));
+    std::string nonsense = text;
+    nonsense[text.find("day ") + 4] = 'x';
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"a whole table", text},
+        {"a table cut in a list of games", text.substr(0, text.find("\nregular ") + 12)},
+        {"a table with a word for a count", nonsense},
+        {"white space of every kind", replacedAll(text, " ", " \t\r\v\f ")},
+        {"no table at all", "velmorantix\n"},
+        {"nothing", ""},
+    };
+    for (const auto& [kind, t] : cases) {
+        std::uint64_t checksum = 0;
+        parseLikelihoodTableText(t, &checksum);
+        EXPECT_EQ(checksum, fnv1a(t)) << kind;
     }
 }
 
