@@ -20,40 +20,62 @@ std::string checksumLine(std::uint64_t checksum) {
     return line;
 }
 
-// Every byte of the stream, read in large pieces (the bounded reader counts them as they come).
-std::string allBytes(std::istream& in) {
-    std::string bytes;
-    bytes.reserve(4 << 20);  // the default table's, so that it is not copied as it grows
-    std::streambuf* source = in.rdbuf();
-    constexpr std::size_t kPiece = 256 * 1024;
-    for (std::streamsize got = 1; source && got > 0;) {
-        const std::size_t had = bytes.size();
-        bytes.resize(had + kPiece);
-        got = source->sgetn(bytes.data() + had, static_cast<std::streamsize>(kPiece));
-        bytes.resize(had + static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
-    }
-    in.setstate(std::ios::eofbit);
-    return bytes;
-}
+// The stream in pieces of whole lines up to its checksum line, the first line that starts
+// with the word, read through one buffer that is used again for every piece.
+class TablePieces {
+public:
+    explicit TablePieces(std::istream& in) : source_(in.rdbuf()) {}
 
-// The file's checksum line, the first line that starts with the word, and the text above it.
-struct ChecksumLine {
-    std::string_view text;
-    std::string_view line;
-    bool last = false;  // nothing follows it
+    std::string_view next() {
+        if (checksumFound_) return {};
+        bytes_.erase(0, used_);
+        used_ = 0;
+        std::size_t lineEnd;
+        while ((lineEnd = bytes_.rfind('\n')) == std::string::npos && readMore()) {
+        }
+        const std::size_t end = lineEnd == std::string::npos ? bytes_.size() : lineEnd + 1;
+        for (std::size_t line = 0; line < end;) {
+            const std::size_t stop = std::min(bytes_.find('\n', line), end);
+            if (bytes_.compare(line, kPrefix.size(), kPrefix) == 0) return checksumAt(line, stop);
+            line = stop + 1;
+        }
+        used_ = end;
+        return std::string_view(bytes_).substr(0, end);
+    }
+
+    bool checksumFound() const { return checksumFound_; }
+    const std::string& checksumLine() const { return checksumLine_; }
+    bool checksumLast() const { return checksumLast_; }
+
+private:
+    static constexpr std::string_view kPrefix = "checksum ";
+    static constexpr std::size_t kPiece = 256 * 1024;
+
+    bool readMore() {
+        if (!source_) return false;
+        const std::size_t had = bytes_.size();
+        bytes_.resize(had + kPiece);
+        const std::streamsize got = source_->sgetn(bytes_.data() + had, kPiece);
+        bytes_.resize(had + static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
+        if (got <= 0) source_ = nullptr;
+        return got > 0;
+    }
+
+    // The lines before the one at `line`, which ends at `stop`; and whether anything follows.
+    std::string_view checksumAt(std::size_t line, std::size_t stop) {
+        checksumFound_ = true;
+        checksumLine_ = bytes_.substr(line, stop - line);
+        checksumLast_ = stop + 1 >= bytes_.size() && !readMore();
+        return std::string_view(bytes_).substr(0, line);
+    }
+
+    std::streambuf* source_;
+    std::string bytes_;
+    std::size_t used_ = 0;
+    bool checksumFound_ = false;
+    std::string checksumLine_;
+    bool checksumLast_ = false;
 };
-
-std::optional<ChecksumLine> findChecksumLine(std::string_view bytes) {
-    const std::string prefix = std::string(kChecksumWord) + " ";
-    for (std::size_t line = 0; line < bytes.size();) {
-        const std::size_t end = std::min(bytes.find('\n', line), bytes.size());
-        if (bytes.substr(line, end - line).starts_with(prefix))
-            return ChecksumLine{bytes.substr(0, line), bytes.substr(line, end - line),
-                                end + 1 >= bytes.size()};
-        line = end + 1;
-    }
-    return std::nullopt;
-}
 
 // The counts of the window of `steps` steps of kStepGames games from step `first`.
 std::array<double, kCounts> windowCounts(const ObservedDay& day, long long first, long long steps) {
@@ -132,17 +154,17 @@ void writeLikelihoodTable(std::ostream& out, const LikelihoodTable& table) {
 }
 
 std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in, std::string* why) {
-    const std::string bytes = allBytes(in);
-    const auto checksum = findChecksumLine(bytes);
-    if (!checksum) {
-        if (why) *why = " has no checksum (cut short, or made by an older program)";
-        return std::nullopt;
-    }
+    TablePieces pieces(in);
     // Read and hashed in one pass; the checksum is judged first, so a damaged table is called
     // that, whatever its text has become.
     std::uint64_t hash = 0;
-    auto table = parseLikelihoodTableText(checksum->text, &hash);
-    if (!checksum->last || checksum->line != checksumLine(hash)) {
+    auto table = parseLikelihoodTableText([&] { return pieces.next(); }, &hash);
+    in.setstate(std::ios::eofbit);
+    if (!pieces.checksumFound()) {
+        if (why) *why = " has no checksum (cut short, or made by an older program)";
+        return std::nullopt;
+    }
+    if (!pieces.checksumLast() || pieces.checksumLine() != checksumLine(hash)) {
         if (why) *why = " does not match its checksum";
         return std::nullopt;
     }

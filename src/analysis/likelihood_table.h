@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -90,6 +91,11 @@ inline std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = kChecksu
 // does it beside the reading at little cost.
 std::string likelihoodTableText(const LikelihoodTable& table);
 std::optional<LikelihoodTable> parseLikelihoodTableText(std::string_view text,
+                                                        std::uint64_t* checksum = nullptr);
+// The same text in pieces, each of whole lines (the last may lack its line end), until an empty
+// piece: a large table is read through a small buffer.
+using TextPieces = std::function<std::string_view()>;
+std::optional<LikelihoodTable> parseLikelihoodTableText(const TextPieces& more,
                                                         std::uint64_t* checksum = nullptr);
 
 // True when this program plays the table's first day as the table has it (its first 2000

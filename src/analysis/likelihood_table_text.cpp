@@ -2,6 +2,7 @@
 // time and converts numbers with std::from_chars: the cached table is 3.5 MB, nearly all whole
 // numbers, read on every estimate, and a stream's locale-aware extraction took most of the
 // answer's time. It reads exactly the values the writer's digits stand for.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <ostream>
@@ -23,10 +24,18 @@ void writeGames(std::ostream& out, const char* name, const std::vector<std::int3
 
 // The words of the text, separated by white space as a stream's extraction sees it. Every
 // byte passed is added to the text's checksum: the hash is a chain of multiplications, one a
-// byte, and the conversions run beside it.
+// byte, and the conversions run beside it. The text comes in pieces of whole lines, so that no
+// word is cut between two.
 class Words {
 public:
-    explicit Words(std::string_view text) : text_(text) {}
+    explicit Words(const TextPieces& more) : more_(more) { text_ = more_(); }
+
+    // The first line, passed.
+    std::string_view firstLine() {
+        const std::string_view line = text_.substr(0, std::min(text_.find('\n'), text_.size()));
+        advanceTo(line.size());
+        return line;
+    }
 
     std::string_view next() {
         skipSpace();
@@ -35,12 +44,10 @@ public:
         return text_.substr(first, at_ - first);
     }
 
-    // Passes the first `bytes` bytes, which the caller has read.
-    void skip(std::size_t bytes) { advanceTo(std::min(at_ + bytes, text_.size())); }
-
     // The checksum of the whole text: the bytes passed and the rest.
     std::uint64_t checksumOfAll() {
-        advanceTo(text_.size());
+        do advanceTo(text_.size());
+        while (nextPiece());
         return hash_;
     }
 
@@ -86,7 +93,15 @@ private:
     static bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
     void skipSpace() {
-        while (at_ < text_.size() && isSpace(text_[at_])) step();
+        do
+            while (at_ < text_.size() && isSpace(text_[at_])) step();
+        while (at_ == text_.size() && nextPiece());
+    }
+
+    bool nextPiece() {
+        text_ = more_();
+        at_ = 0;
+        return !text_.empty();
     }
 
     void step() {
@@ -99,6 +114,7 @@ private:
         at_ = to;
     }
 
+    const TextPieces& more_;
     std::string_view text_;
     std::size_t at_ = 0;
     std::uint64_t hash_ = kChecksumStart;
@@ -191,10 +207,8 @@ std::string likelihoodTableText(const LikelihoodTable& table) {
 
 namespace {
 
-std::optional<LikelihoodTable> readTable(std::string_view text, Words& in) {
-    const std::size_t firstLine = std::min(text.find('\n'), text.size());
-    if (text.substr(0, firstLine) != kHeader) return std::nullopt;
-    in.skip(firstLine);
+std::optional<LikelihoodTable> readTable(Words& in) {
+    if (in.firstLine() != kHeader) return std::nullopt;
     LikelihoodTable table;
     if (!readSize(in, table.size)) return std::nullopt;
     table.cells.resize(18);
@@ -207,12 +221,23 @@ std::optional<LikelihoodTable> readTable(std::string_view text, Words& in) {
 
 }  // namespace
 
-std::optional<LikelihoodTable> parseLikelihoodTableText(std::string_view text,
+std::optional<LikelihoodTable> parseLikelihoodTableText(const TextPieces& more,
                                                         std::uint64_t* checksum) {
-    Words in(text);
-    auto table = readTable(text, in);
+    Words in(more);
+    auto table = readTable(in);
     if (checksum) *checksum = in.checksumOfAll();
     return table;
+}
+
+std::optional<LikelihoodTable> parseLikelihoodTableText(std::string_view text,
+                                                        std::uint64_t* checksum) {
+    bool given = false;
+    const TextPieces whole = [&] {
+        const bool first = !given;
+        given = true;
+        return first ? text : std::string_view();
+    };
+    return parseLikelihoodTableText(whole, checksum);
 }
 
 }  // namespace velmo::analysis

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -145,6 +146,40 @@ TEST(LikelihoodTableReaderTest, ReadsFreshTablesAsTheStreamReaderDid) {
         std::ostringstream file;
         writeLikelihoodTable(file, makeLikelihoodTable(size, 2));
         expectBothReadTheSame(file.str());
+    }
+}
+
+std::string withChecksum(const std::string& text) {
+    char line[40];
+    std::snprintf(line, sizeof line, "checksum %016llx\n",
+                  static_cast<unsigned long long>(fnv1a(text)));
+    return text + line;
+}
+
+// The reader takes the file in pieces of a quarter of a megabyte: tables that span several,
+// with a line longer than a piece, read as the stream reader read them, and a checksum line
+// with anything after it is refused however far the file goes on.
+TEST(LikelihoodTableReaderTest, ReadsALargeFileInPiecesAsTheStreamReaderDid) {
+    const std::string text =
+        likelihoodTableText(makeLikelihoodTable({sim::Player::demo, 2, 1000}, 2));
+    const std::size_t big = text.find("\nbig ") + 4;
+    const std::size_t firstLineEnd = text.find('\n');
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"words far apart", text.substr(0, firstLineEnd) +
+                                replacedAll(text.substr(firstLineEnd), " ", std::string(100, ' '))},
+        {"a line longer than a piece", std::string(text).insert(big, std::string(600 * 1024, ' '))},
+    };
+    for (const auto& [kind, large] : cases) {
+        ASSERT_GT(large.size(), 512u * 1024) << kind;
+        SCOPED_TRACE(kind);
+        expectBothReadTheSame(withChecksum(large));
+        for (const std::string& after :
+             {std::string("\n"), std::string("x"), std::string(300 * 1024, 'x')}) {
+            std::istringstream in(withChecksum(large) + after);
+            std::string why;
+            EXPECT_FALSE(readLikelihoodTable(in, &why)) << after.size() << " bytes after";
+            EXPECT_EQ(why, " does not match its checksum");
+        }
     }
 }
 
