@@ -146,30 +146,33 @@ void BonusCounts::smooth() {
     const int reachR = static_cast<int>(std::ceil(6 * width_[1]));
     const std::vector<double> kb = kernel(width_[0], reachB);
     const std::vector<double> kr = kernel(width_[1], reachR);
+    // Scatter form: each non-zero count adds to its neighbours in the same order the gather
+    // would, and zero terms add nothing, so the sums are the same to the bit.
     std::vector<double> along(counts_.size(), 0.0);
     for (int b = 0; b < bigSpan_; ++b)
-        for (int r = 0; r < regularSpan_; ++r) {
-            double sum = 0;
-            for (int d = -reachR; d <= reachR; ++d) {
-                const int from = r + d;
-                if (from < 0 || from >= regularSpan_) continue;
-                sum += kr[static_cast<std::size_t>(std::abs(d))] *
-                       counts_[static_cast<std::size_t>(b) * regularSpan_ + from];
-            }
-            along[static_cast<std::size_t>(b) * regularSpan_ + r] = sum;
+        for (int from = 0; from < regularSpan_; ++from) {
+            const double n = counts_[static_cast<std::size_t>(b) * regularSpan_ + from];
+            if (n == 0) continue;
+            const int lo = std::max(0, from - reachR),
+                      hi = std::min(regularSpan_ - 1, from + reachR);
+            for (int r = lo; r <= hi; ++r)
+                along[static_cast<std::size_t>(b) * regularSpan_ + r] +=
+                    kr[static_cast<std::size_t>(std::abs(r - from))] * n;
         }
     grid_.assign(counts_.size(), 0.0);
-    for (int b = 0; b < bigSpan_; ++b)
-        for (int r = 0; r < regularSpan_; ++r) {
-            double sum = 0;
-            for (int d = -reachB; d <= reachB; ++d) {
-                const int from = b + d;
-                if (from < 0 || from >= bigSpan_) continue;
-                sum += kb[static_cast<std::size_t>(std::abs(d))] *
-                       along[static_cast<std::size_t>(from) * regularSpan_ + r];
-            }
-            grid_[static_cast<std::size_t>(b) * regularSpan_ + r] = sum / windows_;
+    for (int from = 0; from < bigSpan_; ++from) {
+        const double* row = &along[static_cast<std::size_t>(from) * regularSpan_];
+        bool any = false;
+        for (int r = 0; r < regularSpan_; ++r) any = any || row[r] != 0;
+        if (!any) continue;
+        const int lo = std::max(0, from - reachB), hi = std::min(bigSpan_ - 1, from + reachB);
+        for (int b = lo; b <= hi; ++b) {
+            const double k = kb[static_cast<std::size_t>(std::abs(b - from))];
+            double* out = &grid_[static_cast<std::size_t>(b) * regularSpan_];
+            for (int r = 0; r < regularSpan_; ++r) out[r] += k * row[r];
         }
+    }
+    for (double& g : grid_) g /= windows_;
 }
 
 double BonusCounts::directLog(int big, int regular) const {

@@ -1,53 +1,81 @@
-// Making the table from simulated days, and its text form.
+// Making the table from simulated days, and the checksum line that closes its text.
 #include "analysis/likelihood_table.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string_view>
 
 namespace velmo::analysis {
 namespace {
 
-constexpr const char* kHeader = "velmorantix likelihoods 2";
 // The last line: a 64-bit FNV-1a of every byte above it, so that a count changed or a digit
 // flipped on the disk reads as a damaged table, not as other days.
 constexpr const char* kChecksumWord = "checksum";
 
-std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = 0xcbf29ce484222325ULL) {
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 0x100000001b3ULL;
-    }
-    return hash;
-}
-
-std::string checksumLine(std::string_view text) {
+std::string checksumLine(std::uint64_t checksum) {
     char line[40];
     std::snprintf(line, sizeof line, "%s %016llx", kChecksumWord,
-                  static_cast<unsigned long long>(fnv1a(text)));
+                  static_cast<unsigned long long>(checksum));
     return line;
 }
 
-// The text above the checksum line when it matches; nullopt, with the reason, else.
-std::optional<std::string> checkedText(std::istream& in, std::string* why) {
-    std::string text, line;
-    const std::string prefix = std::string(kChecksumWord) + " ";
-    while (std::getline(in, line)) {
-        if (line.starts_with(prefix)) {
-            std::string rest;
-            const bool alone = !std::getline(in, rest);
-            if (alone && line == checksumLine(text)) return text;
-            if (why) *why = " does not match its checksum";
-            return std::nullopt;
+// The stream in pieces of whole lines up to its checksum line, the first line that starts
+// with the word, read through one buffer that is used again for every piece.
+class TablePieces {
+public:
+    explicit TablePieces(std::istream& in) : source_(in.rdbuf()) {}
+
+    std::string_view next() {
+        if (checksumFound_) return {};
+        bytes_.erase(0, used_);
+        used_ = 0;
+        std::size_t lineEnd;
+        while ((lineEnd = bytes_.rfind('\n')) == std::string::npos && readMore()) {
         }
-        text += line;
-        text += '\n';
+        const std::size_t end = lineEnd == std::string::npos ? bytes_.size() : lineEnd + 1;
+        for (std::size_t line = 0; line < end;) {
+            const std::size_t stop = std::min(bytes_.find('\n', line), end);
+            if (bytes_.compare(line, kPrefix.size(), kPrefix) == 0) return checksumAt(line, stop);
+            line = stop + 1;
+        }
+        used_ = end;
+        return std::string_view(bytes_).substr(0, end);
     }
-    if (why) *why = " has no checksum (cut short, or made by an older program)";
-    return std::nullopt;
-}
+
+    bool checksumFound() const { return checksumFound_; }
+    const std::string& checksumLine() const { return checksumLine_; }
+    bool checksumLast() const { return checksumLast_; }
+
+private:
+    static constexpr std::string_view kPrefix = "checksum ";
+    static constexpr std::size_t kPiece = 256 * 1024;
+
+    bool readMore() {
+        if (!source_) return false;
+        const std::size_t had = bytes_.size();
+        bytes_.resize(had + kPiece);
+        const std::streamsize got = source_->sgetn(bytes_.data() + had, kPiece);
+        bytes_.resize(had + static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
+        if (got <= 0) source_ = nullptr;
+        return got > 0;
+    }
+
+    // The lines before the one at `line`, which ends at `stop`; and whether anything follows.
+    std::string_view checksumAt(std::size_t line, std::size_t stop) {
+        checksumFound_ = true;
+        checksumLine_ = bytes_.substr(line, stop - line);
+        checksumLast_ = stop + 1 >= bytes_.size() && !readMore();
+        return std::string_view(bytes_).substr(0, line);
+    }
+
+    std::streambuf* source_;
+    std::string bytes_;
+    std::size_t used_ = 0;
+    bool checksumFound_ = false;
+    std::string checksumLine_;
+    bool checksumLast_ = false;
+};
 
 // The counts of the window of `steps` steps of kStepGames games from step `first`.
 std::array<double, kCounts> windowCounts(const ObservedDay& day, long long first, long long steps) {
@@ -92,27 +120,6 @@ void measureMoments(const std::vector<ObservedDay>& days, CellDays& cell) {
     }
 }
 
-void writeGames(std::ostream& out, const char* name, const std::vector<std::int32_t>& games) {
-    out << name << " " << games.size();
-    for (std::int32_t g : games) out << " " << g;
-    out << "\n";
-}
-
-bool readGames(std::istream& in, const char* name, std::vector<std::int32_t>& games,
-               long long dayGames) {
-    std::string word;
-    std::size_t count = 0;
-    if (!(in >> word >> count) || word != name || count > static_cast<std::size_t>(dayGames))
-        return false;
-    games.resize(count);
-    std::int32_t last = 0;
-    for (std::int32_t& g : games) {
-        if (!(in >> g) || g <= last || g > dayGames) return false;
-        last = g;
-    }
-    return true;
-}
-
 }  // namespace
 
 LikelihoodTable makeLikelihoodTable(const TableSize& size, int threads) {
@@ -141,85 +148,26 @@ LikelihoodTable makeLikelihoodTable(const TableSize& size, int threads) {
     return table;
 }
 
-namespace {
-
-void writeTableText(std::ostream& out, const LikelihoodTable& table) {
-    out.precision(17);
-    out << kHeader << "\nplayer " << sim::playerName(table.size.player) << " machines "
-        << table.size.machines << " games " << table.size.games << "\n";
-    for (const CellDays& cell : table.cells) {
-        out << "cell " << cell.cell.machineType << " " << cell.cell.setting << " " << cell.bet
-            << " " << cell.paid << "\n";
-        for (const CountMoments& m : cell.moments) {
-            out << "moments " << (m.measured ? 1 : 0);
-            for (double x : m.mean) out << " " << x;
-            for (const auto& row : m.covariance)
-                for (double x : row) out << " " << x;
-            out << "\n";
-        }
-        for (const BonusDay& day : cell.days) {
-            out << "day " << day.games << "\n";
-            writeGames(out, "big", day.bigGames);
-            writeGames(out, "regular", day.regularGames);
-        }
-    }
-    out << "end\n";
-}
-
-std::optional<LikelihoodTable> readTableText(std::istream& in) {
-    LikelihoodTable table;
-    std::string line, word, player;
-    if (!std::getline(in, line) || line != kHeader) return std::nullopt;
-    if (!(in >> word >> player >> word >> table.size.machines >> word >> table.size.games))
-        return std::nullopt;
-    const auto named = sim::playerNamed(player);
-    // The sizes make-table accepts, so a damaged file cannot ask for any amount of memory.
-    if (!named || table.size.machines < 2 || table.size.machines > 1000 ||
-        table.size.games < 1000 || table.size.games > 200000)
-        return std::nullopt;
-    table.size.player = *named;
-    for (int c = 0; c < 18; ++c) {
-        CellDays cell;
-        if (!(in >> word >> cell.cell.machineType >> cell.cell.setting >> cell.bet >> cell.paid) ||
-            word != "cell" || cell.cell.machineType != c / 6 + 1 || cell.cell.setting != c % 6 + 1)
-            return std::nullopt;
-        for (CountMoments& m : cell.moments) {
-            int measured = 0;
-            if (!(in >> word >> measured) || word != "moments") return std::nullopt;
-            m.measured = measured == 1;
-            for (double& x : m.mean) in >> x;
-            for (auto& row : m.covariance)
-                for (double& x : row) in >> x;
-        }
-        for (int m = 0; m < table.size.machines; ++m) {
-            BonusDay day;
-            if (!(in >> word >> day.games) || word != "day" || day.games < 1 ||
-                day.games > table.size.games)
-                return std::nullopt;
-            if (!readGames(in, "big", day.bigGames, day.games) ||
-                !readGames(in, "regular", day.regularGames, day.games))
-                return std::nullopt;
-            cell.days.push_back(std::move(day));
-        }
-        table.cells.push_back(std::move(cell));
-    }
-    if (!(in >> word) || word != "end" || in >> word) return std::nullopt;
-    return table;
-}
-
-}  // namespace
-
 void writeLikelihoodTable(std::ostream& out, const LikelihoodTable& table) {
-    std::ostringstream text;
-    writeTableText(text, table);
-    out << text.str() << checksumLine(text.str()) << "\n";
+    const std::string text = likelihoodTableText(table);
+    out << text << checksumLine(fnv1a(text)) << "\n";
 }
 
 std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in, std::string* why) {
-    const auto text = checkedText(in, why);
-    if (!text) return std::nullopt;
-    std::istringstream checked(*text);
-    auto table = readTableText(checked);
+    TablePieces pieces(in);
+    // Read and hashed in one pass; the checksum is judged first, so a damaged table is called
+    // that, whatever its text has become.
+    std::uint64_t hash = 0;
+    auto table = parseLikelihoodTableText([&] { return pieces.next(); }, &hash);
+    in.setstate(std::ios::eofbit);
+    if (!pieces.checksumFound()) {
+        if (why) *why = " has no checksum (cut short, or made by an older program)";
+        return std::nullopt;
+    }
+    if (!pieces.checksumLast() || pieces.checksumLine() != checksumLine(hash)) {
+        if (why) *why = " does not match its checksum";
+        return std::nullopt;
+    }
     if (!table && why) *why = " is not a likelihood table";
     return table;
 }

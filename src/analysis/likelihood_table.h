@@ -5,10 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/observed_days.h"
@@ -75,6 +77,26 @@ void writeLikelihoodTable(std::ostream& out, const LikelihoodTable& table);
 // A table whose checksum matches and whose text is a whole table; else nullopt and, when `why`
 // is given, the reason as the end of a sentence about the file (" does not match its checksum").
 std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in, std::string* why = nullptr);
+
+// The checksum of the table's text: a 64-bit FNV-1a of its bytes.
+inline constexpr std::uint64_t kChecksumStart = 0xcbf29ce484222325ULL;
+inline std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = kChecksumStart) {
+    for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    return hash;
+}
+
+// The table's text above the checksum line, and that text read back: the table when the text
+// is a whole table, else nullopt. The numbers are read as std::from_chars reads them. With
+// `checksum`, the text's fnv1a is computed as it is read (whole or not), where the processor
+// does it beside the reading at little cost.
+std::string likelihoodTableText(const LikelihoodTable& table);
+std::optional<LikelihoodTable> parseLikelihoodTableText(std::string_view text,
+                                                        std::uint64_t* checksum = nullptr);
+// The same text in pieces, each of whole lines (the last may lack its line end), until an empty
+// piece: a large table is read through a small buffer.
+using TextPieces = std::function<std::string_view()>;
+std::optional<LikelihoodTable> parseLikelihoodTableText(const TextPieces& more,
+                                                        std::uint64_t* checksum = nullptr);
 
 // True when this program plays the table's first day as the table has it (its first 2000
 // games): a table made by a program that plays otherwise is out of date.

@@ -54,15 +54,26 @@ private:
             got = static_cast<std::size_t>(bounds_.fileBytes - total_);
             failure_ = "it is longer than " + std::to_string(bounds_.fileBytes) + " bytes";
         }
-        for (std::size_t i = 0; i < got; ++i) {
-            if (bytes_[i] == '\n') {
-                ++line_;
-                lineLength_ = 0;
-            } else if (++lineLength_ > bounds_.lineBytes) {
+        // Line ends found with memchr: the lines are long, and their bytes need no look.
+        for (std::size_t i = 0; i < got;) {
+            const void* found = std::memchr(bytes_.data() + i, '\n', got - i);
+            const std::size_t end =
+                found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes_.data())
+                      : got;
+            if (lineLength_ + (end - i) > bounds_.lineBytes) {
+                const std::size_t kept = i + (bounds_.lineBytes - lineLength_);
                 failure_ = "line " + std::to_string(line_) + " is longer than " +
                            std::to_string(bounds_.lineBytes) + " bytes";
-                got = i;
+                got = kept;
+                break;
             }
+            if (!found) {
+                lineLength_ += end - i;
+                break;
+            }
+            ++line_;
+            lineLength_ = 0;
+            i = end + 1;
         }
         total_ += got;
         return got;

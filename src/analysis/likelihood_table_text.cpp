@@ -1,0 +1,243 @@
+// The table's text form. The reader is a cursor over the checked bytes that takes a word at a
+// time and converts numbers with std::from_chars: the cached table is 3.5 MB, nearly all whole
+// numbers, read on every estimate, and a stream's locale-aware extraction took most of the
+// answer's time. It reads exactly the values the writer's digits stand for.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <ostream>
+#include <sstream>
+#include <type_traits>
+
+#include "analysis/likelihood_table.h"
+
+namespace velmo::analysis {
+namespace {
+
+constexpr std::string_view kHeader = "velmorantix likelihoods 2";
+
+void writeGames(std::ostream& out, const char* name, const std::vector<std::int32_t>& games) {
+    out << name << " " << games.size();
+    for (std::int32_t g : games) out << " " << g;
+    out << "\n";
+}
+
+// The words of the text, separated by white space as a stream's extraction sees it. Every
+// byte passed is added to the text's checksum: the hash is a chain of multiplications, one a
+// byte, and the conversions run beside it. The text comes in pieces of whole lines, so that no
+// word is cut between two.
+class Words {
+public:
+    explicit Words(const TextPieces& more) : more_(more) { text_ = more_(); }
+
+    // The first line, passed.
+    std::string_view firstLine() {
+        const std::string_view line = text_.substr(0, std::min(text_.find('\n'), text_.size()));
+        advanceTo(line.size());
+        return line;
+    }
+
+    std::string_view next() {
+        skipSpace();
+        const std::size_t first = at_;
+        while (at_ < text_.size() && !isSpace(text_[at_])) step();
+        return text_.substr(first, at_ - first);
+    }
+
+    // The checksum of the whole text: the bytes passed and the rest.
+    std::uint64_t checksumOfAll() {
+        do advanceTo(text_.size());
+        while (nextPiece());
+        return hash_;
+    }
+
+    bool word(std::string_view expected) { return next() == expected; }
+
+    // The next word when it is a number of T and nothing else: no sign '+', no infinity, no
+    // "nan", no value out of T's range. Converted where it lies, and it must end at white
+    // space or at the end of the text, so the word is read once.
+    template <class T>
+    bool number(T& value) {
+        skipSpace();
+        const char* first = text_.data() + at_;
+        const char* end = text_.data() + text_.size();
+        const auto [stop, error] = std::from_chars(first, end, value);
+        if (error != std::errc() || (stop != end && !isSpace(*stop))) return false;
+        advanceTo(static_cast<std::size_t>(stop - text_.data()));
+        if constexpr (std::is_floating_point_v<T>) return std::isfinite(value);
+        return true;
+    }
+
+    // The next word when it is a game number: digits alone, at most 9 of them. The lists of
+    // bonus games are nearly all of the text; this reads them twice as fast as from_chars.
+    bool game(std::int32_t& value) {
+        skipSpace();
+        std::size_t at = at_;
+        std::int32_t n = 0;
+        std::uint64_t hash = hash_;
+        while (at < text_.size() && at - at_ < 9 && text_[at] >= '0' && text_[at] <= '9') {
+            hash = fnv1a(text_.substr(at, 1), hash);
+            n = n * 10 + (text_[at++] - '0');
+        }
+        if (at == at_ || (at < text_.size() && !isSpace(text_[at]))) return false;
+        at_ = at;
+        hash_ = hash;
+        value = n;
+        return true;
+    }
+
+    bool atEnd() { return next().empty(); }
+
+private:
+    // A space, or one of \t \n \v \f \r.
+    static bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+    void skipSpace() {
+        do
+            while (at_ < text_.size() && isSpace(text_[at_])) step();
+        while (at_ == text_.size() && nextPiece());
+    }
+
+    bool nextPiece() {
+        text_ = more_();
+        at_ = 0;
+        return !text_.empty();
+    }
+
+    void step() {
+        hash_ = fnv1a(text_.substr(at_, 1), hash_);
+        ++at_;
+    }
+
+    void advanceTo(std::size_t to) {
+        hash_ = fnv1a(text_.substr(at_, to - at_), hash_);
+        at_ = to;
+    }
+
+    const TextPieces& more_;
+    std::string_view text_;
+    std::size_t at_ = 0;
+    std::uint64_t hash_ = kChecksumStart;
+};
+
+bool readGames(Words& in, std::string_view name, std::vector<std::int32_t>& games,
+               long long dayGames) {
+    std::size_t count = 0;
+    if (!in.word(name) || !in.number(count) || count > static_cast<std::size_t>(dayGames))
+        return false;
+    games.resize(count);
+    std::int32_t last = 0;
+    for (std::int32_t& g : games) {
+        if (!in.game(g) || g <= last || g > dayGames) return false;
+        last = g;
+    }
+    return true;
+}
+
+bool readSize(Words& in, TableSize& size) {
+    std::string_view player;
+    if (!in.word("player") || (player = in.next()).empty() || !in.word("machines") ||
+        !in.number(size.machines) || !in.word("games") || !in.number(size.games))
+        return false;
+    const auto named = sim::playerNamed(std::string(player));
+    // The sizes make-table accepts, so a damaged file cannot ask for any amount of memory.
+    if (!named || size.machines < 2 || size.machines > 1000 || size.games < 1000 ||
+        size.games > 200000)
+        return false;
+    size.player = *named;
+    return true;
+}
+
+bool readMoments(Words& in, CountMoments& m) {
+    int measured = 0;
+    if (!in.word("moments") || !in.number(measured)) return false;
+    m.measured = measured == 1;
+    for (double& x : m.mean)
+        if (!in.number(x)) return false;
+    for (auto& row : m.covariance)
+        for (double& x : row)
+            if (!in.number(x)) return false;
+    return true;
+}
+
+bool readCell(Words& in, int c, const TableSize& size, CellDays& cell) {
+    if (!in.word("cell") || !in.number(cell.cell.machineType) || !in.number(cell.cell.setting) ||
+        !in.number(cell.bet) || !in.number(cell.paid) || cell.cell.machineType != c / 6 + 1 ||
+        cell.cell.setting != c % 6 + 1)
+        return false;
+    for (CountMoments& m : cell.moments)
+        if (!readMoments(in, m)) return false;
+    cell.days.resize(static_cast<std::size_t>(size.machines));
+    for (BonusDay& day : cell.days) {
+        if (!in.word("day") || !in.number(day.games) || day.games < 1 || day.games > size.games)
+            return false;
+        if (!readGames(in, "big", day.bigGames, day.games) ||
+            !readGames(in, "regular", day.regularGames, day.games))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string likelihoodTableText(const LikelihoodTable& table) {
+    std::ostringstream out;
+    out.precision(17);
+    out << kHeader << "\nplayer " << sim::playerName(table.size.player) << " machines "
+        << table.size.machines << " games " << table.size.games << "\n";
+    for (const CellDays& cell : table.cells) {
+        out << "cell " << cell.cell.machineType << " " << cell.cell.setting << " " << cell.bet
+            << " " << cell.paid << "\n";
+        for (const CountMoments& m : cell.moments) {
+            out << "moments " << (m.measured ? 1 : 0);
+            for (double x : m.mean) out << " " << x;
+            for (const auto& row : m.covariance)
+                for (double x : row) out << " " << x;
+            out << "\n";
+        }
+        for (const BonusDay& day : cell.days) {
+            out << "day " << day.games << "\n";
+            writeGames(out, "big", day.bigGames);
+            writeGames(out, "regular", day.regularGames);
+        }
+    }
+    out << "end\n";
+    return std::move(out).str();
+}
+
+namespace {
+
+std::optional<LikelihoodTable> readTable(Words& in) {
+    if (in.firstLine() != kHeader) return std::nullopt;
+    LikelihoodTable table;
+    if (!readSize(in, table.size)) return std::nullopt;
+    table.cells.resize(18);
+    for (int c = 0; c < 18; ++c)
+        if (!readCell(in, c, table.size, table.cells[static_cast<std::size_t>(c)]))
+            return std::nullopt;
+    if (!in.word("end") || !in.atEnd()) return std::nullopt;
+    return table;
+}
+
+}  // namespace
+
+std::optional<LikelihoodTable> parseLikelihoodTableText(const TextPieces& more,
+                                                        std::uint64_t* checksum) {
+    Words in(more);
+    auto table = readTable(in);
+    if (checksum) *checksum = in.checksumOfAll();
+    return table;
+}
+
+std::optional<LikelihoodTable> parseLikelihoodTableText(std::string_view text,
+                                                        std::uint64_t* checksum) {
+    bool given = false;
+    const TextPieces whole = [&] {
+        const bool first = !given;
+        given = true;
+        return first ? text : std::string_view();
+    };
+    return parseLikelihoodTableText(whole, checksum);
+}
+
+}  // namespace velmo::analysis
