@@ -70,7 +70,7 @@ ValueSetter machinesOption() {
 ValueSetter playerOption() {
     return [](SimulateOptions& o, const std::string& name, const std::string& v) {
         const auto player = sim::playerNamed(v);
-        if (!player) return badValue(name, "demo or manual", v);
+        if (!player) return badValue(name, "demo, manual, skilled, perfect or all", v);
         o.player = *player;
         return std::string();
     };
@@ -141,7 +141,10 @@ const OptionTable<SimulateOptions>& optionTable() {
         {"--player", "P", Front::both,
          "demo: the automatic demonstration (default); manual: a player who does not aim, "
          "pressing each key 1 to 28 passes after the machine answers to it, from the simulator's "
-         "own generator (then up to 100000000 machines)",
+         "own generator (then up to 100000000 machines); skilled: a player who aims from what "
+         "the machine shows, never from the hidden flags, one press in 8 a stop late; perfect: "
+         "a player who knows the flags and lines up all they allow at once; all: the four "
+         "side by side",
          playerOption()},
         {"--shard", "K/N", Front::both,
          "play part K of N of the machines and write its figures for 'simulate merge'",
@@ -191,10 +194,10 @@ std::string checkCombination(const SimulateOptions& o) {
     if (o.player == sim::Player::demo && !o.everyDistinctMachine && o.machines > kMostMachines) {
         return "--machines wants a whole number from 1 to 86400 (one switch-on second each), not "
                "'" +
-               std::to_string(o.machines) + "'; only --player manual has more machines";
+               std::to_string(o.machines) + "'; only a player at the keys has more machines";
     }
-    if (o.everyDistinctMachine && o.player == sim::Player::manual) {
-        return "--machines all needs --player demo: a manual player's machines have no end";
+    if (o.everyDistinctMachine && o.player != sim::Player::demo) {
+        return "--machines all needs --player demo: a player's machines have no end";
     }
     if (!o.graph.empty() && o.shard) {
         return "--graph draws every machine's day, which a shard's file does not keep: run it "
