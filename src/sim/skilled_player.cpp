@@ -44,13 +44,29 @@ Weights prior(bool high) {
     return w;
 }
 
+// The flag sets with some weight left: after a reel or two most have none.
+struct Live {
+    std::array<int, kFlagSets> sets{};
+    int count = 0;
+};
+Live liveSets(const Weights& w) {
+    Live live;
+    for (int f = 0; f < kFlagSets; ++f)
+        if (w[f] > 0) live.sets[live.count++] = f;
+    return live;
+}
+
 // The pay expected from the right reel pressed at its best stop, the flag sets weighted by w.
 double bestRight(const ReelOutcomes& o, const Weights& w, int l, int c) {
+    const Live live = liveSets(w);
+    if (live.count == 0) return 0;
     double best = 0;
     for (int r = 1; r <= kStops; ++r) {
         double sum = 0;
-        for (int f = 0; f < kFlagSets; ++f)
-            if (w[f] > 0) sum += w[f] * o.pay(l, c, o.rightRest(f, l, c, r));
+        for (int i = 0; i < live.count; ++i) {
+            const int f = live.sets[i];
+            sum += w[f] * o.pay(l, c, o.rightRest(f, l, c, r));
+        }
         best = std::max(best, sum);
     }
     return best;
@@ -161,7 +177,8 @@ private:
                 for (const int p : refusals_)
                     if (o.centreRest(f, l, p) != 0) w[f] = 0;
             }
-            return bestWait(g.ReelPos[2], [&](int p) { return centreValue(o, w, l, p, true); });
+            // Once refused, the next press is weighed as if it were the last one tried.
+            return bestWait(g.ReelPos[2], [&](int p) { return centreValue(o, w, l, p, false); });
         }
         const int c = g.ReelPos[2];
         for (int f = 0; f < kFlagSets; ++f) {
