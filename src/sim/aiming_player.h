@@ -58,5 +58,8 @@ std::unique_ptr<KeyPlayer> makeSkilledPlayer(std::uint64_t seed);
 inline constexpr int kSkilledLateOneIn = 8;
 // Knows the flags and lines up all they allow at once; never late.
 std::unique_ptr<KeyPlayer> makePerfectPlayer(std::uint64_t seed);
+// Knows the flags too, but never lines up a bonus: the flag stays held, and with it the
+// small-win bands of a held bonus, which bring a win almost every game.
+std::unique_ptr<KeyPlayer> makeBonusKeeper(std::uint64_t seed);
 
 }  // namespace velmo::sim

@@ -10,9 +10,14 @@ namespace {
 // The most a game can pay from each point on, for each flag set, with every later reel aimed.
 class PerfectValues {
 public:
-    static const PerfectValues& of(const ReelOutcomes& o) {
-        static const PerfectValues values(o);
-        return values;
+    static const PerfectValues& of(const ReelOutcomes& o, bool bonuses) {
+        static const PerfectValues all(o, true);
+        static const PerfectValues keeping(o, false);
+        return bonuses ? all : keeping;
+    }
+    // What the reels pay; -1 for a bonus line to a player who keeps the bonus flag.
+    double pay(int l, int c, int r) const {
+        return !bonuses_ && o_.bonus(l, c, r) ? -1.0 : o_.pay(l, c, r);
     }
     double left(int f, int pressed) const { return left_[f][pressed]; }
     // -1 for a refused press, which leaves the reel spinning.
@@ -22,13 +27,13 @@ public:
     }
 
 private:
-    explicit PerfectValues(const ReelOutcomes& o) : o_(o) {
+    PerfectValues(const ReelOutcomes& o, bool bonuses) : o_(o), bonuses_(bonuses) {
         for (int f = 0; f < kFlagSets; ++f) {
             for (int l = 1; l <= kStops; ++l) {
                 for (int c = 1; c <= kStops; ++c) {
-                    int most = 0;
+                    double most = 0;
                     for (int r = 1; r <= kStops; ++r)
-                        most = std::max(most, o.pay(l, c, o.rightRest(f, l, c, r)));
+                        most = std::max(most, pay(l, c, o.rightRest(f, l, c, r)));
                     right_[f][l][c] = most;
                 }
                 double most = 0;
@@ -46,6 +51,7 @@ private:
     template <typename T>
     using ByStop = std::array<T, kStops + 1>;
     const ReelOutcomes& o_;
+    bool bonuses_;
     std::array<ByStop<ByStop<double>>, kFlagSets> right_{};
     std::array<ByStop<double>, kFlagSets> centreBest_{};
     std::array<ByStop<double>, kFlagSets> left_{};
@@ -53,12 +59,12 @@ private:
 
 class PerfectPlayer final : public AimingPlayer {
 public:
-    explicit PerfectPlayer(std::uint64_t seed) : AimingPlayer(seed, 0) {}
+    PerfectPlayer(std::uint64_t seed, bool bonuses) : AimingPlayer(seed, 0), bonuses_(bonuses) {}
 
 private:
     int aim(const GameState& g, char key) override {
         const ReelOutcomes& o = ReelOutcomes::of(g);
-        const PerfectValues& v = PerfectValues::of(o);
+        const PerfectValues& v = PerfectValues::of(o, bonuses_);
         const int f = flagSetOf(g);  // the hidden flags, which this player alone reads
         const int l = g.ReelPos[1];
         const int c = g.ReelPos[2];
@@ -69,15 +75,21 @@ private:
                 return bestWait(c, [&](int p) { return v.centre(f, l, p); });
             default:
                 return bestWait(g.ReelPos[3],
-                                [&](int p) { return o.pay(l, c, o.rightRest(f, l, c, p)); });
+                                [&](int p) { return v.pay(l, c, o.rightRest(f, l, c, p)); });
         }
     }
+
+    bool bonuses_;
 };
 
 }  // namespace
 
 std::unique_ptr<KeyPlayer> makePerfectPlayer(std::uint64_t seed) {
-    return std::make_unique<PerfectPlayer>(seed);
+    return std::make_unique<PerfectPlayer>(seed, true);
+}
+
+std::unique_ptr<KeyPlayer> makeBonusKeeper(std::uint64_t seed) {
+    return std::make_unique<PerfectPlayer>(seed, false);
 }
 
 }  // namespace velmo::sim

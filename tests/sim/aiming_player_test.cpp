@@ -38,7 +38,9 @@ public:
     };
 
     WatchedMachine(const MachineStart& start, Player player, std::uint64_t seed)
-        : player_(playerOf(player, seed)) {
+        : WatchedMachine(start, playerOf(player, seed)) {}
+    WatchedMachine(const MachineStart& start, std::unique_ptr<KeyPlayer> player)
+        : player_(std::move(player)) {
         setUpMachine(g_, start);
         g_.AutoDemo = 0;
         g_.host.keyboard = &keyboard_;
@@ -56,6 +58,7 @@ public:
     GameState& state() { return g_; }
     const std::vector<Press>& presses() const { return presses_; }
     long long games() const { return games_; }
+    long long paid() const { return paid_; }
     std::function<void(GameState&)> onLever;
 
 private:
@@ -68,8 +71,9 @@ private:
     void leverPulled(const GameState& /*g*/, long long /*pass*/) override {
         if (onLever) onLever(g_);
     }
-    void gamePaid(const GameState& /*g*/, const LineEvaluation& /*l*/, int /*t*/) override {
+    void gamePaid(const GameState& /*g*/, const LineEvaluation& /*l*/, int total) override {
         ++games_;
+        paid_ += total;
         g_.Medals = kHeldMedals;
     }
 
@@ -79,6 +83,7 @@ private:
     LoopLimits limits_;
     long long pass_ = 0;
     long long games_ = 0;
+    long long paid_ = 0;
     std::vector<Press> presses_;
 };
 
@@ -249,6 +254,29 @@ TEST(AimingPlayersTest, TheTableOfEveryPlayerFitsEightyColumnsAndNamesThem) {
     writePlayersJson(json, {3, 300, 0, false}, runs);
     EXPECT_EQ(json.str().rfind("{\"players\":[{\"player\":\"demo\",\"machines\":3,", 0), 0u);
     EXPECT_NE(json.str().find("{\"player\":\"skilled\",\"machines\":3,"), std::string::npos);
+}
+
+// Lining up every bonus at once is not the most a day can pay: a player who knows the flags and
+// never lines up a bonus keeps the held flag's small-win bands, which bring a win almost every
+// game, and at type 3 setting 1 is paid more than the perfect player by far.
+TEST(AimingPlayersTest, KeepingTheBonusFlagPaysMoreThanLiningItUpAtTypeThreeSettingOne) {
+    constexpr long long kMachines = 20;
+    constexpr long long kGames = 3000;
+    long long paid = 0;
+    for (long long m = 0; m < kMachines; ++m) {
+        WatchedMachine machine({3, 1, static_cast<int>(m)},
+                               makeBonusKeeper(playerSeed(3, 1, 0, m)));
+        while (machine.games() < kGames) {
+            machine.passUntilKeyRead();
+            machine.runPass();
+        }
+        paid += machine.paid();
+    }
+    const double keeper = static_cast<double>(paid) / (3.0 * kMachines * kGames);
+    const std::vector<PlayerRun> runs = everyPlayerOn({{3, 1}}, kMachines, kGames);
+    const double perfect = ratioOf(runs, Player::perfect, 0);
+    EXPECT_GT(keeper, 1.0);
+    EXPECT_GT(keeper, perfect + 0.15) << keeper << " against " << perfect;
 }
 
 }  // namespace
