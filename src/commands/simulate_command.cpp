@@ -16,6 +16,7 @@
 #include "session/option_table.h"
 #include "sim/cell_summary.h"
 #include "sim/compact_table.h"
+#include "sim/players_table.h"
 #include "sim/simulated_machine.h"
 #include "sim/simulation_run.h"
 #include "sim/table_output.h"
@@ -69,8 +70,9 @@ ValueSetter machinesOption() {
 
 ValueSetter playerOption() {
     return [](SimulateOptions& o, const std::string& name, const std::string& v) {
-        const auto player = sim::playerNamed(v);
-        if (!player) return badValue(name, "demo or manual", v);
+        o.everyPlayer = v == "all";
+        const auto player = o.everyPlayer ? sim::Player::demo : sim::playerNamed(v);
+        if (!player) return badValue(name, "demo, manual, skilled, perfect or all", v);
         o.player = *player;
         return std::string();
     };
@@ -141,7 +143,10 @@ const OptionTable<SimulateOptions>& optionTable() {
         {"--player", "P", Front::both,
          "demo: the automatic demonstration (default); manual: a player who does not aim, "
          "pressing each key 1 to 28 passes after the machine answers to it, from the simulator's "
-         "own generator (then up to 100000000 machines)",
+         "own generator (then up to 100000000 machines); skilled: a player who aims from what "
+         "the machine shows, never from the hidden flags, one press in 8 a stop late; perfect: "
+         "a player who knows the flags and lines up all they allow at once; all: the four "
+         "side by side",
          playerOption()},
         {"--shard", "K/N", Front::both,
          "play part K of N of the machines and write its figures for 'simulate merge'",
@@ -191,10 +196,14 @@ std::string checkCombination(const SimulateOptions& o) {
     if (o.player == sim::Player::demo && !o.everyDistinctMachine && o.machines > kMostMachines) {
         return "--machines wants a whole number from 1 to 86400 (one switch-on second each), not "
                "'" +
-               std::to_string(o.machines) + "'; only --player manual has more machines";
+               std::to_string(o.machines) + "'; only a player at the keys has more machines";
     }
-    if (o.everyDistinctMachine && o.player == sim::Player::manual) {
-        return "--machines all needs --player demo: a manual player's machines have no end";
+    if (o.everyDistinctMachine && (o.player != sim::Player::demo || o.everyPlayer)) {
+        return "--machines all needs --player demo: a player's machines have no end";
+    }
+    if (o.everyPlayer && (o.shard || !o.trace.empty() || !o.graph.empty() || o.wide)) {
+        return "--player all plays every player in one process for the compact table, --csv or "
+               "--json: it takes no --shard, --trace, --graph or --wide";
     }
     if (!o.graph.empty() && o.shard) {
         return "--graph draws every machine's day, which a shard's file does not keep: run it "
@@ -343,6 +352,27 @@ int runTable(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
     return 0;
 }
 
+// The four players one after another on the same machines, their ratios side by side.
+int runEveryPlayer(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
+    if (cluster::startedByMpiLauncher() && cluster::launchedProcesses() > 1) {
+        err << "velmorantix: --player all plays in one process: run it without mpirun\n";
+        return 2;
+    }
+    const std::vector<sim::PlayerRun> runs = sim::runEveryPlayer(planOf(o), o.games);
+    for (const sim::PlayerRun& run : runs) {
+        for (const sim::MachineBreach& breach : run.breaches) err << describeBreach(breach) << "\n";
+        if (!run.breaches.empty()) return 1;
+    }
+    const sim::TableHeading heading{o.machines, o.games, o.seed, o.everyDistinctMachine};
+    if (o.json)
+        sim::writePlayersJson(out, heading, runs);
+    else if (o.csv)
+        sim::writePlayersCsv(out, runs);
+    else
+        sim::writePlayersCompact(out, heading, runs);
+    return 0;
+}
+
 }  // namespace
 
 int writeSimulationResult(const SimulateOptions& o, const sim::SimulationResult& result,
@@ -419,6 +449,7 @@ int runSimulateCommand(const std::vector<std::string>& arguments, std::ostream& 
         return traceOneMachine(parsed.options, out, err);
     }
     warnOfRepeatedMachines(parsed.options, err);
+    if (parsed.options.everyPlayer) return runEveryPlayer(parsed.options, out, err);
     return runTable(parsed.options, out, err);
 }
 

@@ -27,6 +27,7 @@ struct SimulateOptions {
     // The whole population, the player, and a part of the run for a job array.
     bool everyDistinctMachine = false;  // --machines all
     sim::Player player = sim::Player::demo;
+    bool everyPlayer = false;  // --player all: the four players side by side
     std::optional<cluster::PartNumber> shard;
 
     // How the figures are shown, and the band graph of one machine type's cells.

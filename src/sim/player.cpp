@@ -2,12 +2,8 @@
 #include "sim/player.h"
 
 namespace velmo::sim {
-namespace {
 
-// The key the player is to press next, as soon as the machine answers to it: the lever once
-// the last game is paid, else the stop of the leftmost spinning reel once the reel before it
-// has come to rest. A reel's state is 0 while it spins, 1 at rest, and above 1 while it slides
-// to its stop.
+// A reel's state is 0 while it spins, 1 at rest, and above 1 while it slides to its stop.
 char keyWanted(const GameState& g) {
     if (g.ReelState[3] != 0) return g.ReelState[3] == 1 && g.PayoutDone == 1 ? '0' : 0;
     if (g.ReelState[1] == 0) return '1';
@@ -16,16 +12,25 @@ char keyWanted(const GameState& g) {
     return g.ReelState[2] == 1 ? '3' : 0;
 }
 
-}  // namespace
-
 std::optional<Player> playerNamed(const std::string& name) {
-    if (name == "demo") return Player::demo;
-    if (name == "manual") return Player::manual;
+    for (const Player player : kPlayers) {
+        if (name == playerName(player)) return player;
+    }
     return std::nullopt;
 }
 
 const char* playerName(Player player) {
-    return player == Player::demo ? "demo" : "manual";
+    switch (player) {
+        case Player::demo:
+            return "demo";
+        case Player::manual:
+            return "manual";
+        case Player::skilled:
+            return "skilled";
+        case Player::perfect:
+            return "perfect";
+    }
+    return "demo";
 }
 
 std::uint64_t PlayerRandom::next() {

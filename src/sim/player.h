@@ -1,5 +1,6 @@
-// Who plays a simulated machine: the automatic demonstration, or a player at the keys who
-// pulls the lever and stops the reels at random moments without aiming.
+// Who plays a simulated machine: the automatic demonstration, or a player at the keys: one who
+// pulls the lever and stops the reels at random moments without aiming, one who aims from what
+// the machine shows, or one who knows the hidden flags.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +11,11 @@
 
 namespace velmo::sim {
 
-enum class Player { demo, manual };
+enum class Player { demo, manual, skilled, perfect };
+inline constexpr Player kPlayers[] = {Player::demo, Player::manual, Player::skilled,
+                                      Player::perfect};
 
-// "demo" or "manual"; nothing for any other word.
+// "demo", "manual", "skilled" or "perfect"; nothing for any other word.
 std::optional<Player> playerNamed(const std::string& name);
 const char* playerName(Player player);
 
@@ -36,20 +39,33 @@ private:
 // switch-on second, so no two machines of a run share a player's timing.
 std::uint64_t playerSeed(int machineType, int setting, int firstSecond, long long machine);
 
+// The key a player at the keys is to press next, as soon as the machine answers to it: the lever
+// once the last game is paid, else the stop of the leftmost spinning reel once the reel before
+// it has come to rest; 0 for none.
+char keyWanted(const GameState& g);
+
+// A player at the keys, asked at every key read.
+class KeyPlayer {
+public:
+    virtual ~KeyPlayer() = default;
+    // The key to press at this pass's key read, or 0 for none.
+    virtual char keyAt(const GameState& g) = 0;
+    // Takes at once the key reads, at most `most`, before the key the player is waiting to press,
+    // which keyAt would answer with none as long as the machine stays as it is; returns how many.
+    virtual long long skipKeylessReads(const GameState& g, long long most) = 0;
+};
+
 // A player who does not aim: after the lever and after each stop the next key comes a random
 // number of passes later (1 to kMostWait, a pass being one reel step, 28 to the second), and
 // after a payout the lever comes the same way.
-class ManualPlayer {
+class ManualPlayer : public KeyPlayer {
 public:
     static constexpr int kMostWait = 28;
 
     explicit ManualPlayer(std::uint64_t seed) : random_(seed) {}
 
-    // The key to press at this pass's key read, or 0 for none.
-    char keyAt(const GameState& g);
-    // Takes at once the key reads, at most `most`, before the key the player is waiting to press,
-    // which keyAt would answer with none as long as the machine stays as it is; returns how many.
-    long long skipKeylessReads(const GameState& g, long long most);
+    char keyAt(const GameState& g) override;
+    long long skipKeylessReads(const GameState& g, long long most) override;
 
 private:
     PlayerRandom random_;

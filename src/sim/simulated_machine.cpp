@@ -6,6 +6,7 @@
 
 #include "game/main_loop.h"
 #include "payout/pay_table.h"
+#include "sim/aiming_player.h"
 
 namespace velmo::sim {
 namespace {
@@ -22,6 +23,17 @@ void addDryRun(MachineStats& stats, long long games) {
         stats.dryWindows[d] += windowsIn(games, kDrySpellGames[d]);
 }
 
+std::unique_ptr<KeyPlayer> makePlayer(Player player, std::uint64_t seed) {
+    switch (player) {
+        case Player::skilled:
+            return makeSkilledPlayer(seed);
+        case Player::perfect:
+            return makePerfectPlayer(seed);
+        default:
+            return std::make_unique<ManualPlayer>(seed);
+    }
+}
+
 }  // namespace
 
 SimulatedMachine::SimulatedMachine(const MachineStart& start, const DayPlan& plan,
@@ -30,10 +42,10 @@ SimulatedMachine::SimulatedMachine(const MachineStart& start, const DayPlan& pla
     setUpMachine(g_, start);
     g_.host.events = this;
     hearsLever_ = plan_.trace != nullptr;  // the lever is only noted for the trace
-    if (plan_.player == Player::manual) {
+    if (plan_.player != Player::demo) {
         // The demonstration switched off, as the saved record of a player's machine has it.
         g_.AutoDemo = 0;
-        player_ = std::make_unique<ManualPlayer>(playerSeed);
+        player_ = makePlayer(plan_.player, playerSeed);
         keyboard_ = std::make_unique<KeyboardBuffer>();
         g_.host.keyboard = keyboard_.get();
     }

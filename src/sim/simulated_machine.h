@@ -38,8 +38,8 @@ struct DayPlan {
 
 class SimulatedMachine : private GameEvents {
 public:
-    // The machine as start-up leaves it; `plan` must outlive it. A manual player's timing
-    // comes from `playerSeed`.
+    // The machine as start-up leaves it; `plan` must outlive it. A player's timing comes
+    // from `playerSeed`.
     SimulatedMachine(const MachineStart& start, const DayPlan& plan, std::uint64_t playerSeed = 0);
     SimulatedMachine(const SimulatedMachine&) = delete;
     SimulatedMachine& operator=(const SimulatedMachine&) = delete;
@@ -71,8 +71,8 @@ private:
     long long gamesSinceBonus_ = 0;
     bool done_ = false;  // the day is over: the loop stops before its next pass
     TracedGame traced_;
-    // A manual player's keys go in through a keyboard, as a person's would.
-    std::unique_ptr<ManualPlayer> player_;
+    // A player's keys go in through a keyboard, as a person's would.
+    std::unique_ptr<KeyPlayer> player_;
     std::unique_ptr<KeyboardBuffer> keyboard_;
 };
 

@@ -89,6 +89,12 @@ TEST_P(QuietPassesTest, SkippingPlaysTheManualPlayersDayOfEveryPass) {
     expectSameDay(GetParam(), 5000, Player::manual);
 }
 
+// The players who aim wait a known number of passes too, which the loop may play at once.
+TEST_P(QuietPassesTest, SkippingPlaysTheAimingPlayersDaysOfEveryPass) {
+    expectSameDay(GetParam(), 3000, Player::skilled);
+    expectSameDay(GetParam(), 3000, Player::perfect);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cells, QuietPassesTest,
                          ::testing::Values(MachineStart{1, 1, 0}, MachineStart{1, 6, 86399},
                                            MachineStart{2, 2, 43200}, MachineStart{2, 5, 35999},
