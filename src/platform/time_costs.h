@@ -28,13 +28,19 @@ inline constexpr Nanoseconds kClearScreen = 1'000'000;
 // The music player runs 600 ticks a second.
 inline constexpr int kMusicTicksPerSecond = 600;
 
-// The start of music tick `tick` on the program clock (rounded up to whole nanoseconds).
+// The start of music tick `tick` on the program clock (rounded up to whole nanoseconds). Whole
+// seconds apart, so that a clock of months (a headless run resting for a billion passes) does not
+// overflow.
 constexpr Nanoseconds musicTickStart(std::int64_t tick) {
-    return (tick * 1'000'000'000 + kMusicTicksPerSecond - 1) / kMusicTicksPerSecond;
+    const std::int64_t seconds = tick / kMusicTicksPerSecond;
+    const std::int64_t rest = tick % kMusicTicksPerSecond;
+    return seconds * 1'000'000'000 +
+           (rest * 1'000'000'000 + kMusicTicksPerSecond - 1) / kMusicTicksPerSecond;
 }
-// The number of the music tick running at `time`.
+// The number of the music tick running at `time` (not before the clock's start).
 constexpr std::int64_t musicTickAt(Nanoseconds time) {
-    return time * kMusicTicksPerSecond / 1'000'000'000;
+    return time / 1'000'000'000 * kMusicTicksPerSecond +
+           time % 1'000'000'000 * kMusicTicksPerSecond / 1'000'000'000;
 }
 
 }  // namespace velmo::cost

@@ -352,5 +352,21 @@ TEST_F(ThreadedMusic, ABackgroundTextLongerThanTheQueue) {
     EXPECT_EQ(tones.back().frequency, MusicPlayer::kBellFrequency);
 }
 
+// A tick's start and the tick at a time agree on clocks of any length: a headless run resting a
+// billion passes reaches months on the program clock.
+TEST(MusicTicks, StartAndTickAgreeFromTheFirstTickToCenturies) {
+    const std::int64_t seconds[] = {0, 1, 59, 3'600, 15'404'374, 4'000'000'000LL};
+    for (const std::int64_t s : seconds) {
+        for (const std::int64_t offset : {0LL, 1LL, 1'666'666LL, 1'666'667LL, 999'999'999LL}) {
+            const Nanoseconds time = s * 1'000'000'000 + offset;
+            const std::int64_t tick = cost::musicTickAt(time);
+            SCOPED_TRACE(time);
+            EXPECT_EQ(tick / cost::kMusicTicksPerSecond, s);
+            EXPECT_LE(cost::musicTickStart(tick), time);
+            EXPECT_GT(cost::musicTickStart(tick + 1), time);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velmo
