@@ -101,8 +101,10 @@ const OptionTable<EstimateOptions>& optionTable() {
          "demo: the automatic demonstration (default); manual: a player who does not aim, "
          "pressing each key at a random pass",
          [](EstimateOptions& o, const std::string& name, const std::string& v) {
+             // The tables and their calibration are made for these two players only.
              const auto player = sim::playerNamed(v);
-             if (!player) return badValue(name, "demo or manual", v);
+             if (!player || (*player != sim::Player::demo && *player != sim::Player::manual))
+                 return badValue(name, "demo or manual", v);
              o.table.player = *player;
              return std::string();
          }},

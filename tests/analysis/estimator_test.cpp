@@ -280,6 +280,7 @@ TEST_F(EstimateProgramTest, BadArgumentsAreExitTwoWithTheReasonAndMakeNoTable) {
         {"--games 100 --big 1 --regular 1 --prior 1,1,1", "--prior wants six weights"},
         {"--games 100 --big 1 --regular 1 --prior 0,0,0,0,0,0", "not all 0"},
         {"--games 100 --big 1 --regular 1 --player robot", "--player wants demo or manual"},
+        {"--games 100 --big 1 --regular 1 --player skilled", "--player wants demo or manual"},
         {"--games 100 --big 1 --regular 1 --fours 99", "99 games with 4-4-4 in 100 games"},
         {"--games 30000 --big 1 --regular 1", "judges at most 20000 games"},
         {"--games 100 --big 1 --regular 1 --table /no/such/table",
