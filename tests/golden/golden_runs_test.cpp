@@ -163,13 +163,17 @@ protected:
         return kept;
     }
 
+    // Where VELMO_GOLDEN_PICTURES keeps this run's `picture`; empty when it is not set.
+    fs::path referencePicture(const std::string& picture) const {
+        const char* folder = std::getenv("VELMO_GOLDEN_PICTURES");
+        return folder && *folder ? fs::path(folder) / GetParam() / picture : fs::path();
+    }
+
     // A picture against its pin: empty when its pixels are the ones kept; else the sizes and hashes
     // and, when VELMO_GOLDEN_PICTURES holds the picture that matched, where the two differ.
     std::string pictureDifference(const std::string& picture, const std::string& want,
                                   const std::string& got) const {
-        const char* folder = std::getenv("VELMO_GOLDEN_PICTURES");
-        const fs::path reference =
-            folder && *folder ? fs::path(folder) / GetParam() / picture : fs::path();
+        const fs::path reference = referencePicture(picture);
         if (want == got) {
             if (!reference.empty()) {
                 fs::create_directories(reference.parent_path());
@@ -177,20 +181,29 @@ protected:
             }
             return "";
         }
-        std::string out = picture + " differs in its pixels: expected " +
-                          want.substr(0, want.find('\n')) + ", actual " +
-                          got.substr(0, got.find('\n'));
+        const std::string out = picture + " differs in its pixels: expected " +
+                                want.substr(0, want.find('\n')) + ", actual " +
+                                got.substr(0, got.find('\n'));
         if (reference.empty() || !fs::exists(reference)) {
             return out +
                    " (VELMO_GOLDEN_PICTURES=DIR, given to a build that matches, keeps its "
                    "pictures to tell where they differ)";
         }
-        const auto expected = decodePng(readFile(reference));
+        return out + againstReference(reference, picture, want);
+    }
+
+    // Where the run's picture differs from the reference, which must be the expected picture.
+    std::string againstReference(const fs::path& reference, const std::string& picture,
+                                 const std::string& want) const {
+        const std::string referenceBytes = readFile(reference);
+        if (pinOfPicture(referenceBytes) != want) {
+            return " (" + reference.string() + " is not the expected picture either)";
+        }
+        const auto expected = decodePng(referenceBytes);
         const auto actual = decodePng(readFile(work_ / picture));
-        if (expected && actual)
-            out += "; against " + reference.string() + ": " +
-                   describePixelDifference(*expected, *actual);
-        return out;
+        if (!expected || !actual) return "";
+        return "; against " + reference.string() + ": " +
+               describePixelDifference(*expected, *actual);
     }
 
     fs::path source_;
