@@ -4,7 +4,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "platform/file_services.h"
+#include "platform/system_calls.h"
 
 namespace velmo {
 namespace {
@@ -37,7 +37,7 @@ std::string randomSuffix() {
     static constexpr char kLetters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char bytes[kNameSuffix] = {};
-    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    if (!system_calls::randomBytes(bytes, sizeof bytes)) {
         const auto seed = static_cast<unsigned>(::getpid()) * 2654435761u;
         for (std::size_t i = 0; i < kNameSuffix; ++i)
             bytes[i] = static_cast<unsigned char>(seed >> i);
@@ -94,9 +94,7 @@ int FileServices::reserve(std::string_view target) {
     std::string temporary;
     if (const int error = createTemporary(target, fd, temporary); error != 0) return error;
     // The blocks the save will write into, held now, the file's size still 0.
-    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, kReservedBytes) != 0 && errno != EOPNOTSUPP &&
-        errno != ENOSYS) {
-        const int error = errno;
+    if (const int error = system_calls::reserveBlocks(fd, kReservedBytes); error != 0) {
         ::close(fd);
         ::unlinkat(folderFd_, temporary.c_str(), 0);
         return error;

@@ -34,7 +34,17 @@ void MusicPlayer::waitUntil(std::unique_lock<std::mutex>& lock, Done done) {
     }
 }
 
+void MusicPlayer::tell(MusicCall::Kind kind, std::string_view text, int notes) const {
+    const MusicCall call{kind, text, notes, settings_};
+    for (const auto& entry : listeners_) entry.second(call);
+}
+
 void MusicPlayer::playMusic(std::string_view text) {
+    playQueued(text);
+    tell(MusicCall::Kind::Played, text);
+}
+
+void MusicPlayer::playQueued(std::string_view text) {
     bool queuedTone = false;
     readMusicText(text, settings_, [&](const MusicEntry& entry) {
         append(entry);
@@ -58,15 +68,23 @@ bool MusicPlayer::foregroundReleased() const {
 }
 
 int MusicPlayer::queuedNotes() const {
-    std::lock_guard lock(mutex_);
-    return waitingTones();
+    int notes = 0;
+    {
+        std::lock_guard lock(mutex_);
+        notes = waitingTones();
+    }
+    tell(MusicCall::Kind::Counted, {}, notes);
+    return notes;
 }
 
 void MusicPlayer::ringBell() {
-    std::unique_lock lock(mutex_);
-    waitUntil(lock, [this] { return !running_; });
-    bell_ = {MusicEntry::tone(kBellFrequency, kBellTicks), MusicEntry::rest(kBellPauseTicks)};
-    waitUntil(lock, [this] { return bell_.empty() && ticksLeft_ == 0; });
+    {
+        std::unique_lock lock(mutex_);
+        waitUntil(lock, [this] { return !running_; });
+        bell_ = {MusicEntry::tone(kBellFrequency, kBellTicks), MusicEntry::rest(kBellPauseTicks)};
+        waitUntil(lock, [this] { return bell_.empty() && ticksLeft_ == 0; });
+    }
+    tell(MusicCall::Kind::Bell);
 }
 
 void MusicPlayer::tick() {

@@ -7,8 +7,10 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/music_macro.h"
@@ -42,9 +44,20 @@ private:
     std::uint64_t seen_ = 0;
 };
 
+// One of the game's calls to the player, told to its listeners once the call has done its work.
+struct MusicCall {
+    enum class Kind { Played, Counted, Bell };
+    Kind kind = Kind::Played;
+    std::string_view text;  // Played: the music text
+    int notes = 0;          // Counted: what queuedNotes answered
+    MusicSettings after;    // the player's settings when the call returned
+};
+
 class MusicPlayer {
 public:
     static constexpr int kQueueCapacity = 38;
+    using Listener = std::function<void(const MusicCall&)>;
+    using ListenerId = int;
     // The console bell: a beep of the beeper at the pitch the player leaves it at, then a short
     // silence so that bells rung one after another are heard one by one.
     static constexpr int kBellFrequency = 2000;
@@ -82,7 +95,21 @@ public:
     int ticksLeft() const;
     std::vector<MusicEntry> waitingEntries() const;
 
+    // Listeners hear every playMusic, queuedNotes and ringBell that returns, in the order they
+    // were added, on the game's thread: a test follows which cue the game plays when. None by
+    // default. They must not add or remove listeners while being called.
+    ListenerId addListener(Listener onCall) {
+        listeners_.emplace_back(++lastListener_, std::move(onCall));
+        return lastListener_;
+    }
+    void removeListener(ListenerId id) {
+        std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+    }
+
 private:
+    void tell(MusicCall::Kind kind, std::string_view text = {}, int notes = 0) const;
+    // playMusic but for telling the listeners.
+    void playQueued(std::string_view text);
     void append(const MusicEntry& entry);
     template <typename Done>
     void waitUntil(std::unique_lock<std::mutex>& lock, Done done);
@@ -94,8 +121,10 @@ private:
     void startNext(std::deque<MusicEntry>& from);
 
     PlaybackWait& wait_;
-    // Only the game thread reads and changes the settings, so they need no lock.
+    // Only the game thread reads and changes the settings and the listeners, so they need no lock.
     MusicSettings settings_;
+    ListenerId lastListener_ = 0;
+    std::vector<std::pair<ListenerId, Listener>> listeners_;
 
     mutable std::mutex mutex_;
     std::deque<MusicEntry> queue_;

@@ -7,7 +7,6 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +16,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+
+#include "platform/system_calls.h"
 
 namespace velmo {
 namespace {
@@ -58,7 +59,7 @@ std::string temporaryName(const std::string& name) {
     static constexpr char kLetters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char bytes[6] = {};
-    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    if (!system_calls::randomBytes(bytes, sizeof bytes)) {
         // No entropy at all: the name is still created with O_EXCL, so a guess only collides.
         const auto seed = static_cast<unsigned>(::getpid()) * 2654435761u ^
                           static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&bytes));

@@ -1,9 +1,13 @@
 // The golden runs: fixed runs of the program whose every output is kept in tests/golden/runs.
 // Each run folder holds `args` (the command line after the program's name, one line), the input
 // files the run starts with (its `script`, a starting VELCOIN.DAT) and `expected/`: `status`,
-// `stdout`, `stderr` and every file the run leaves beside its inputs, pictures and sounds as the
-// SHA-256 of their bytes (`screen.png.sha256`). With VELMO_UPDATE_GOLDEN=1 the runs rewrite their
-// `expected/` instead (scripts/update-golden.sh); VELMO_GOLDEN_BINARY runs another build.
+// `stdout`, `stderr` and every file the run leaves beside its inputs: sounds as the SHA-256 of
+// their bytes (`audio.wav.sha256`), pictures by their pixels, the size and the SHA-256 of the
+// decoded RGBA rows (`screen.png.pixels`), so that another libpng or zlib compressing them
+// otherwise changes nothing. With VELMO_UPDATE_GOLDEN=1 the runs rewrite their `expected/` instead
+// (scripts/update-golden.sh); VELMO_GOLDEN_BINARY runs another build. VELMO_GOLDEN_PICTURES=DIR
+// keeps every picture that matches its pixels in DIR/RUN/, and a picture that does not is
+// compared with the one kept there pixel by pixel.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -20,6 +24,7 @@
 #include <vector>
 
 #include "golden/golden_diff.h"
+#include "golden/png_pixels.h"
 #include "golden/sha256.h"
 
 namespace velmo::golden {
@@ -38,8 +43,15 @@ void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-bool keptAsHash(const fs::path& file) {
-    return file.extension() == ".png" || file.extension() == ".wav";
+constexpr std::string_view kPixelsSuffix = ".pixels";
+
+std::string pictureName(const std::string& keptName) {
+    return keptName.substr(0, keptName.size() - kPixelsSuffix.size());
+}
+
+std::string pinOfPicture(const std::string& bytes) {
+    const auto pixels = decodePng(bytes);
+    return pixels ? pixelsPin(*pixels) : "not a PNG that libpng reads\n";
 }
 
 std::vector<std::string> runNames() {
@@ -139,7 +151,9 @@ protected:
         for (const fs::path& file : files) {
             const std::string name = file.filename().string();
             if (name == "script") continue;
-            if (keptAsHash(file)) {
+            if (file.extension() == ".png") {
+                kept.emplace_back(name + std::string(kPixelsSuffix), pinOfPicture(readFile(file)));
+            } else if (file.extension() == ".wav") {
                 kept.emplace_back(name + ".sha256", sha256Hex(readFile(file)) + "\n");
             } else if (!inputs_.count(name) || readFile(file) != readFile(source_ / name) ||
                        name == "VELCOIN.DAT") {
@@ -147,6 +161,49 @@ protected:
             }
         }
         return kept;
+    }
+
+    // Where VELMO_GOLDEN_PICTURES keeps this run's `picture`; empty when it is not set.
+    fs::path referencePicture(const std::string& picture) const {
+        const char* folder = std::getenv("VELMO_GOLDEN_PICTURES");
+        return folder && *folder ? fs::path(folder) / GetParam() / picture : fs::path();
+    }
+
+    // A picture against its pin: empty when its pixels are the ones kept; else the sizes and hashes
+    // and, when VELMO_GOLDEN_PICTURES holds the picture that matched, where the two differ.
+    std::string pictureDifference(const std::string& picture, const std::string& want,
+                                  const std::string& got) const {
+        const fs::path reference = referencePicture(picture);
+        if (want == got) {
+            if (!reference.empty()) {
+                fs::create_directories(reference.parent_path());
+                fs::copy_file(work_ / picture, reference, fs::copy_options::overwrite_existing);
+            }
+            return "";
+        }
+        const std::string out = picture + " differs in its pixels: expected " +
+                                want.substr(0, want.find('\n')) + ", actual " +
+                                got.substr(0, got.find('\n'));
+        if (reference.empty() || !fs::exists(reference)) {
+            return out +
+                   " (VELMO_GOLDEN_PICTURES=DIR, given to a build that matches, keeps its "
+                   "pictures to tell where they differ)";
+        }
+        return out + againstReference(reference, picture, want);
+    }
+
+    // Where the run's picture differs from the reference, which must be the expected picture.
+    std::string againstReference(const fs::path& reference, const std::string& picture,
+                                 const std::string& want) const {
+        const std::string referenceBytes = readFile(reference);
+        if (pinOfPicture(referenceBytes) != want) {
+            return " (" + reference.string() + " is not the expected picture either)";
+        }
+        const auto expected = decodePng(referenceBytes);
+        const auto actual = decodePng(readFile(work_ / picture));
+        if (!expected || !actual) return "";
+        return "; against " + reference.string() + ": " +
+               describePixelDifference(*expected, *actual);
     }
 
     fs::path source_;
@@ -177,7 +234,12 @@ TEST_P(GoldenRun, GivesTheKeptOutputs) {
         }
         kept.erase(name);
         const std::string want = readFile(expected / name);
-        if (name.ends_with(".sha256")) {
+        if (name.ends_with(kPixelsSuffix)) {
+            if (const std::string difference = pictureDifference(pictureName(name), want, bytes);
+                !difference.empty()) {
+                ADD_FAILURE() << GetParam() << ": " << difference;
+            }
+        } else if (name.ends_with(".sha256")) {
             EXPECT_EQ(want, bytes)
                 << GetParam() << ": " << name.substr(0, name.size() - 7) << " differs (SHA-256)";
         } else {

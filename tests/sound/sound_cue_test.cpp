@@ -1,7 +1,6 @@
 // Which sound cue plays when: the music texts a payout, a bet and the coin-out ending play, the
-// mode they leave the beeper in, and the notes still waiting at a bonus's first medal. The
-// player's calls are recorded on their way in: the test program is linked with the player's
-// playMusic, queuedNotes and ringBell wrapped (see tests/CMakeLists.txt).
+// mode they leave the beeper in, and the notes still waiting at a bonus's first medal. A listener
+// on the player records the game's calls as they return.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,46 +12,9 @@
 #include "lottery/flag_lottery.h"
 #include "payout/paylines.h"
 #include "payout/payout_delivery.h"
+#include "platform/fault.h"
 #include "platform/program_clock.h"
 #include "sound/sound_cues.h"
-
-namespace {
-
-struct MusicCall {
-    std::string what;  // the text played, "bell", or "queued N"
-    velmo::MusicMode modeAfter = velmo::MusicMode::Foreground;
-};
-
-std::vector<MusicCall>& calls() {
-    static std::vector<MusicCall> recorded;
-    return recorded;
-}
-
-}  // namespace
-
-// The linker's --wrap sends the game's calls here; each goes on to the player itself.
-extern "C" {
-void __real__ZN5velmo11MusicPlayer9playMusicESt17basic_string_viewIcSt11char_traitsIcEE(
-    velmo::MusicPlayer* player, std::string_view text);
-int __real__ZNK5velmo11MusicPlayer11queuedNotesEv(const velmo::MusicPlayer* player);
-void __real__ZN5velmo11MusicPlayer8ringBellEv(velmo::MusicPlayer* player);
-
-void __wrap__ZN5velmo11MusicPlayer9playMusicESt17basic_string_viewIcSt11char_traitsIcEE(
-    velmo::MusicPlayer* player, std::string_view text) {
-    __real__ZN5velmo11MusicPlayer9playMusicESt17basic_string_viewIcSt11char_traitsIcEE(player,
-                                                                                       text);
-    calls().push_back({std::string(text), player->settings().mode});
-}
-int __wrap__ZNK5velmo11MusicPlayer11queuedNotesEv(const velmo::MusicPlayer* player) {
-    const int notes = __real__ZNK5velmo11MusicPlayer11queuedNotesEv(player);
-    calls().push_back({"queued " + std::to_string(notes), player->settings().mode});
-    return notes;
-}
-void __wrap__ZN5velmo11MusicPlayer8ringBellEv(velmo::MusicPlayer* player) {
-    __real__ZN5velmo11MusicPlayer8ringBellEv(player);
-    calls().push_back({"bell", player->settings().mode});
-}
-}
 
 namespace velmo {
 namespace {
@@ -60,12 +22,30 @@ namespace {
 constexpr MusicMode kFore = MusicMode::Foreground;
 constexpr MusicMode kBack = MusicMode::Background;
 
+struct HeardCall {
+    std::string what;  // the text played, "bell", or "queued N"
+    MusicMode modeAfter = kFore;
+};
+
+HeardCall heard(const MusicCall& call) {
+    switch (call.kind) {
+        case MusicCall::Kind::Played:
+            return {std::string(call.text), call.after.mode};
+        case MusicCall::Kind::Counted:
+            return {"queued " + std::to_string(call.notes), call.after.mode};
+        case MusicCall::Kind::Bell:
+            break;
+    }
+    return {"bell", call.after.mode};
+}
+
 // A machine with a beeper on a program clock and nothing else, its reels stopped at `stops`.
 class SoundCues : public ::testing::Test {
 protected:
     void SetUp() override {
         g_.host.music = &music_.player();
-        calls().clear();
+        music_.player().addListener(
+            [this](const MusicCall& call) { calls_.push_back(heard(call)); });
     }
     void stopAt(int left, int centre, int right) {
         g_.ReelPos = {0, static_cast<int16>(left), static_cast<int16>(centre),
@@ -73,21 +53,22 @@ protected:
         g_.ReelState = {0, 1, 1, 1};
     }
     // The calls recorded since the last look.
-    std::vector<MusicCall> taken() {
-        std::vector<MusicCall> out;
-        out.swap(calls());
+    std::vector<HeardCall> taken() {
+        std::vector<HeardCall> out;
+        out.swap(calls_);
         return out;
     }
-    static std::vector<MusicCall> repeated(int times, const MusicCall& call) {
-        return std::vector<MusicCall>(static_cast<std::size_t>(times), call);
+    static std::vector<HeardCall> repeated(int times, const HeardCall& call) {
+        return std::vector<HeardCall>(static_cast<std::size_t>(times), call);
     }
 
+    std::vector<HeardCall> calls_;
     ProgramClock clock_;
     HeadlessMusic music_{clock_};
     GameState g_ = testing::freshMachine();
 };
 
-void expectCalls(const std::vector<MusicCall>& actual, const std::vector<MusicCall>& expected) {
+void expectCalls(const std::vector<HeardCall>& actual, const std::vector<HeardCall>& expected) {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < actual.size(); ++i) {
         EXPECT_EQ(actual[i].what, expected[i].what) << "call " << i;
@@ -108,8 +89,8 @@ TEST_F(SoundCues, ARegularBonusStartsItsMusicAtTheFirstMedalWhenTheQueueIsEmpty)
     stopAt(1, 1, 2);
     g_.BonusFlags[kRegularBonusFlag] = 1;
     payOut(g_);
-    const std::vector<MusicCall> actual = taken();
-    std::vector<MusicCall> expected{{"queued 0", kFore}, {RegularBonusMusic, kBack}};
+    const std::vector<HeardCall> actual = taken();
+    std::vector<HeardCall> expected{{"queued 0", kFore}, {RegularBonusMusic, kBack}};
     // Nothing moves the clock on here, so the music is still queued at every later medal.
     const int notes = music_.player().queuedNotes();
     ASSERT_GT(notes, 0);
@@ -123,7 +104,7 @@ TEST_F(SoundCues, ABigBonusPlaysTheFanfareInTheBackgroundAndTheMusicWaitsForIt) 
     stopAt(1, 1, 1);
     g_.BonusFlags[kBigBonusFlag] = 1;
     payOut(g_);
-    const std::vector<MusicCall> all = taken();
+    const std::vector<HeardCall> all = taken();
     ASSERT_EQ(all.size(), 4u + 365u);
     expectCalls({all.begin(), all.begin() + 4}, {{BackgroundSwitch, kBack},
                                                  {BigBonusFanfare, kBack},
@@ -146,7 +127,7 @@ TEST_F(SoundCues, TheBetAfterABonusKeepsTheBackgroundUntilTheNextMedalClick) {
     g_.BonusFlags = {};
     stopAt(3, 19, 8);
     payOut(g_);
-    const std::vector<MusicCall> win = taken();
+    const std::vector<HeardCall> win = taken();
     ASSERT_FALSE(win.empty());
     expectCalls({win.front()}, {{MedalCue, kFore}});
 }
@@ -156,6 +137,26 @@ TEST_F(SoundCues, TheCoinOutEndingRingsFiftyBellsAndPlaysNoMusic) {
     g_.Medals = 0;
     ASSERT_EQ(payOut(g_), PayoutEnd::coinOut);
     expectCalls(taken(), repeated(50, {"bell", kFore}));
+}
+
+// The listeners the recording above relies on: each hears every call that returns, in the order
+// they were added; a removed one hears nothing more, and a faulty text that raised is not told.
+TEST(MusicPlayerListeners, HearEveryReturnedCallInTheirOrderUntilRemoved) {
+    ProgramClock clock;
+    HeadlessMusic music{clock};
+    MusicPlayer& player = music.player();
+    std::vector<std::string> log;
+    const auto first = player.addListener(
+        [&](const MusicCall& call) { log.push_back("first " + heard(call).what); });
+    player.addListener([&](const MusicCall& call) { log.push_back("second " + heard(call).what); });
+    player.playMusic(MedalCue);
+    player.removeListener(first);
+    const int notes = player.queuedNotes();
+    EXPECT_THROW(player.playMusic("MBCDX"), Fault);
+    player.ringBell();
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "first " + std::string(MedalCue), "second " + std::string(MedalCue),
+                       "second queued " + std::to_string(notes), "second bell"}));
 }
 
 }  // namespace
