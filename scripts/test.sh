@@ -26,13 +26,18 @@ minimal() {
     echo "test: the minimal build links a library it was built without" >&2
     return 1
   fi
-  # A window asked of it is refused with exit 2.
-  status=0
-  "$build/velmorantix" 2>/dev/null || status=$?
-  if [[ $status != 2 ]]; then
-    echo "test: the minimal build's window gave exit $status, not 2" >&2
-    return 1
-  fi
+  # The window and the graphs asked of it are refused with exit 2 and a word on why.
+  local asked
+  for asked in "" "graph trace.jsonl -o day.png" "simulate --graph day.png"; do
+    status=0
+    # shellcheck disable=SC2086  # the words of the command line
+    "$build/velmorantix" $asked 2>"$build/refused" || status=$?
+    if [[ $status != 2 ]] || ! grep -q 'this build has no' "$build/refused"; then
+      echo "test: the minimal build's velmorantix $asked gave exit $status:" >&2
+      cat "$build/refused" >&2
+      return 1
+    fi
+  done
   rm -rf "$run" && mkdir -p "$run"
   cp "$golden/script" "$golden/VELCOIN.DAT" "$run/"
   status=0
