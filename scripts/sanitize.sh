@@ -1,21 +1,13 @@
 #!/usr/bin/env bash
 # Builds every test with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and runs
-# them all; then builds the tests that run threads with ThreadSanitizer into build-tsan/ and runs
-# those. Usage: scripts/sanitize.sh [address|thread]   (both when no argument is given)
+# them all; then builds the tests that run threads (those labelled threads in tests/CMakeLists.txt)
+# with ThreadSanitizer into build-tsan/ and runs those (ctest -L threads).
+# Usage: scripts/sanitize.sh [address|thread]   (both when no argument is given)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 which=${1:-all}
 jobs=$(nproc)
 
-# The tests that drive the game's services from more than one thread, one "program filter" a
-# line: the test program in build-tsan/tests/ and a GoogleTest filter naming its tests. These are
-# the only ones ThreadSanitizer runs; a test program with threads of its own gets a line here.
-thread_tests=(
-  "platform_tests ThreadedMusic.*:KeyboardBuffer.KeysPushedFromAnotherThreadAllArrive"
-  "sim_tests SimulationRunTest.*"
-  "window_tests KeyChannel.*:BeeperFeed.*:FrameMailbox.*:FrameOffers.*:PauseGate.*"
-  "analysis_tests ObservedDaysTest.*"
-)
 # Each thread test runs this many times over, so that more interleavings are seen.
 thread_repeats=${VELMO_TSAN_REPEAT:-20}
 
@@ -38,25 +30,14 @@ address() {
 thread() {
   echo "== ThreadSanitizer: the tests that run threads (build-tsan/, $(date +%T))"
   configure "$root/build-tsan" thread
-  local programs=()
-  for entry in "${thread_tests[@]}"; do programs+=("${entry%% *}"); done
-  cmake --build "$root/build-tsan" --parallel "$jobs" --target "${programs[@]}"
-  for entry in "${thread_tests[@]}"; do
-    local program=${entry%% *} filter=${entry#* } log
-    log=$(TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-      "$root/build-tsan/tests/$program" --gtest_filter="$filter" --gtest_repeat="$thread_repeats" 2>&1) || {
-      echo "$log"
-      echo "sanitize: ThreadSanitizer failed in $program $filter" >&2
-      return 1
-    }
-    # A filter that names no test would pass while testing nothing.
-    if ! grep -q '^\[  PASSED  \] [1-9]' <<<"$log"; then
-      echo "$log"
-      echo "sanitize: $program $filter ran no test" >&2
-      return 1
-    fi
-    echo "$program $filter: $(grep -c '^\[       OK \]' <<<"$log") test runs passed, no race"
-  done
+  cmake --build "$root/build-tsan" --parallel "$jobs" --target thread_tests
+  # A label that names no test would pass while testing nothing: --no-tests=error.
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    ctest --test-dir "$root/build-tsan" -L threads --no-tests=error --output-on-failure \
+    --parallel "$jobs" --repeat until-fail:"$thread_repeats" || {
+    echo "sanitize: ThreadSanitizer failed in a test that runs threads" >&2
+    return 1
+  }
 }
 
 case "$which" in

@@ -8,10 +8,12 @@
 #include <optional>
 #include <sstream>
 
+#if VELMO_HAVE_GRAPHS
 #include "commands/graph_command.h"
 #include "commands/simulate_graph.h"
-#include "commands/simulate_parts.h"
 #include "graphs/graph_file.h"
+#endif
+#include "commands/simulate_parts.h"
 #include "platform/output_file.h"
 #include "session/option_table.h"
 #include "sim/cell_summary.h"
@@ -125,10 +127,15 @@ const OptionTable<SimulateOptions>& optionTable() {
          "with one machine type: the medals over the day in percentile bands and the histogram "
          "of the day's results, a panel per setting (.png, .svg or .pdf)",
          [](SimulateOptions& o, const std::string& name, const std::string& v) {
+#if VELMO_HAVE_GRAPHS
              if (!graphs::graphFormatOf(v))
                  return badValue(name, "a file ending in .png, .svg or .pdf", v);
              o.graph = v;
              return std::string();
+#else
+             (void)o, (void)v;
+             return name + ": this build has no graphs (built with -DVELMO_GRAPHS=OFF)";
+#endif
          }},
         {"--overlay", "TRACE", Front::both, "a player's trace drawn over the graph's bands",
          [](SimulateOptions& o, const std::string& name, const std::string& v) {
@@ -297,6 +304,7 @@ int traceOneMachine(const SimulateOptions& o, std::ostream& out, std::ostream& e
     return 0;
 }
 
+#if VELMO_HAVE_GRAPHS
 // What the graph needs, settled before the run rather than after it: the machines' courses
 // kept, the picture's file writable and the overlay read. False, said on `err`, when it cannot.
 bool prepareGraph(const SimulateOptions& o, sim::SimulationPlan& plan, SimulationGraph& graph,
@@ -317,10 +325,14 @@ bool prepareGraph(const SimulateOptions& o, sim::SimulationPlan& plan, Simulatio
     return graph.overlay.has_value();
 }
 
+#endif
+
 int runTable(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
     sim::SimulationPlan whole = planOf(o);
+#if VELMO_HAVE_GRAPHS
     SimulationGraph graph{o.graph, std::nullopt, o.machines, o.games};
     if (!o.graph.empty() && !prepareGraph(o, whole, graph, err)) return 2;
+#endif
     RunShare share(o, whole);
     if (!share.error().empty()) {
         err << "velmorantix: " << share.error() << "\n";
@@ -342,6 +354,7 @@ int runTable(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
     err << "velmorantix: " << plural(static_cast<long long>(result.cells.size()), "cell") << ", "
         << games << " games on " << plural(share.plan().threads, "thread") << share.ranksText()
         << " in " << rate << (o.checkInvariants ? "; every game's fields in range" : "") << "\n";
+#if VELMO_HAVE_GRAPHS
     if (!o.graph.empty()) {
         const std::string error = writeSimulationGraph(graph, result);
         if (!error.empty()) {
@@ -349,6 +362,7 @@ int runTable(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
             return 2;
         }
     }
+#endif
     return 0;
 }
 

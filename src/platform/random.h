@@ -78,12 +78,6 @@ public:
         for (int i = 0; i < steps; ++i) jump = jump.then(Jump{kMultiplier, kIncrement});
         return jump;
     }
-    void jumpBy(const Jump& jump) { state_ = jump.from(state_); }
-
-    // What draw(n) gives at `state`, for n a power of two: the state's top bits.
-    static constexpr int drawAtState(std::uint32_t state, int n) {
-        return static_cast<int>(state >> (24 - std::countr_zero(static_cast<unsigned>(n))));
-    }
     // The number of states whose number is below p: random() < p exactly when the state reached
     // is below it.
     static constexpr std::uint32_t statesBelow(float p) {

@@ -8,14 +8,18 @@
 #include <vector>
 
 #include "commands/estimate_command.h"
+#if VELMO_HAVE_GRAPHS
 #include "commands/graph_command.h"
+#endif
 #include "commands/headless_run.h"
 #include "commands/simulate_command.h"
 #include "display/glyph_artwork.h"
 #include "platform/output_file.h"
 #include "program/man_page.h"
 #include "session/command_line.h"
+#if VELMO_HAVE_WINDOW
 #include "window/window_run.h"
+#endif
 
 namespace {
 
@@ -81,8 +85,14 @@ int run(const std::vector<std::string>& arguments) {
                                          std::cerr);
     }
     if (!arguments.empty() && arguments.front() == "graph") {
+#if VELMO_HAVE_GRAPHS
         return velmo::runGraphCommand({arguments.begin() + 1, arguments.end()}, std::cout,
                                       std::cerr);
+#else
+        std::cerr << "velmorantix: graph: this build has no graphs (built with "
+                     "-DVELMO_GRAPHS=OFF); rebuild with Cairo to draw them\n";
+        return 2;
+#endif
     }
     const velmo::ParsedCommandLine parsed = velmo::parseCommandLine(arguments);
     if (!parsed.error.empty()) {
@@ -105,7 +115,13 @@ int run(const std::vector<std::string>& arguments) {
     if (parsed.options.headless) {
         return velmo::runHeadless(parsed.options, std::cerr, &stopRequested, velmo::gameGlyphs());
     }
+#if VELMO_HAVE_WINDOW
     return velmo::runWindow(parsed.options, std::cerr, &stopRequested, velmo::gameGlyphs());
+#else
+    std::cerr << "velmorantix: this build has no window (built with -DVELMO_WINDOW=OFF): "
+                 "play with --headless, or rebuild with SDL2 and X11\n";
+    return 2;
+#endif
 }
 
 }  // namespace
