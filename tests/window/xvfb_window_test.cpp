@@ -81,7 +81,7 @@ protected:
     }
 
     void TearDown() override {
-        for (pid_t pid : {game_, server_}) {
+        for (pid_t pid : {game_, manager_, server_}) {
             if (pid <= 0) continue;
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
@@ -114,6 +114,45 @@ protected:
         ::close(pipe[0]);
         ASSERT_FALSE(number.empty()) << "Xvfb did not start";
         display_ = ":" + number;
+    }
+
+    // A window manager on the server, openbox, once it has announced itself on the root window.
+    void startWindowManager() {
+        manager_ = ::fork();
+        if (manager_ == 0) {
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, 1);
+            ::dup2(quiet, 2);
+            ::setenv("DISPLAY", display_.c_str(), 1);
+            ::execlp("openbox", "openbox", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        const auto until = std::chrono::steady_clock::now() + 60s;
+        while (x("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos) {
+            ASSERT_LT(std::chrono::steady_clock::now(), until) << "openbox did not start";
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+
+    // The window's outer rectangle, its manager's frame included, as "WxH+X+Y"; "" while the
+    // manager has not framed it.
+    std::string frameGeometry() const {
+        const std::string info = x("xwininfo -id " + window_);
+        const std::string extents = x("xprop -id " + window_ + " _NET_FRAME_EXTENTS");
+        std::smatch at, size, frame;
+        if (!std::regex_search(info, at,
+                               std::regex("Absolute upper-left X: +(-?\\d+)[^]*"
+                                          "Absolute upper-left Y: +(-?\\d+)")) ||
+            !std::regex_search(info, size, std::regex("Width: (\\d+)[^]*Height: (\\d+)")) ||
+            !std::regex_search(extents, frame, std::regex("= (\\d+), (\\d+), (\\d+), (\\d+)"))) {
+            return "";
+        }
+        const auto n = [](const std::ssub_match& m) { return std::stoi(m.str()); };
+        const int left = n(frame[1]), right = n(frame[2]), top = n(frame[3]), bottom = n(frame[4]);
+        if (left + right + top + bottom == 0) return "";
+        return std::to_string(n(size[1]) + left + right) + "x" +
+               std::to_string(n(size[2]) + top + bottom) + "+" + std::to_string(n(at[1]) - left) +
+               "+" + std::to_string(n(at[2]) - top);
     }
 
     // The program with `arguments`, on the server, with a config folder of the test's own and
@@ -263,6 +302,7 @@ protected:
     std::string display_;
     std::string window_;
     pid_t server_ = 0;
+    pid_t manager_ = 0;
     pid_t game_ = 0;
 };
 
@@ -474,6 +514,31 @@ TEST_F(XvfbWindowTest, TheFirstWindowFitsTheDesktop) {
     startGame("--scale 3 --script " + (folder_ / "script").string());
     // 1024x600 less room for a frame, at the picture's shape, its title bar on the screen.
     EXPECT_EQ(geometry(), "883x552+70+40");
+    terminate();
+    EXPECT_EQ(finish(), 0);
+}
+
+// Under a window manager the frame it adds (its title bar above all) lies on the screen too.
+TEST_F(XvfbWindowTest, UnderAWindowManagerTheFirstWindowAndItsFrameFitTheScreen) {
+    if (std::system("command -v openbox >/dev/null") != 0) {
+        GTEST_SKIP() << "needs openbox (scripts/install-deps.sh)";
+    }
+    startServer(1366, 768);
+    startWindowManager();
+    folder_.write("script", "# no answer: the menu waits\n");
+    startGame("--scale 2 --script " + (folder_ / "script").string());
+    std::string outer;
+    const auto onTheScreen = [&] {
+        outer = frameGeometry();
+        std::smatch m;
+        if (!std::regex_match(outer, m, std::regex("(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)"))) {
+            return false;
+        }
+        const int width = std::stoi(m[1]), height = std::stoi(m[2]);
+        const int left = std::stoi(m[3]), top = std::stoi(m[4]);
+        return left >= 0 && top >= 0 && left + width <= 1366 && top + height <= 768;
+    };
+    EXPECT_TRUE(waitFor(onTheScreen)) << "the frame is at " << outer;
     terminate();
     EXPECT_EQ(finish(), 0);
 }
