@@ -236,6 +236,7 @@ private:
                 swallowText_ = false;
                 return;
             }
+            if (overlay_.helpShown()) return;
             if (holding()) {
                 life_ = Done{};
                 return;
@@ -251,18 +252,20 @@ private:
     }
 
     void windowEvent(Uint8 what) {
+        display_.fitFrame();
         switch (what) {
             case SDL_WINDOWEVENT_CLOSE:
                 requestClose();
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
-                if (pauseOnFocusLoss_ && !pause_.paused() && playing()) {
+                if (pauseOnFocusLoss_ && playing()) {
                     pausedByFocus_ = true;
-                    setPaused(true);
+                    updatePause();
                 }
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-                if (pausedByFocus_) setPaused(false);
+                pausedByFocus_ = false;
+                updatePause();
                 break;
             case SDL_WINDOWEVENT_MOVED:
             case SDL_WINDOWEVENT_RESIZED:
@@ -287,6 +290,7 @@ private:
         swallowText_ = false;
         if (keysym.sym == SDLK_ESCAPE && overlay_.helpShown()) {
             overlay_.closeHelp();
+            updatePause();
             dirty_ = true;
             return;
         }
@@ -311,6 +315,7 @@ private:
             case WindowKey::none:
                 break;
         }
+        if (overlay_.helpShown()) return;
         if (holding()) {
             if (!key.modifier) life_ = Done{};
         } else if (!key.gameKey.empty() && !pause_.paused()) {
@@ -319,7 +324,7 @@ private:
     }
 
     // A bound key or button: the window's action, or the game's key (any key leaves the last
-    // screen; none reaches a paused game).
+    // screen; none reaches a paused game, nor the game behind the help).
     void act(const BoundAction& action) {
         switch (action.window) {
             case WindowAction::fullscreen:
@@ -337,11 +342,18 @@ private:
                 break;
             case WindowAction::help:
                 overlay_.nextHelpPage();
+                updatePause();
                 break;
             case WindowAction::pause:
-                if (playing()) setPaused(!pause_.paused());
+                // The help holds the game by itself while it is open.
+                if (playing() && !overlay_.helpShown()) {
+                    const bool resume = pause_.paused();
+                    pausedByKey_ = !resume;
+                    if (resume) pausedByFocus_ = false;
+                    updatePause();
+                }
                 // At the last screen the pause key is a key like any other: it leaves.
-                if (holding()) life_ = Done{};
+                if (holding() && !overlay_.helpShown()) life_ = Done{};
                 break;
             case WindowAction::volumeDown:
                 changeVolume(-kVolumeStep);
@@ -350,6 +362,7 @@ private:
                 changeVolume(kVolumeStep);
                 break;
             case WindowAction::none:
+                if (overlay_.helpShown()) return;
                 if (holding()) {
                     life_ = Done{};
                 } else if (!pause_.paused()) {
@@ -380,16 +393,28 @@ private:
 
     bool playing() const { return std::holds_alternative<Playing>(life_); }
 
-    void setPaused(bool paused) {
-        if (paused) {
+    // The game is held while the player has paused it (P), while the help is open and, with
+    // the setting, while the window has lost the focus; never once it is closing or over. The
+    // pause's notice shows while it is held other than by the help.
+    void updatePause() {
+        holdGame(playing() && (pausedByKey_ || pausedByFocus_ || overlay_.helpShown()));
+    }
+    void holdGame(bool held) {
+        if (held && !pause_.paused()) {
             pause_.pause();
             if (music_.audio) music_.audio->setPaused(true);
-            overlay_.standingNotice(notices::paused(keyOf(WindowAction::pause)));
-        } else {
-            pausedByFocus_ = false;
+        } else if (!held && pause_.paused()) {
             if (music_.audio) music_.audio->setPaused(false);
             pause_.resume();
-            overlay_.clearStandingNotice();
+        }
+        const bool notice = held && !overlay_.helpShown();
+        if (notice != pauseNoticeShown_) {
+            if (notice) {
+                overlay_.standingNotice(notices::paused(keyOf(WindowAction::pause)));
+            } else {
+                overlay_.clearStandingNotice();
+            }
+            pauseNoticeShown_ = notice;
         }
         dirty_ = true;
     }
@@ -411,16 +436,22 @@ private:
     }
 
     void requestClose() {
-        if (pause_.paused()) setPaused(false);
+        pausedByKey_ = false;
+        pausedByFocus_ = false;
+        if (std::holds_alternative<Playing>(life_)) life_ = Closing{};
+        updatePause();
         stop_.store(true);
         keys_.close();
-        if (std::holds_alternative<Playing>(life_)) life_ = Closing{};
         if (holding()) life_ = Done{};
     }
 
     // The game thread has finished: leave at once, or keep the last screen for the player.
     void gameEnded() {
         game_.join();
+        // Nothing is left to hold: the last screen's keys are the player's at once.
+        pausedByKey_ = false;
+        pausedByFocus_ = false;
+        holdGame(false);
         if (std::holds_alternative<Closing>(life_) || end_ == SessionEnd::noAnswer ||
             end_ == SessionEnd::passLimit) {
             life_ = Done{};
@@ -545,7 +576,9 @@ private:
     std::vector<std::uint32_t> shown_;
     std::uint64_t overlayLook_ = 0;
     bool swallowText_ = false;
+    bool pausedByKey_ = false;
     bool pausedByFocus_ = false;
+    bool pauseNoticeShown_ = false;
     bool havePicture_ = false;
     bool blinking_ = false;
     bool shownBlink_ = true;
