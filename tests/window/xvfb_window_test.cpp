@@ -383,6 +383,26 @@ TEST_F(XvfbWindowTest, APauseHoldsTheGameAndChangesNothingInIt) {
         << windowTrace;
 }
 
+// The help holds the game while it is open and keeps the game's keys from it: the lever pressed
+// behind it takes no medals.
+TEST_F(XvfbWindowTest, TheHelpHoldsTheGameAndTakesItsKeys) {
+    startServer(1024, 768);
+    folder_.write("data/VELCOIN.DAT", record({36, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}));
+    folder_.write("script", "line 3\n");
+    startGame("--scale 1 --script " + (folder_ / "script").string());
+    ASSERT_TRUE(waitFor([&] { return showsTheMachine(grab()); }));
+    key("F1");
+    key("0");
+    key("Escape");
+    key("slash");
+    ASSERT_TRUE(waitFor([&] { return showsANotice(grab()); }));
+    key("space");
+    EXPECT_EQ(finish(), 0);
+    const std::vector<int> saved = numbers(folder_.read("data/VELCOIN.DAT"));
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(saved[0], 36);
+}
+
 // The window destroyed from outside (xkill, a session ending) while the demonstration plays:
 // every game paid is in the record, and the game in play is saved as for SIGTERM, its bet taken.
 TEST_F(XvfbWindowTest, AWindowClosedFromOutsideKeepsEveryGame) {
