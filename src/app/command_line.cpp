@@ -7,6 +7,7 @@
 #include "app/option_table.h"
 #include "app/simulate_command.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <sstream>
@@ -88,6 +89,13 @@ const OptionTable<Options>& optionTable() {
          "show the game's texts in English, in the same places as the Japanese; the game, its "
          "trace, files and timing stay the same",
          switchedOn(&Options::english)},
+        {"--japanese", nullptr, Front::both,
+         "show the game's texts in Japanese, as the machine did: the default headless, and in the "
+         "window where neither the settings nor the locale ask for English",
+         [](Options& o, const std::string&, const std::string&) {
+             o.english = false;
+             return std::string();
+         }},
         {"--integer-scaling", nullptr, Front::window,
          "scale the picture only by whole factors, with a black border around it",
          switchedOn(&Options::integerScaling)},
@@ -184,6 +192,13 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     if (o.help || o.manPage || o.version) return parsed;
     if (o.headless && o.script.empty()) {
         parsed.error = "--headless needs --script FILE";
+        return parsed;
+    }
+    const auto named = [&](std::string_view name) {
+        return std::find(o.given.begin(), o.given.end(), name) != o.given.end();
+    };
+    if (named("--english") && named("--japanese")) {
+        parsed.error = "--english and --japanese cannot be given together";
         return parsed;
     }
     parsed.error = frontEndMismatch(given, o.headless);

@@ -77,6 +77,15 @@ Reader flag(bool WindowSettings::*field) {
     };
 }
 
+Reader optionalFlag(std::optional<bool> WindowSettings::*field) {
+    return [=](WindowSettings& s, const std::string& v) {
+        const auto value = yesNo(v);
+        if (!value) return std::string("true or false");
+        s.*field = *value;
+        return std::string();
+    };
+}
+
 const std::map<std::string, Reader, std::less<>>& readers() {
     static const std::map<std::string, Reader, std::less<>> table = {
         {"scale", number(&WindowSettings::scale, 1, 8)},
@@ -88,7 +97,7 @@ const std::map<std::string, Reader, std::less<>>& readers() {
         {"window_y", optionalNumber(&WindowSettings::windowY, -16384, 16384)},
         {"volume", number(&WindowSettings::volume, 0, 100)},
         {"mute", flag(&WindowSettings::mute)},
-        {"english", flag(&WindowSettings::english)},
+        {"english", optionalFlag(&WindowSettings::english)},
         {"integer_scaling", flag(&WindowSettings::integerScaling)},
         {"pause_on_focus_loss", flag(&WindowSettings::pauseOnFocusLoss)},
     };

@@ -26,7 +26,8 @@ struct WindowSettings {
     std::optional<int> windowY;
     int volume = BeeperVoice::kDefaultVolume;  // 0..100
     bool mute = false;
-    bool english = false;
+    // The game's texts in English; without it the locale decides.
+    std::optional<bool> english;
     bool integerScaling = false;
     bool pauseOnFocusLoss = false;
     KeyBindings bindings;

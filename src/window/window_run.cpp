@@ -71,6 +71,7 @@
 #include "window/game_pads.h"
 #include "window/key_channel.h"
 #include "window/key_map.h"
+#include "window/locale_language.h"
 #include "window/pause_gate.h"
 #include "window/screenshot_file.h"
 #include "window/sdl_display.h"
@@ -633,7 +634,7 @@ int runWindow(const Options& commandLine, std::ostream& err, const std::atomic<b
     const std::filesystem::path configPath = ConfigFile::defaultPath();
     ConfigFile config = ConfigFile::read(configPath, warnings);
     for (const std::string& warning : warnings) err << "velmorantix: " << warning << "\n";
-    const Options options = optionsForRun(commandLine, config.settings());
+    const Options options = optionsForRun(commandLine, config.settings(), japaneseLocaleHere());
 
     RunInputs inputs;
     if (const std::string problem = prepareRun(options, glyphs, true, inputs); !problem.empty()) {

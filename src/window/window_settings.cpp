@@ -16,14 +16,16 @@ const char* yesNo(bool value) {
 
 }  // namespace
 
-Options optionsForRun(const Options& commandLine, const WindowSettings& file) {
+Options optionsForRun(const Options& commandLine, const WindowSettings& file, bool japaneseLocale) {
     Options run = commandLine;
     if (!given(run, "--scale")) run.scale = file.scale;
     if (!given(run, "--aspect")) run.aspect = file.aspect;
     if (!given(run, "--fullscreen")) run.fullscreen = file.fullscreen;
     if (!given(run, "--volume")) run.volume = file.volume;
     if (!given(run, "--mute")) run.mute = file.mute;
-    if (!given(run, "--english")) run.english = file.english;
+    if (!given(run, "--english") && !given(run, "--japanese")) {
+        run.english = file.english.value_or(!japaneseLocale);
+    }
     if (!given(run, "--integer-scaling")) run.integerScaling = file.integerScaling;
     return run;
 }

@@ -156,13 +156,15 @@ protected:
     }
 
     // The program with `arguments`, on the server, with a config folder of the test's own and
-    // the `environment`'s variables ("NAME=value ...") besides.
+    // the `environment`'s variables ("NAME=value ...") besides. The locale is Japanese unless
+    // the environment says otherwise, so the game speaks as the machine did.
     void startGame(const std::string& arguments, const std::string& environment = "") {
         // Under AddressSanitizer, what the system's libraries keep to the end is no leak of ours.
         const std::string leaks = std::string(" LSAN_OPTIONS=print_suppressions=0:suppressions=") +
                                   VELMO_SOURCE_DIR + "/tests/window/lsan-system-libraries.supp";
         const std::string command =
-            "exec env -u SDL_VIDEODRIVER DISPLAY=" + display_ + leaks +
+            "exec env -u SDL_VIDEODRIVER -u LC_ALL -u LC_MESSAGES LANG=ja_JP.UTF-8 DISPLAY=" +
+            display_ + leaks +
             " SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + (folder_ / "config").string() + " " +
             environment + " " + VELMO_BINARY + " --data-dir " + (folder_ / "data").string() +
             " --clock 12:00:00.00 " + arguments + " 2>" + (folder_ / "stderr").string() +
