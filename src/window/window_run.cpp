@@ -134,6 +134,8 @@ public:
           overlay_(helpPages(bindings_), noticeTime()),
           pads_(bindings_),
           volume_(options.volume),
+          english_(options.english),
+          gameEnglish_(options.english),
           err_(err),
           externalStop_(stopRequested),
           display_(display),
@@ -150,15 +152,22 @@ public:
           keys_(session_.keyboard()),
           frame_(kFramePixels, 0) {
         pacer_.setBeforeSleep([this] { offers_.duringWork(); });
-        pauseListener_ =
-            clock_.addListener([this](Nanoseconds) { pacer_.moveOn(pause_.passThrough()); });
-        session_.setPassWatcher([this](long long) { offers_.passRead(); });
+        pauseListener_ = clock_.addListener([this](Nanoseconds) {
+            pacer_.moveOn(pause_.passThrough());
+            takeLanguage();
+        });
+        session_.setPassWatcher([this](long long) {
+            leftMenu_.store(true);
+            takeLanguage();
+            offers_.passRead();
+        });
         // The window may be ended without notice (the session's end, a window closed from
         // outside, a crash): each game is kept once its payout has ended.
         session_.saveAfterEveryGame();
         session_.setKeyWait([this] { return waitForKeys(); });
         if (record) session_.recordTo(*record);
         if (options.mute && music_.audio) display_.setTitle(kMutedTitle);
+        overlay_.hint(firstScreenHint());
     }
 
     int run() {
@@ -173,6 +182,7 @@ public:
             }
             if (externalStop_ && externalStop_->load()) requestClose();
             if (gameFinished_.exchange(false)) gameEnded();
+            if (overlay_.hintShown() && leftMenu_.load()) overlay_.hint("");
             if (mailbox_.take(picture_)) {
                 havePicture_ = true;
                 blinking_ = picture_.hasBlinking();
@@ -215,6 +225,7 @@ private:
     bool waitForKeys() {
         offers_.beforeWaiting();
         const bool keyCame = keys_.waitForKey();
+        takeLanguage();
         pacer_.rebase();
         return keyCame;
     }
@@ -341,7 +352,11 @@ private:
             case WindowAction::sound:
                 toggleMute();
                 break;
+            case WindowAction::language:
+                switchLanguage();
+                break;
             case WindowAction::help:
+                overlay_.hint("");
                 overlay_.nextHelpPage();
                 updatePause();
                 break;
@@ -418,6 +433,27 @@ private:
             pauseNoticeShown_ = notice;
         }
         dirty_ = true;
+    }
+
+    // Game thread: the language asked for, taken into the game where it next draws a text.
+    void takeLanguage() {
+        const bool english = english_.load();
+        if (english == gameEnglish_) return;
+        gameEnglish_ = english;
+        session_.setEnglish(english);
+    }
+
+    void switchLanguage() {
+        const bool english = !english_.load();
+        english_.store(english);
+        changes_.english = english;
+        overlay_.hint("");
+        overlay_.notice(notices::language(english, keyOf(WindowAction::language)), realTime_.now());
+    }
+
+    std::string firstScreenHint() const {
+        return notices::firstScreenHint(keyOf(WindowAction::help), keyOf(WindowAction::language),
+                                        english_.load());
     }
 
     void changeVolume(int step) {
@@ -548,6 +584,11 @@ private:
     Overlay overlay_;
     GamePads pads_;
     int volume_;
+    // The language the player asks for, and the game's (the game thread's own).
+    std::atomic<bool> english_;
+    bool gameEnglish_;
+    // The main loop has read its first key: the first screen is gone.
+    std::atomic<bool> leftMenu_{false};
     InGameChanges changes_;
     std::ostream& err_;
     const std::atomic<bool>* externalStop_;

@@ -34,6 +34,7 @@ void keepChanges(ConfigFile& file, const InGameChanges& changes) {
     if (changes.fullscreen) file.set("fullscreen", yesNo(*changes.fullscreen));
     if (changes.mute) file.set("mute", yesNo(*changes.mute));
     if (changes.volume) file.set("volume", std::to_string(*changes.volume));
+    if (changes.english) file.set("english", yesNo(*changes.english));
     if (const auto& window = changes.window) {
         file.set("window_width", std::to_string(window->width));
         file.set("window_height", std::to_string(window->height));

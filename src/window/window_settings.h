@@ -20,6 +20,7 @@ struct InGameChanges {
     std::optional<bool> fullscreen;
     std::optional<bool> mute;
     std::optional<int> volume;
+    std::optional<bool> english;
     std::optional<WindowGeometry> window;
 };
 

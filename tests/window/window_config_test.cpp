@@ -184,7 +184,7 @@ TEST(WindowConfig, AFirstSaveMakesTheFolder) {
     std::vector<std::string> warnings;
     ConfigFile file = ConfigFile::read(path, warnings);
     EXPECT_TRUE(warnings.empty());
-    keepChanges(file, InGameChanges{true, std::nullopt, std::nullopt, std::nullopt});
+    keepChanges(file, InGameChanges{true, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     ASSERT_EQ(file.save(path), "");
     EXPECT_EQ(folder.read("a/b/velmorantix.conf"), "fullscreen = true\n");
 }
@@ -283,7 +283,7 @@ TEST(WindowConfig, AFileThatCouldNotBeReadIsNotWrittenBack) {
     ConfigFile file = ConfigFile::read(folder / "velmorantix.conf", warnings);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(file.settings().volume, BeeperVoice::kDefaultVolume) << "the defaults are used";
-    keepChanges(file, InGameChanges{true, std::nullopt, std::nullopt, std::nullopt});
+    keepChanges(file, InGameChanges{true, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     EXPECT_EQ(file.save(folder / "velmorantix.conf"), "");
     EXPECT_EQ(folder.read("velmorantix.conf"), before);
 }
