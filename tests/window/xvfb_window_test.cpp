@@ -312,7 +312,8 @@ TEST_F(XvfbWindowTest, TheHelpShowsTheKeysAndWhatTheGameSaysInEnglish) {
     startServer(1024, 768);
     folder_.write("script", "# no answer: the menu waits\n");
     startGame("--scale 1 --script " + (folder_ / "script").string());
-    expectPicture("menu");
+    // The first screen names the help's key and the language's, until either is pressed.
+    expectPicture("menu-hint");
     key("F1");
     expectPicture("help-keys");
     key("F1");
@@ -328,13 +329,59 @@ TEST_F(XvfbWindowTest, TheHelpShowsTheKeysAndWhatTheGameSaysInEnglish) {
     EXPECT_EQ(finish(), 0);
 }
 
-TEST_F(XvfbWindowTest, EnglishShowsTheMenuInEnglish) {
+// The first screen's language: the command line's, the settings file's, or the locale's.
+TEST_F(XvfbWindowTest, TheFirstScreenSpeaksTheLanguageAskedForOrTheLocales) {
+    struct Case {
+        const char* arguments;
+        const char* settings;
+        const char* environment;
+        const char* picture;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"--english", "", "", "menu-english"},
+             {"", "", "LANG=en_GB.UTF-8", "menu-english"},
+             {"", "", "LANG=C.UTF-8", "menu-english"},
+             {"", "", "LANG=en_GB.UTF-8 LC_MESSAGES=ja_JP.UTF-8", "menu-hint"},
+             {"", "", "LANG=en_GB.UTF-8 LC_ALL=ja_JP.eucJP", "menu-hint"},
+             {"", "english = false\n", "LANG=en_GB.UTF-8", "menu-hint"},
+             {"", "english = true\n", "", "menu-english"},
+             {"--japanese", "english = true\n", "LANG=en_GB.UTF-8", "menu-hint"},
+         }) {
+        SCOPED_TRACE(std::string(c.arguments) + " | " + c.settings + " | " + c.environment);
+        startServer(1024, 768);
+        std::filesystem::create_directories(folder_ / "config" / "velmorantix");
+        folder_.write("config/velmorantix/velmorantix.conf", c.settings);
+        folder_.write("script", "# no answer: the menu waits\n");
+        startGame(
+            "--scale 1 " + std::string(c.arguments) + " --script " + (folder_ / "script").string(),
+            c.environment);
+        expectPicture(c.picture);
+        terminate();
+        EXPECT_EQ(finish(), 0);
+        ::kill(server_, SIGKILL);
+        ::waitpid(server_, nullptr, 0);
+        server_ = 0;
+    }
+}
+
+// F2 switches the game's texts at any moment: the menu drawn again after a wrong answer is in
+// the other language, and so is the machine's screen after it; the choice is kept.
+TEST_F(XvfbWindowTest, F2SwitchesTheGamesTextsWhereTheyAreNextDrawn) {
     startServer(1024, 768);
     folder_.write("script", "# no answer: the menu waits\n");
-    startGame("--scale 1 --english --script " + (folder_ / "script").string());
-    expectPicture("menu-english");
+    startGame("--scale 1 --script " + (folder_ / "script").string(), "VELMO_HOLD_NOTICES=1");
+    expectPicture("menu-hint");
+    key("F2");
+    key("4");
+    key("Return");
+    expectPicture("menu-switched-english");
+    key("F2");
+    key("4");
+    key("Return");
+    expectPicture("menu-switched-japanese");
     terminate();
     EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(folder_.read("config/velmorantix/velmorantix.conf"), "english = false\n");
 }
 
 TEST_F(XvfbWindowTest, AfterTheQuitKeyTheWindowSaysTheRecordIsSaved) {
@@ -347,23 +394,40 @@ TEST_F(XvfbWindowTest, AfterTheQuitKeyTheWindowSaysTheRecordIsSaved) {
     EXPECT_FALSE(folder_.read("data/VELCOIN.DAT").empty());
 }
 
-// A pause in the middle of the first game: the game goes on afterwards to the same end as a
-// headless run of the same script, only later by the time paused. Each step waits for what the
-// window shows, so a loaded machine only makes it slower.
-TEST_F(XvfbWindowTest, APauseHoldsTheGameAndChangesNothingInIt) {
+// A pause in the middle of the first game, by P or by the help (a lever pressed behind the help
+// is not taken): the game goes on afterwards to the same end as a headless run of the same
+// script, only later by the time paused. Each step waits for what the window shows, so a loaded
+// machine only makes it slower.
+struct PauseCase {
+    const char* pause;
+    const char* behind;  // a key pressed while paused, "" for none
+    const char* resume;
+};
+class PauseTest : public XvfbWindowTest, public ::testing::WithParamInterface<PauseCase> {};
+INSTANTIATE_TEST_SUITE_P(ByTheKeyOrTheHelp, PauseTest,
+                         ::testing::Values(PauseCase{"p", "", "p"},
+                                           PauseCase{"F1", "0", "Escape"}));
+
+TEST_P(PauseTest, APauseHoldsTheGameAndChangesNothingInIt) {
     startServer(1024, 768);
     folder_.write("script",
                   "line 3\nkey 3 0\nkey 140 1\nkey 150 2\nkey 160 3\nkey 170 /\nkey 171 x\n");
     const std::string trace = " --trace " + (folder_ / "data" / "trace.jsonl").string();
     startGame("--scale 1 --script " + (folder_ / "script").string() + trace);
     ASSERT_TRUE(waitFor([&] { return showsTheMachine(grab()); }));
-    key("p");
-    ASSERT_TRUE(waitFor([&] { return showsANotice(grab()); }));
+    key(GetParam().pause);
+    if (std::string(GetParam().pause) == "p") {
+        ASSERT_TRUE(waitFor([&] { return showsANotice(grab()); }));
+    } else {
+        // The help stands on a plain background: its picture is the same over any screen.
+        expectPicture("help-keys");
+    }
     const auto pausedAt = std::chrono::steady_clock::now();
+    if (*GetParam().behind) key(GetParam().behind);
     // The pause is held a while: the time it was seen held is what the game is late by.
     std::this_thread::sleep_for(1s);
     const auto held = std::chrono::steady_clock::now() - pausedAt;
-    key("p");
+    key(GetParam().resume);
     ASSERT_EQ(finish(), 0);
     const std::string windowTrace = folder_.read("data/trace.jsonl");
 
@@ -506,14 +570,14 @@ TEST_F(XvfbWindowTest, WithTheSettingTheGamePausesWhenTheWindowLosesTheFocus) {
     folder_.write("script", "# no answer: the menu waits\n");
     startGame("--scale 1 --script " + (folder_ / "script").string());
     x("xdotool windowfocus --sync " + window_);
-    expectPicture("menu");
+    expectPicture("menu-hint");
     const std::string root = x("xwininfo -root");
     std::smatch id;
     ASSERT_TRUE(std::regex_search(root, id, std::regex("Window id: (0x[0-9a-f]+)")));
     x("xdotool windowfocus " + id[1].str());
     expectPicture("menu-paused");
     x("xdotool windowfocus --sync " + window_);
-    expectPicture("menu");
+    expectPicture("menu-hint");
     terminate();
     EXPECT_EQ(finish(), 0);
 }
