@@ -1,6 +1,8 @@
 // The help pages' lines.
 #include "realtime/help_pages.h"
 
+#include <algorithm>
+
 #include "core/text_translations.h"
 
 namespace velmo {
@@ -33,7 +35,7 @@ std::string keysFor(const ActionKeys& bindings, const ActionName& action) {
 OverlayPage keysPage(const ActionKeys& bindings, std::string_view screenshots) {
     OverlayPage page;
     page.push_back(heading("VELMORANTIX: the keys"));
-    page.push_back({{1, kWhite, "The game waits while the help is open."}});
+    page.push_back({});
     page.push_back({{1, kCyan, "At the start"},
                     {15, kWhite, "type the machine's program and Enter (Backspace corrects):"}});
     page.push_back({{15, kWhite, "1 forced consecutive bonuses, 2 luck-driven ones, 3 normal"}});
@@ -52,9 +54,14 @@ OverlayPage keysPage(const ActionKeys& bindings, std::string_view screenshots) {
     page.push_back({{3, kWhite, "asks again before it saves and quits."}});
     page.push_back({});
     page.push_back(heading("The window"));
-    // Two to a line; the volume's two keys as one, an action with no key left out.
+    // Two to a line; the volume's two keys as one, an action with no key left out, the
+    // language last (only the window has a key for it).
     std::vector<OverlayText> entries;
-    for (const ActionName& action : bindableActions()) {
+    std::vector<ActionName> actions = bindableActions();
+    std::stable_partition(actions.begin(), actions.end(), [](const ActionName& action) {
+        return action.action.window != WindowAction::language;
+    });
+    for (const ActionName& action : actions) {
         const WindowAction window = action.action.window;
         if (window == WindowAction::none || window == WindowAction::volumeUp) continue;
         std::string keys = keysFor(bindings, action);
@@ -68,9 +75,11 @@ OverlayPage keysPage(const ActionKeys& bindings, std::string_view screenshots) {
         if (keys.empty()) continue;
         entries.push_back({0, kYellow, keys});
         entries.push_back({0, kWhite, description});
+        if (window == WindowAction::screenshot) {
+            entries.push_back({0, kYellow, "Alt+Enter"});
+            entries.push_back({0, kWhite, "fullscreen on or off"});
+        }
     }
-    entries.push_back({0, kYellow, "Alt+Enter"});
-    entries.push_back({0, kWhite, "fullscreen on or off"});
     for (std::size_t at = 0; at < entries.size(); at += 4) {
         OverlayLine line;
         for (std::size_t k = 0; k < 4 && at + k < entries.size(); ++k) {
