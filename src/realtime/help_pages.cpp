@@ -1,8 +1,6 @@
 // The help pages' lines.
 #include "realtime/help_pages.h"
 
-#include <algorithm>
-
 #include "core/text_translations.h"
 
 namespace velmo {
@@ -57,11 +55,15 @@ OverlayPage keysPage(const ActionKeys& bindings, std::string_view screenshots) {
     // Two to a line; the volume's two keys as one, an action with no key left out, the
     // language last (only the window has a key for it).
     std::vector<OverlayText> entries;
-    std::vector<ActionName> actions = bindableActions();
-    std::stable_partition(actions.begin(), actions.end(), [](const ActionName& action) {
-        return action.action.window != WindowAction::language;
-    });
-    for (const ActionName& action : actions) {
+    std::vector<const ActionName*> actions;
+    for (const ActionName& action : bindableActions()) {
+        if (action.action.window != WindowAction::language) actions.push_back(&action);
+    }
+    for (const ActionName& action : bindableActions()) {
+        if (action.action.window == WindowAction::language) actions.push_back(&action);
+    }
+    for (const ActionName* entry : actions) {
+        const ActionName& action = *entry;
         const WindowAction window = action.action.window;
         if (window == WindowAction::none || window == WindowAction::volumeUp) continue;
         std::string keys = keysFor(bindings, action);
