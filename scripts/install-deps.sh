@@ -5,7 +5,7 @@
 # The sets:
 #   play   what building and playing the game needs: the compiler, SDL2, the fonts, the graphs' Cairo
 #   test   play, and what the tests need: GoogleTest, Google Benchmark, valgrind, an X server of
-#          their own (Xvfb, xdotool, xwd), the Debian package's tools and Open MPI
+#          their own (Xvfb, xdotool, xwd) and a window manager (openbox), the Debian package's tools and Open MPI
 #   web    play, and what the web page needs: Emscripten, and Chromium for its tests
 #   all    every package of the other sets
 set -euo pipefail
@@ -22,7 +22,7 @@ play=(
 )
 test_only=(
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
-  xvfb xdotool x11-apps dpkg-dev lintian desktop-file-utils
+  xvfb xdotool x11-apps openbox dpkg-dev lintian desktop-file-utils
   libopenmpi-dev openmpi-bin
 )
 web_only=(emscripten node-acorn chromium)

@@ -27,6 +27,26 @@ Lines noAudio() {
     return {"No audio device: the game plays silently"};
 }
 
+Lines language(bool english, const std::string& key) {
+    if (english) {
+        return {"The game's texts in English, where they are next drawn",
+                "(" + key + ": back to Japanese)"};
+    }
+    return {"The game's texts in Japanese, where they are next drawn",
+            "(" + key + ": back to English)"};
+}
+
+std::string firstScreenHint(const std::string& helpKey, const std::string& languageKey,
+                            bool english) {
+    std::string hint;
+    if (!helpKey.empty()) hint = helpKey + ": help";
+    if (!languageKey.empty()) {
+        hint +=
+            (hint.empty() ? "" : "    ") + languageKey + ": " + (english ? "日本語" : "English");
+    }
+    return hint;
+}
+
 Lines volume(int volume, bool muted) {
     return {"Volume " + std::to_string(volume) + (muted ? " (the sound is off)" : "")};
 }

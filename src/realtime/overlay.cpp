@@ -42,6 +42,15 @@ void glyph(std::uint32_t* picture, int x, int y, int width, const GlyphRows& row
     }
 }
 
+// The cells a text takes: one a byte of its Shift-JIS.
+int cellsOf(const std::string& utf8) {
+    try {
+        return static_cast<int>(shiftJisFromUtf8(utf8).size());
+    } catch (const std::exception&) {
+        return static_cast<int>(utf8.size());
+    }
+}
+
 // The notice's lines in a band at the foot of the picture.
 void drawNotice(std::uint32_t* picture, const GlyphSource& font,
                 const std::vector<std::string>& lines) {
@@ -50,7 +59,7 @@ void drawNotice(std::uint32_t* picture, const GlyphSource& font,
     dim(picture, top, kFrameHeight);
     line(picture, top, kFrameRgb);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int width = static_cast<int>(lines[i].size()) * kCell;
+        const int width = cellsOf(lines[i]) * kCell;
         drawOverlayText(picture, font, std::max((kFrameWidth - width) / 2, 0),
                         top + 5 + static_cast<int>(i) * kRow, kNoticeRgb, lines[i]);
     }
@@ -102,7 +111,8 @@ std::uint64_t Overlay::look(Nanoseconds now) const {
 }
 
 bool Overlay::shows(Nanoseconds now) const {
-    return page_ || !standing_.empty() || (!notice_.empty() && now < noticeUntil_);
+    return page_ || !standing_.empty() || !hint_.empty() ||
+           (!notice_.empty() && now < noticeUntil_);
 }
 
 std::optional<Nanoseconds> Overlay::nextChange(Nanoseconds now) const {
@@ -112,7 +122,8 @@ std::optional<Nanoseconds> Overlay::nextChange(Nanoseconds now) const {
 
 void Overlay::draw(std::uint32_t* picture, const GlyphSource& font, Nanoseconds now) const {
     if (page_) {
-        dim(picture, 0, kFrameHeight);
+        // The help stands on a plain background, nothing of the game's picture through it.
+        std::fill(picture, picture + kFramePixels, 0u);
         const OverlayPage& page = pages_[*page_];
         for (std::size_t row = 0; row < page.size(); ++row) {
             for (const OverlayText& text : page[row]) {
@@ -125,6 +136,8 @@ void Overlay::draw(std::uint32_t* picture, const GlyphSource& font, Nanoseconds 
         drawNotice(picture, font, notice_);
     } else if (!standing_.empty()) {
         drawNotice(picture, font, standing_);
+    } else if (!hint_.empty() && !page_) {
+        drawNotice(picture, font, {hint_});
     }
 }
 

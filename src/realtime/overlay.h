@@ -57,6 +57,13 @@ public:
         ++changes_;
     }
 
+    // A line at the foot shown while nothing else is ("" for none).
+    void hint(std::string line) {
+        hint_ = std::move(line);
+        ++changes_;
+    }
+    bool hintShown() const { return !hint_.empty(); }
+
     // Whether anything is shown at `now`, and when what is shown next changes by itself.
     bool shows(Nanoseconds now) const;
     // A number that differs whenever what is shown differs.
@@ -73,6 +80,7 @@ private:
     std::vector<std::string> notice_;
     Nanoseconds noticeUntil_ = 0;
     std::vector<std::string> standing_;
+    std::string hint_;
     std::uint64_t changes_ = 0;
 };
 

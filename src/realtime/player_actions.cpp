@@ -52,6 +52,7 @@ const std::vector<ActionName>& bindableActions() {
         {"reel_weight", game("!"), "next reel weight (slower reels), 0 to 49"},
         {"demonstration", game("$"), "automatic demonstration on or off"},
         {"help", window(WindowAction::help), "help: next page, or away"},
+        {"language", window(WindowAction::language), "English or Japanese"},
         {"pause", window(WindowAction::pause), "pause the game and music"},
         {"sound", window(WindowAction::sound), "sound off or on"},
         {"volume_down", window(WindowAction::volumeDown), "quieter"},

@@ -9,7 +9,17 @@
 
 namespace velmo {
 
-enum class WindowAction { none, fullscreen, screenshot, sound, help, pause, volumeDown, volumeUp };
+enum class WindowAction {
+    none,
+    fullscreen,
+    screenshot,
+    sound,
+    help,
+    pause,
+    volumeDown,
+    volumeUp,
+    language
+};
 
 // What a key or button does: a window action, or a game key as the game reads it ("0", "/").
 struct BoundAction {

@@ -5,6 +5,7 @@
 #include "session/option_table.h"
 #include "session/player_settings.h"
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <sstream>
@@ -82,6 +83,13 @@ OptionTable<Options> makeOptionTable() {
     table.insert(
         table.end(),
         {
+            {"--japanese", nullptr, Front::both,
+             "show the game's texts in Japanese, as the machine did: the default headless, and in "
+             "the window where neither the settings nor the locale ask for English",
+             [](Options& o, const std::string&, const std::string&) {
+                 o.english = false;
+                 return std::string();
+             }},
             {"--man", nullptr, Front::both, "print this help as a man page (troff, section 6)",
              switchedOn(&Options::manPage)},
             {"--help", nullptr, Front::both, "show this text", switchedOn(&Options::help)},
@@ -180,6 +188,13 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     if (o.help || o.manPage || o.version) return parsed;
     if (o.headless && o.script.empty()) {
         parsed.error = "--headless needs --script FILE";
+        return parsed;
+    }
+    const auto named = [&](std::string_view name) {
+        return std::find(o.given.begin(), o.given.end(), name) != o.given.end();
+    };
+    if (named("--english") && named("--japanese")) {
+        parsed.error = "--english and --japanese cannot be given together";
         return parsed;
     }
     parsed.error = frontEndMismatch(given, o.headless);

@@ -354,6 +354,10 @@ void MachineSession::setPassWatcher(std::function<void(long long)> watcher) {
     parts_->watchPasses();
 }
 
+void MachineSession::setEnglish(bool english) {
+    parts_->g.host.language = english ? TextLanguage::english : TextLanguage::japanese;
+}
+
 void MachineSession::saveAfterEveryGame() {
     parts_->saveEachGame = maxPasses_ == 0;
     parts_->watchPasses();

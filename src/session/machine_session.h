@@ -104,6 +104,9 @@ public:
     // notice keeps the medals so). False before the main loop, when nothing has been loaded.
     bool saveRecordNow();
 
+    // The language the game's texts are drawn in from now on; on the game's thread.
+    void setEnglish(bool english);
+
     // The last pass whose key was read, 0 before the main loop.
     long long lastPass() const;
     // The first pass for which the script still holds keys not yet put in.

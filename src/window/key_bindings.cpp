@@ -54,6 +54,7 @@ const char* buttonName(SDL_GameControllerButton button) {
 
 KeyBindings::KeyBindings() {
     keys_[SDLK_F1] = window(WindowAction::help);
+    keys_[SDLK_F2] = window(WindowAction::language);
     keys_[SDLK_F7] = window(WindowAction::volumeDown);
     keys_[SDLK_F8] = window(WindowAction::volumeUp);
     keys_[SDLK_F10] = window(WindowAction::sound);

@@ -16,10 +16,10 @@ namespace velmo {
 
 class KeyBindings final : public ActionKeys {
 public:
-    // The window's default keys: F1 help, F7 and F8 volume, F10 sound, F11 fullscreen, F12
-    // screenshot, P and Pause pause; the game's keys are the characters typed, always. The
-    // game controller's: A the lever, X Y B the left, centre and right stops, Back quit (asked
-    // again before it acts), Start the demonstration, the left shoulder the reel weight.
+    // The window's default keys: F1 help, F2 English or Japanese, F7 and F8 volume, F10 sound, F11
+    // fullscreen, F12 screenshot, P and Pause pause; the game's keys are the characters typed,
+    // always. The game controller's: A the lever, X Y B the left, centre and right stops, Back quit
+    // (asked again before it acts), Start the demonstration, the left shoulder the reel weight.
     KeyBindings();
 
     // "key.NAME = KEYS": KEYS is a comma-separated list of SDL key names ("Space", "Z",

@@ -69,6 +69,38 @@ SDL_Rect firstWindow(const DisplaySettings& settings) {
     return place;
 }
 
+// The window as placed, and the frame the window manager has put around it: a window whose
+// frame reaches off the usable desktop is made to fit the room the frame leaves and centred in
+// it, frame and all. False while the frame is not known yet.
+bool fitFrameOnDesktop(SDL_Window* window, const DisplaySettings& settings) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return true;
+    if (top == 0 && left == 0 && bottom == 0 && right == 0) return false;
+    const SDL_Rect usable = usableDesktop();
+    const int roomWidth = usable.w - left - right;
+    const int roomHeight = usable.h - top - bottom;
+    if (roomWidth <= 0 || roomHeight <= 0) return true;
+    int width = 0, height = 0, x = 0, y = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_GetWindowPosition(window, &x, &y);
+    if (width > roomWidth || height > roomHeight) {
+        const WindowSize fit =
+            fittingWindow(settings.scale, settings.monitorAspect, settings.integerScaling, usable.w,
+                          usable.h, left + right, top + bottom);
+        width = std::min(fit.width, roomWidth);
+        height = std::min(fit.height, roomHeight);
+        SDL_SetWindowSize(window, width, height);
+    }
+    const bool inside = x - left >= usable.x && y - top >= usable.y &&
+                        x + width + right <= usable.x + usable.w &&
+                        y + height + bottom <= usable.y + usable.h;
+    if (!inside) {
+        SDL_SetWindowPosition(window, usable.x + left + (roomWidth - width) / 2,
+                              usable.y + top + (roomHeight - height) / 2);
+    }
+    return true;
+}
+
 }  // namespace
 
 SdlDisplay::SdlDisplay(const std::string& title, const DisplaySettings& settings)
@@ -91,6 +123,8 @@ SdlDisplay::SdlDisplay(const std::string& title, const DisplaySettings& settings
     }
     SDL_SetWindowMinimumSize(window_, kFrameWidth / 2, kFrameHeight / 2);
     managed_ = hasWindowManager(window_);
+    // Only a window manager frames the window, and it tells the frame once it has put it on.
+    if (managed_ && !settings.fullscreen) unframed_ = settings;
     if (settings.fullscreen) toggleFullscreen();
 }
 
@@ -156,6 +190,10 @@ void SdlDisplay::drawArea(const PixelArea& area) {
                           surface_->format->format, to, surface_->pitch);
     }
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+}
+
+void SdlDisplay::fitFrame() {
+    if (unframed_ && fitFrameOnDesktop(window_, *unframed_)) unframed_.reset();
 }
 
 void SdlDisplay::toggleFullscreen() {

@@ -47,6 +47,9 @@ public:
     void show(const std::uint32_t* rgb);
     // The window's size or contents were lost: the next picture is drawn whole.
     void invalidate() { whole_ = true; }
+    // Told of the window's events until the window manager's frame is known: the first window is
+    // then placed so that its frame too lies within the usable desktop.
+    void fitFrame();
     void toggleFullscreen();
     bool fullscreen() const;
     // Where the window is and how large, while it is not fullscreen.
@@ -68,6 +71,8 @@ private:
     bool managed_ = true;
     bool covering_ = false;
     SDL_Rect windowed_{0, 0, 0, 0};
+    // The first window's settings until its frame has been fitted on the desktop.
+    std::optional<DisplaySettings> unframed_;
     bool whole_ = true;
     PictureRect place_;
     std::unique_ptr<PictureScaler> scaler_;

@@ -84,7 +84,9 @@ ConfigFile ConfigFile::parse(std::string_view text, const std::string& fileName,
             }
             continue;
         }
-        if (!readSetting(*setting, file.settings_, value)) {
+        if (readSetting(*setting, file.settings_, value)) {
+            file.settings_.keysGiven.push_back(name);
+        } else {
             warnings.push_back(where + shownText(name) + " wants " + wantedValue(*setting) +
                                ", not '" + shownText(value) + "'; the default is used");
         }

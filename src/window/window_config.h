@@ -17,6 +17,9 @@ namespace velmo {
 
 // The player's settings as the file gives them, and the key and controller bindings.
 struct WindowSettings : PlayerSettings {
+    // The keys of the settings the file gives a good value for: without `english` the locale
+    // chooses the language.
+    std::vector<std::string> keysGiven;
     KeyBindings bindings;
 };
 

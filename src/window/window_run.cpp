@@ -71,6 +71,7 @@
 #include "window/game_pads.h"
 #include "window/key_channel.h"
 #include "window/key_map.h"
+#include "window/locale_language.h"
 #include "window/pause_gate.h"
 #include "window/screenshot_file.h"
 #include "window/sdl_display.h"
@@ -133,6 +134,8 @@ public:
           overlay_(helpPages(bindings_), noticeTime()),
           pads_(bindings_),
           volume_(options.volume),
+          english_(options.english),
+          gameEnglish_(options.english),
           err_(err),
           externalStop_(stopRequested),
           display_(display),
@@ -149,15 +152,22 @@ public:
           keys_(session_.keyboard()),
           frame_(kFramePixels, 0) {
         pacer_.setBeforeSleep([this] { offers_.duringWork(); });
-        pauseListener_ =
-            clock_.addListener([this](Nanoseconds) { pacer_.moveOn(pause_.passThrough()); });
-        session_.setPassWatcher([this](long long) { offers_.passRead(); });
+        pauseListener_ = clock_.addListener([this](Nanoseconds) {
+            pacer_.moveOn(pause_.passThrough());
+            takeLanguage();
+        });
+        session_.setPassWatcher([this](long long) {
+            leftMenu_.store(true);
+            takeLanguage();
+            offers_.passRead();
+        });
         // The window may be ended without notice (the session's end, a window closed from
         // outside, a crash): each game is kept once its payout has ended.
         session_.saveAfterEveryGame();
         session_.setKeyWait([this] { return waitForKeys(); });
         if (record) session_.recordTo(*record);
         if (options.mute && music_.audio) display_.setTitle(kMutedTitle);
+        overlay_.hint(firstScreenHint());
     }
 
     int run() {
@@ -172,6 +182,7 @@ public:
             }
             if (externalStop_ && externalStop_->load()) requestClose();
             if (gameFinished_.exchange(false)) gameEnded();
+            if (overlay_.hintShown() && leftMenu_.load()) overlay_.hint("");
             if (mailbox_.take(picture_)) {
                 havePicture_ = true;
                 blinking_ = picture_.hasBlinking();
@@ -214,6 +225,7 @@ private:
     bool waitForKeys() {
         offers_.beforeWaiting();
         const bool keyCame = keys_.waitForKey();
+        takeLanguage();
         pacer_.rebase();
         return keyCame;
     }
@@ -236,6 +248,7 @@ private:
                 swallowText_ = false;
                 return;
             }
+            if (overlay_.helpShown()) return;
             if (holding()) {
                 life_ = Done{};
                 return;
@@ -251,18 +264,20 @@ private:
     }
 
     void windowEvent(Uint8 what) {
+        display_.fitFrame();
         switch (what) {
             case SDL_WINDOWEVENT_CLOSE:
                 requestClose();
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
-                if (pauseOnFocusLoss_ && !pause_.paused() && playing()) {
+                if (pauseOnFocusLoss_ && playing()) {
                     pausedByFocus_ = true;
-                    setPaused(true);
+                    updatePause();
                 }
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-                if (pausedByFocus_) setPaused(false);
+                pausedByFocus_ = false;
+                updatePause();
                 break;
             case SDL_WINDOWEVENT_MOVED:
             case SDL_WINDOWEVENT_RESIZED:
@@ -287,6 +302,7 @@ private:
         swallowText_ = false;
         if (keysym.sym == SDLK_ESCAPE && overlay_.helpShown()) {
             overlay_.closeHelp();
+            updatePause();
             dirty_ = true;
             return;
         }
@@ -311,6 +327,7 @@ private:
             case WindowKey::none:
                 break;
         }
+        if (overlay_.helpShown()) return;
         if (holding()) {
             if (!key.modifier) life_ = Done{};
         } else if (!key.gameKey.empty() && !pause_.paused()) {
@@ -319,7 +336,7 @@ private:
     }
 
     // A bound key or button: the window's action, or the game's key (any key leaves the last
-    // screen; none reaches a paused game).
+    // screen; none reaches a paused game, nor the game behind the help).
     void act(const BoundAction& action) {
         switch (action.window) {
             case WindowAction::fullscreen:
@@ -335,13 +352,24 @@ private:
             case WindowAction::sound:
                 toggleMute();
                 break;
+            case WindowAction::language:
+                switchLanguage();
+                break;
             case WindowAction::help:
+                overlay_.hint("");
                 overlay_.nextHelpPage();
+                updatePause();
                 break;
             case WindowAction::pause:
-                if (playing()) setPaused(!pause_.paused());
+                // The help holds the game by itself while it is open.
+                if (playing() && !overlay_.helpShown()) {
+                    const bool resume = pause_.paused();
+                    pausedByKey_ = !resume;
+                    if (resume) pausedByFocus_ = false;
+                    updatePause();
+                }
                 // At the last screen the pause key is a key like any other: it leaves.
-                if (holding()) life_ = Done{};
+                if (holding() && !overlay_.helpShown()) life_ = Done{};
                 break;
             case WindowAction::volumeDown:
                 changeVolume(-kVolumeStep);
@@ -350,6 +378,7 @@ private:
                 changeVolume(kVolumeStep);
                 break;
             case WindowAction::none:
+                if (overlay_.helpShown()) return;
                 if (holding()) {
                     life_ = Done{};
                 } else if (!pause_.paused()) {
@@ -380,18 +409,51 @@ private:
 
     bool playing() const { return std::holds_alternative<Playing>(life_); }
 
-    void setPaused(bool paused) {
-        if (paused) {
+    // The game is held while the player has paused it (P), while the help is open and, with
+    // the setting, while the window has lost the focus; never once it is closing or over. The
+    // pause's notice shows while it is held other than by the help.
+    void updatePause() {
+        holdGame(playing() && (pausedByKey_ || pausedByFocus_ || overlay_.helpShown()));
+    }
+    void holdGame(bool held) {
+        if (held && !pause_.paused()) {
             pause_.pause();
             if (music_.audio) music_.audio->setPaused(true);
-            overlay_.standingNotice(notices::paused(keyOf(WindowAction::pause)));
-        } else {
-            pausedByFocus_ = false;
+        } else if (!held && pause_.paused()) {
             if (music_.audio) music_.audio->setPaused(false);
             pause_.resume();
-            overlay_.clearStandingNotice();
+        }
+        const bool notice = held && !overlay_.helpShown();
+        if (notice != pauseNoticeShown_) {
+            if (notice) {
+                overlay_.standingNotice(notices::paused(keyOf(WindowAction::pause)));
+            } else {
+                overlay_.clearStandingNotice();
+            }
+            pauseNoticeShown_ = notice;
         }
         dirty_ = true;
+    }
+
+    // Game thread: the language asked for, taken into the game where it next draws a text.
+    void takeLanguage() {
+        const bool english = english_.load();
+        if (english == gameEnglish_) return;
+        gameEnglish_ = english;
+        session_.setEnglish(english);
+    }
+
+    void switchLanguage() {
+        const bool english = !english_.load();
+        english_.store(english);
+        changes_.english = english;
+        overlay_.hint("");
+        overlay_.notice(notices::language(english, keyOf(WindowAction::language)), realTime_.now());
+    }
+
+    std::string firstScreenHint() const {
+        return notices::firstScreenHint(keyOf(WindowAction::help), keyOf(WindowAction::language),
+                                        english_.load());
     }
 
     void changeVolume(int step) {
@@ -411,16 +473,22 @@ private:
     }
 
     void requestClose() {
-        if (pause_.paused()) setPaused(false);
+        pausedByKey_ = false;
+        pausedByFocus_ = false;
+        if (std::holds_alternative<Playing>(life_)) life_ = Closing{};
+        updatePause();
         stop_.store(true);
         keys_.close();
-        if (std::holds_alternative<Playing>(life_)) life_ = Closing{};
         if (holding()) life_ = Done{};
     }
 
     // The game thread has finished: leave at once, or keep the last screen for the player.
     void gameEnded() {
         game_.join();
+        // Nothing is left to hold: the last screen's keys are the player's at once.
+        pausedByKey_ = false;
+        pausedByFocus_ = false;
+        holdGame(false);
         if (std::holds_alternative<Closing>(life_) || end_ == SessionEnd::noAnswer ||
             end_ == SessionEnd::passLimit) {
             life_ = Done{};
@@ -516,6 +584,11 @@ private:
     Overlay overlay_;
     GamePads pads_;
     int volume_;
+    // The language the player asks for, and the game's (the game thread's own).
+    std::atomic<bool> english_;
+    bool gameEnglish_;
+    // The main loop has read its first key: the first screen is gone.
+    std::atomic<bool> leftMenu_{false};
     InGameChanges changes_;
     std::ostream& err_;
     const std::atomic<bool>* externalStop_;
@@ -545,7 +618,9 @@ private:
     std::vector<std::uint32_t> shown_;
     std::uint64_t overlayLook_ = 0;
     bool swallowText_ = false;
+    bool pausedByKey_ = false;
     bool pausedByFocus_ = false;
+    bool pauseNoticeShown_ = false;
     bool havePicture_ = false;
     bool blinking_ = false;
     bool shownBlink_ = true;
@@ -600,7 +675,7 @@ int runWindow(const Options& commandLine, std::ostream& err, const std::atomic<b
     const std::filesystem::path configPath = ConfigFile::defaultPath();
     ConfigFile config = ConfigFile::read(configPath, warnings);
     for (const std::string& warning : warnings) err << "velmorantix: " << warning << "\n";
-    const Options options = optionsForRun(commandLine, config.settings());
+    const Options options = optionsForRun(commandLine, config.settings(), japaneseLocaleHere());
 
     RunInputs inputs;
     if (const std::string problem = prepareRun(options, glyphs, true, inputs); !problem.empty()) {

@@ -1,6 +1,9 @@
 // Merging the config file with the command line, and keeping the game's changes.
 #include "window/window_settings.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace velmo {
 namespace {
 
@@ -15,9 +18,20 @@ void keep(ConfigFile& file, Field PlayerSettings::*field, const Field& value) {
 
 }  // namespace
 
-Options optionsForRun(const Options& commandLine, const WindowSettings& file) {
+Options optionsForRun(const Options& commandLine, const WindowSettings& file, bool japaneseLocale) {
     Options run = commandLine;
     takeUnlessGiven(run, file, commandLine.given);
+    const auto given = [&](std::string_view option) {
+        return std::find(commandLine.given.begin(), commandLine.given.end(), option) !=
+               commandLine.given.end();
+    };
+    const auto& keys = file.keysGiven;
+    if (given("--japanese")) {
+        run.english = false;
+    } else if (!given("--english") &&
+               std::find(keys.begin(), keys.end(), "english") == keys.end()) {
+        run.english = !japaneseLocale;
+    }
     return run;
 }
 
@@ -26,6 +40,7 @@ void keepChanges(ConfigFile& file, const InGameChanges& changes) {
     if (changes.fullscreen) keep(file, &S::fullscreen, *changes.fullscreen);
     if (changes.mute) keep(file, &S::mute, *changes.mute);
     if (changes.volume) keep(file, &S::volume, *changes.volume);
+    if (changes.english) keep(file, &S::english, *changes.english);
     if (const auto& window = changes.window) {
         keep(file, &S::windowWidth, std::optional<int>(window->width));
         keep(file, &S::windowHeight, std::optional<int>(window->height));

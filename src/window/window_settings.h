@@ -11,13 +11,16 @@
 namespace velmo {
 
 // The options of this run: those the command line gave as it gave them, the rest from the file.
-Options optionsForRun(const Options& commandLine, const WindowSettings& file);
+// The language, when neither says, is the locale's: Japanese under a Japanese locale, English
+// under any other.
+Options optionsForRun(const Options& commandLine, const WindowSettings& file, bool japaneseLocale);
 
 // What the player changed while playing (F10, F11, the volume keys, moving or resizing).
 struct InGameChanges {
     std::optional<bool> fullscreen;
     std::optional<bool> mute;
     std::optional<int> volume;
+    std::optional<bool> english;
     std::optional<WindowGeometry> window;
 };
 

@@ -49,6 +49,7 @@ TEST(CommandLine, BadUseIsNamed) {
          "--fullscreen is for the window, not for --headless"},
         {{"--screenshot", "p.png"}, "--screenshot works only with --headless"},
         {{"--audio-out", "a.wav", "--mute"}, "--audio-out works only with --headless"},
+        {{"--english", "--japanese"}, "--english and --japanese cannot be given together"},
     };
     for (const auto& [arguments, message] : cases) {
         EXPECT_EQ(parseCommandLine(arguments).error, message) << message;

@@ -28,11 +28,12 @@ test('F1 shows the help page by page as the window does, and F1 or Esc takes it 
     await page.goto(pageUrl(browser.base, atTheMenu));
     await shows(page, 'menu');
     await page.keyboard.press('F1');
-    // The keys are the window's; only where a screenshot goes differs: the page downloads it.
-    // That is the left half of the keys page's 21st line.
+    // The keys are the window's but for where a screenshot goes (the page downloads it) and the
+    // window's language key, which the page has not: the right halves of the keys page's 21st
+    // and 22nd lines.
     const keys = await canvasBecomes(page, windowPicture('help-keys'),
-      (d) => d.count > 0 && d.top >= 4 + 20 * 16 && d.bottom < 4 + 21 * 16 && d.left >= 14 * 8 && d.right < 42 * 8);
-    assert.ok(keys.count > 0 && keys.top >= 324 && keys.bottom < 340, JSON.stringify(keys));
+      (d) => d.count > 0 && d.top >= 4 + 20 * 16 && d.bottom < 4 + 22 * 16 && d.left >= 42 * 8);
+    assert.ok(keys.count > 0 && keys.top >= 324 && keys.bottom < 356, JSON.stringify(keys));
     await page.keyboard.press('F1');
     await shows(page, 'help-messages-1');
     await page.keyboard.press('F1');

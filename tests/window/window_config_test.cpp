@@ -8,6 +8,7 @@
 
 #include "support/hostile_files.h"
 #include "support/temp_folder.h"
+#include "window/locale_language.h"
 #include "window/window_settings.h"
 
 namespace velmo {
@@ -79,11 +80,69 @@ TEST(WindowConfig, TheCommandLineOverridesTheFileForTheRun) {
     commandLine.scale = 1;
     commandLine.volume = 90;
     commandLine.given = {"--scale", "--volume"};
-    const Options run = optionsForRun(commandLine, file.settings());
+    const Options run = optionsForRun(commandLine, file.settings(), true);
     EXPECT_EQ(run.scale, 1);
     EXPECT_EQ(run.volume, 90);
     EXPECT_TRUE(run.mute);
     EXPECT_TRUE(run.english);
+}
+
+// The language: the command line, then the file, then the locale.
+TEST(WindowConfig, TheLanguageComesFromTheCommandLineTheFileOrTheLocale) {
+    struct Case {
+        const char* option;  // "" for none
+        const char* file;
+        bool japaneseLocale;
+        bool english;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"", "", true, false},
+             {"", "", false, true},
+             {"", "english = false\n", false, false},
+             {"", "english = true\n", true, true},
+             {"--english", "english = false\n", true, true},
+             {"--japanese", "english = true\n", false, false},
+             {"--japanese", "", false, false},
+         }) {
+        std::vector<std::string> warnings;
+        const ConfigFile file = ConfigFile::parse(c.file, "c", warnings);
+        Options commandLine;
+        if (*c.option) {
+            commandLine.given = {c.option};
+            commandLine.english = std::string(c.option) == "--english";
+        }
+        EXPECT_EQ(optionsForRun(commandLine, file.settings(), c.japaneseLocale).english, c.english)
+            << c.option << " " << c.file << " " << c.japaneseLocale;
+    }
+}
+
+// The locale's name as the C library reads it: LC_ALL, LC_MESSAGES, LANG, the first set.
+TEST(WindowConfig, AJapaneseLocaleIsTheFirstOneSetNamingJapanese) {
+    struct Case {
+        const char* all;
+        const char* messages;
+        const char* lang;
+        bool japanese;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {nullptr, nullptr, "ja_JP.UTF-8", true},
+             {nullptr, nullptr, "ja", true},
+             {nullptr, nullptr, "ja_JP.eucJP", true},
+             {nullptr, nullptr, "ja@modifier", true},
+             {nullptr, nullptr, "en_GB.UTF-8", false},
+             {nullptr, nullptr, "C.UTF-8", false},
+             {nullptr, nullptr, "jam", false},
+             {nullptr, nullptr, nullptr, false},
+             {"", "", "ja_JP.UTF-8", true},
+             {"C", nullptr, "ja_JP.UTF-8", false},
+             {"ja_JP.UTF-8", "en_US.UTF-8", "en_US.UTF-8", true},
+             {nullptr, "en_US.UTF-8", "ja_JP.UTF-8", false},
+             {nullptr, "ja_JP.UTF-8", "en_US.UTF-8", true},
+         }) {
+        EXPECT_EQ(japaneseLocale(c.all, c.messages, c.lang), c.japanese)
+            << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-") << " "
+            << (c.lang ? c.lang : "-");
+    }
 }
 
 TEST(WindowConfig, TheGamesChangesAreWrittenBackWithEverythingElseKept) {
@@ -125,7 +184,7 @@ TEST(WindowConfig, AFirstSaveMakesTheFolder) {
     std::vector<std::string> warnings;
     ConfigFile file = ConfigFile::read(path, warnings);
     EXPECT_TRUE(warnings.empty());
-    keepChanges(file, InGameChanges{true, std::nullopt, std::nullopt, std::nullopt});
+    keepChanges(file, InGameChanges{true, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     ASSERT_EQ(file.save(path), "");
     EXPECT_EQ(folder.read("a/b/velmorantix.conf"), "fullscreen = true\n");
 }
@@ -224,7 +283,7 @@ TEST(WindowConfig, AFileThatCouldNotBeReadIsNotWrittenBack) {
     ConfigFile file = ConfigFile::read(folder / "velmorantix.conf", warnings);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(file.settings().volume, BeeperVoice::kDefaultVolume) << "the defaults are used";
-    keepChanges(file, InGameChanges{true, std::nullopt, std::nullopt, std::nullopt});
+    keepChanges(file, InGameChanges{true, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     EXPECT_EQ(file.save(folder / "velmorantix.conf"), "");
     EXPECT_EQ(folder.read("velmorantix.conf"), before);
 }

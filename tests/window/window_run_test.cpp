@@ -73,9 +73,10 @@ protected:
     // The program on `script` with the data folder `data`, the clock at noon and a trace.
     std::string command(const std::string& environment, const std::string& data,
                         const std::string& extra = "") const {
-        // A settings folder of the test's own: the player's settings play no part.
-        return environment + " XDG_CONFIG_HOME=" + path("config") + " " + VELMO_BINARY +
-               " --script " + path("script.txt") + " --data-dir " + path(data) +
+        // A settings folder of the test's own: the player's settings play no part. The window
+        // speaks Japanese under a Japanese locale, as the machine did.
+        return environment + " LC_ALL=ja_JP.UTF-8 XDG_CONFIG_HOME=" + path("config") + " " +
+               VELMO_BINARY + " --script " + path("script.txt") + " --data-dir " + path(data) +
                " --clock 12:00:00.00 --trace " + path(data + "/trace.jsonl") + " " + extra;
     }
 

@@ -81,7 +81,7 @@ protected:
     }
 
     void TearDown() override {
-        for (pid_t pid : {game_, server_}) {
+        for (pid_t pid : {game_, manager_, server_}) {
             if (pid <= 0) continue;
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
@@ -116,14 +116,55 @@ protected:
         display_ = ":" + number;
     }
 
+    // A window manager on the server, openbox, once it has announced itself on the root window.
+    void startWindowManager() {
+        manager_ = ::fork();
+        if (manager_ == 0) {
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, 1);
+            ::dup2(quiet, 2);
+            ::setenv("DISPLAY", display_.c_str(), 1);
+            ::execlp("openbox", "openbox", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        const auto until = std::chrono::steady_clock::now() + 60s;
+        while (x("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos) {
+            ASSERT_LT(std::chrono::steady_clock::now(), until) << "openbox did not start";
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+
+    // The window's outer rectangle, its manager's frame included, as "WxH+X+Y"; "" while the
+    // manager has not framed it.
+    std::string frameGeometry() const {
+        const std::string info = x("xwininfo -id " + window_);
+        const std::string extents = x("xprop -id " + window_ + " _NET_FRAME_EXTENTS");
+        std::smatch at, size, frame;
+        if (!std::regex_search(info, at,
+                               std::regex("Absolute upper-left X: +(-?\\d+)[^]*"
+                                          "Absolute upper-left Y: +(-?\\d+)")) ||
+            !std::regex_search(info, size, std::regex("Width: (\\d+)[^]*Height: (\\d+)")) ||
+            !std::regex_search(extents, frame, std::regex("= (\\d+), (\\d+), (\\d+), (\\d+)"))) {
+            return "";
+        }
+        const auto n = [](const std::ssub_match& m) { return std::stoi(m.str()); };
+        const int left = n(frame[1]), right = n(frame[2]), top = n(frame[3]), bottom = n(frame[4]);
+        if (left + right + top + bottom == 0) return "";
+        return std::to_string(n(size[1]) + left + right) + "x" +
+               std::to_string(n(size[2]) + top + bottom) + "+" + std::to_string(n(at[1]) - left) +
+               "+" + std::to_string(n(at[2]) - top);
+    }
+
     // The program with `arguments`, on the server, with a config folder of the test's own and
-    // the `environment`'s variables ("NAME=value ...") besides.
+    // the `environment`'s variables ("NAME=value ...") besides. The locale is Japanese unless
+    // the environment says otherwise, so the game speaks as the machine did.
     void startGame(const std::string& arguments, const std::string& environment = "") {
         // Under AddressSanitizer, what the system's libraries keep to the end is no leak of ours.
         const std::string leaks = std::string(" LSAN_OPTIONS=print_suppressions=0:suppressions=") +
                                   VELMO_SOURCE_DIR + "/tests/window/lsan-system-libraries.supp";
         const std::string command =
-            "exec env -u SDL_VIDEODRIVER DISPLAY=" + display_ + leaks +
+            "exec env -u SDL_VIDEODRIVER -u LC_ALL -u LC_MESSAGES LANG=ja_JP.UTF-8 DISPLAY=" +
+            display_ + leaks +
             " SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=" + (folder_ / "config").string() + " " +
             environment + " " + VELMO_BINARY + " --data-dir " + (folder_ / "data").string() +
             " --clock 12:00:00.00 " + arguments + " 2>" + (folder_ / "stderr").string() +
@@ -256,6 +297,7 @@ protected:
     std::string display_;
     std::string window_;
     pid_t server_ = 0;
+    pid_t manager_ = 0;
     pid_t game_ = 0;
 };
 
@@ -263,7 +305,8 @@ TEST_F(XvfbWindowTest, TheHelpShowsTheKeysAndWhatTheGameSaysInEnglish) {
     startServer(1024, 768);
     folder_.write("script", "# no answer: the menu waits\n");
     startGame("--scale 1 --script " + (folder_ / "script").string());
-    expectPicture("menu");
+    // The first screen names the help's key and the language's, until either is pressed.
+    expectPicture("menu-hint");
     key("F1");
     expectPicture("help-keys");
     key("F1");
@@ -279,13 +322,59 @@ TEST_F(XvfbWindowTest, TheHelpShowsTheKeysAndWhatTheGameSaysInEnglish) {
     EXPECT_EQ(finish(), 0);
 }
 
-TEST_F(XvfbWindowTest, EnglishShowsTheMenuInEnglish) {
+// The first screen's language: the command line's, the settings file's, or the locale's.
+TEST_F(XvfbWindowTest, TheFirstScreenSpeaksTheLanguageAskedForOrTheLocales) {
+    struct Case {
+        const char* arguments;
+        const char* settings;
+        const char* environment;
+        const char* picture;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"--english", "", "", "menu-english"},
+             {"", "", "LANG=en_GB.UTF-8", "menu-english"},
+             {"", "", "LANG=C.UTF-8", "menu-english"},
+             {"", "", "LANG=en_GB.UTF-8 LC_MESSAGES=ja_JP.UTF-8", "menu-hint"},
+             {"", "", "LANG=en_GB.UTF-8 LC_ALL=ja_JP.eucJP", "menu-hint"},
+             {"", "english = false\n", "LANG=en_GB.UTF-8", "menu-hint"},
+             {"", "english = true\n", "", "menu-english"},
+             {"--japanese", "english = true\n", "LANG=en_GB.UTF-8", "menu-hint"},
+         }) {
+        SCOPED_TRACE(std::string(c.arguments) + " | " + c.settings + " | " + c.environment);
+        startServer(1024, 768);
+        std::filesystem::create_directories(folder_ / "config" / "velmorantix");
+        folder_.write("config/velmorantix/velmorantix.conf", c.settings);
+        folder_.write("script", "# no answer: the menu waits\n");
+        startGame(
+            "--scale 1 " + std::string(c.arguments) + " --script " + (folder_ / "script").string(),
+            c.environment);
+        expectPicture(c.picture);
+        terminate();
+        EXPECT_EQ(finish(), 0);
+        ::kill(server_, SIGKILL);
+        ::waitpid(server_, nullptr, 0);
+        server_ = 0;
+    }
+}
+
+// F2 switches the game's texts at any moment: the menu drawn again after a wrong answer is in
+// the other language, and so is the machine's screen after it; the choice is kept.
+TEST_F(XvfbWindowTest, F2SwitchesTheGamesTextsWhereTheyAreNextDrawn) {
     startServer(1024, 768);
     folder_.write("script", "# no answer: the menu waits\n");
-    startGame("--scale 1 --english --script " + (folder_ / "script").string());
-    expectPicture("menu-english");
+    startGame("--scale 1 --script " + (folder_ / "script").string(), "VELMO_HOLD_NOTICES=1");
+    expectPicture("menu-hint");
+    key("F2");
+    key("4");
+    key("Return");
+    expectPicture("menu-switched-english");
+    key("F2");
+    key("4");
+    key("Return");
+    expectPicture("menu-switched-japanese");
     terminate();
     EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(folder_.read("config/velmorantix/velmorantix.conf"), "english = false\n");
 }
 
 TEST_F(XvfbWindowTest, AfterTheQuitKeyTheWindowSaysTheRecordIsSaved) {
@@ -298,23 +387,40 @@ TEST_F(XvfbWindowTest, AfterTheQuitKeyTheWindowSaysTheRecordIsSaved) {
     EXPECT_FALSE(folder_.read("data/VELCOIN.DAT").empty());
 }
 
-// A pause in the middle of the first game: the game goes on afterwards to the same end as a
-// headless run of the same script, only later by the time paused. Each step waits for what the
-// window shows, so a loaded machine only makes it slower.
-TEST_F(XvfbWindowTest, APauseHoldsTheGameAndChangesNothingInIt) {
+// A pause in the middle of the first game, by P or by the help (a lever pressed behind the help
+// is not taken): the game goes on afterwards to the same end as a headless run of the same
+// script, only later by the time paused. Each step waits for what the window shows, so a loaded
+// machine only makes it slower.
+struct PauseCase {
+    const char* pause;
+    const char* behind;  // a key pressed while paused, "" for none
+    const char* resume;
+};
+class PauseTest : public XvfbWindowTest, public ::testing::WithParamInterface<PauseCase> {};
+INSTANTIATE_TEST_SUITE_P(ByTheKeyOrTheHelp, PauseTest,
+                         ::testing::Values(PauseCase{"p", "", "p"},
+                                           PauseCase{"F1", "0", "Escape"}));
+
+TEST_P(PauseTest, APauseHoldsTheGameAndChangesNothingInIt) {
     startServer(1024, 768);
     folder_.write("script",
                   "line 3\nkey 3 0\nkey 140 1\nkey 150 2\nkey 160 3\nkey 170 /\nkey 171 x\n");
     const std::string trace = " --trace " + (folder_ / "data" / "trace.jsonl").string();
     startGame("--scale 1 --script " + (folder_ / "script").string() + trace);
     ASSERT_TRUE(waitFor([&] { return showsTheMachine(grab()); }));
-    key("p");
-    ASSERT_TRUE(waitFor([&] { return showsANotice(grab()); }));
+    key(GetParam().pause);
+    if (std::string(GetParam().pause) == "p") {
+        ASSERT_TRUE(waitFor([&] { return showsANotice(grab()); }));
+    } else {
+        // The help stands on a plain background: its picture is the same over any screen.
+        expectPicture("help-keys");
+    }
     const auto pausedAt = std::chrono::steady_clock::now();
+    if (*GetParam().behind) key(GetParam().behind);
     // The pause is held a while: the time it was seen held is what the game is late by.
     std::this_thread::sleep_for(1s);
     const auto held = std::chrono::steady_clock::now() - pausedAt;
-    key("p");
+    key(GetParam().resume);
     ASSERT_EQ(finish(), 0);
     const std::string windowTrace = folder_.read("data/trace.jsonl");
 
@@ -334,6 +440,26 @@ TEST_F(XvfbWindowTest, APauseHoldsTheGameAndChangesNothingInIt) {
     EXPECT_GE(std::stoll(last),
               160 * 1000 / 28 + std::chrono::duration_cast<std::chrono::milliseconds>(held).count())
         << windowTrace;
+}
+
+// The help holds the game while it is open and keeps the game's keys from it: the lever pressed
+// behind it takes no medals.
+TEST_F(XvfbWindowTest, TheHelpHoldsTheGameAndTakesItsKeys) {
+    startServer(1024, 768);
+    folder_.write("data/VELCOIN.DAT", record({36, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}));
+    folder_.write("script", "line 3\n");
+    startGame("--scale 1 --script " + (folder_ / "script").string());
+    ASSERT_TRUE(waitFor([&] { return showsTheMachine(grab()); }));
+    key("F1");
+    key("0");
+    key("Escape");
+    key("slash");
+    ASSERT_TRUE(waitFor([&] { return showsANotice(grab()); }));
+    key("space");
+    EXPECT_EQ(finish(), 0);
+    const std::vector<int> saved = numbers(folder_.read("data/VELCOIN.DAT"));
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(saved[0], 36);
 }
 
 // The window destroyed from outside (xkill, a session ending) while the demonstration plays:
@@ -437,14 +563,14 @@ TEST_F(XvfbWindowTest, WithTheSettingTheGamePausesWhenTheWindowLosesTheFocus) {
     folder_.write("script", "# no answer: the menu waits\n");
     startGame("--scale 1 --script " + (folder_ / "script").string());
     x("xdotool windowfocus --sync " + window_);
-    expectPicture("menu");
+    expectPicture("menu-hint");
     const std::string root = x("xwininfo -root");
     std::smatch id;
     ASSERT_TRUE(std::regex_search(root, id, std::regex("Window id: (0x[0-9a-f]+)")));
     x("xdotool windowfocus " + id[1].str());
     expectPicture("menu-paused");
     x("xdotool windowfocus --sync " + window_);
-    expectPicture("menu");
+    expectPicture("menu-hint");
     terminate();
     EXPECT_EQ(finish(), 0);
 }
@@ -467,6 +593,31 @@ TEST_F(XvfbWindowTest, TheFirstWindowFitsTheDesktop) {
     startGame("--scale 3 --script " + (folder_ / "script").string());
     // 1024x600 less room for a frame, at the picture's shape, its title bar on the screen.
     EXPECT_EQ(geometry(), "883x552+70+40");
+    terminate();
+    EXPECT_EQ(finish(), 0);
+}
+
+// Under a window manager the frame it adds (its title bar above all) lies on the screen too.
+TEST_F(XvfbWindowTest, UnderAWindowManagerTheFirstWindowAndItsFrameFitTheScreen) {
+    if (std::system("command -v openbox >/dev/null") != 0) {
+        GTEST_SKIP() << "needs openbox (scripts/install-deps.sh)";
+    }
+    startServer(1366, 768);
+    startWindowManager();
+    folder_.write("script", "# no answer: the menu waits\n");
+    startGame("--scale 2 --script " + (folder_ / "script").string());
+    std::string outer;
+    const auto onTheScreen = [&] {
+        outer = frameGeometry();
+        std::smatch m;
+        if (!std::regex_match(outer, m, std::regex("(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)"))) {
+            return false;
+        }
+        const int width = std::stoi(m[1]), height = std::stoi(m[2]);
+        const int left = std::stoi(m[3]), top = std::stoi(m[4]);
+        return left >= 0 && top >= 0 && left + width <= 1366 && top + height <= 768;
+    };
+    EXPECT_TRUE(waitFor(onTheScreen)) << "the frame is at " << outer;
     terminate();
     EXPECT_EQ(finish(), 0);
 }
