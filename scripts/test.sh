@@ -50,12 +50,21 @@ minimal() {
       return 1
     }
   done
-  (cd "$run" && sha256sum screen.png audio.wav) | while read -r sum name; do
-    [[ "$sum" == "$(cat "$golden/expected/$name.sha256")" ]] || {
-      echo "test: the minimal build's $name differs from $golden" >&2
-      exit 1
-    }
-  done
+  [[ "$(cd "$run" && sha256sum <audio.wav | cut -d' ' -f1)" == \
+     "$(cut -d' ' -f1 "$golden/expected/audio.wav.sha256")" ]] || {
+    echo "test: the minimal build's audio.wav differs from $golden" >&2
+    return 1
+  }
+  # The golden picture is kept by its pixels; the full build's picture of the same run, written
+  # by the same libpng, must be the same file.
+  local full=$run/full
+  mkdir -p "$full" && cp "$golden/script" "$golden/VELCOIN.DAT" "$full/"
+  # shellcheck disable=SC2046  # args is the run's command line, one word each
+  (cd "$full" && "$root/build/velmorantix" $(cat "$golden/args") >/dev/null 2>&1) || true
+  cmp "$full/screen.png" "$run/screen.png" || {
+    echo "test: the minimal build's screen.png differs from the full build's" >&2
+    return 1
+  }
   "$build/velmorantix" simulate --machines 20 --games 2000 --check-invariants >/dev/null
 }
 if $full; then "$root/scripts/install-deps.sh" web; fi
