@@ -56,6 +56,41 @@ TEST(CommandLine, BadUseIsNamed) {
     }
 }
 
+// GNU conventions: a long option by any start that is its alone, -V and -h, "--" ending the
+// options, and an argument that is no option named as an argument.
+TEST(CommandLine, ReadsTheCommandLineAsGnuProgramsDo) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+        std::vector<std::string> given = {};
+    };
+    const Case cases[] = {
+        {{"--vers"}, "", {"--version"}},
+        {{"-V"}, "", {"--version"}},
+        {{"-h"}, "", {"--help"}},
+        {{"--sca=3", "--mu"}, "", {"--scale", "--mute"}},
+        {{"--max-p", "5"}, "", {"--max-passes"}},
+        {{"--s"}, "option '--s' is ambiguous; possibilities: '--script' '--screenshot' '--scale'"},
+        {{"--he"}, "option '--he' is ambiguous; possibilities: '--headless' '--help'"},
+        {{"--"}, "", {}},
+        {{"--help", "extra"}, "unexpected argument 'extra'"},
+        {{"--", "--help"}, "unexpected argument '--help'"},
+        {{"-"}, "unexpected argument '-'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"--versions"}, "unknown option '--versions'"},
+        {{"--mu=yes"}, "unknown option '--mu=yes'"},
+        {{"--scr"}, "option '--scr' is ambiguous; possibilities: '--script' '--screenshot'"},
+        {{"--scri"}, "--script needs a value"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = parseCommandLine(c.arguments);
+        EXPECT_EQ(parsed.error, c.error) << c.arguments.front();
+        if (c.error.empty()) {
+            EXPECT_EQ(parsed.options.given, c.given) << c.arguments.front();
+        }
+    }
+}
+
 TEST(CommandLine, TheWindowsOptionsAndItsDefaults) {
     const auto plain = parseCommandLine({});
     ASSERT_EQ(plain.error, "");
