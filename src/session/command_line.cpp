@@ -201,8 +201,17 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     return parsed;
 }
 
+std::string versionLine() {
+    return std::string("velmorantix ") + kVersion;
+}
+
+// The holder and the terms are those of packaging/copyright. The authors grant no licence, so
+// there is no free licence's warranty disclaimer to add.
 std::string versionText() {
-    return std::string("velmorantix ") + kVersion + "\n";
+    return versionLine() +
+           "\nCopyright (C) 2026 VELMORANTIX developers\n"
+           "No licence to copy, change or pass on this program has been granted:\n"
+           "its authors keep every right to it.\n";
 }
 
 std::string usageText() {
@@ -229,8 +238,7 @@ std::string usageText() {
 
 std::string manPageOpening() {
     std::ostringstream out;
-    out << ".TH VELMORANTIX 6 \"" << kReleaseDate << "\" \"velmorantix " << kVersion
-        << "\" \"Games\"\n"
+    out << ".TH VELMORANTIX 6 \"" << kReleaseDate << "\" \"" << versionLine() << "\" \"Games\"\n"
         << ".SH NAME\nvelmorantix \\- " << troff(kSummary) << '\n'
         << ".SH SYNOPSIS\n.B velmorantix\n[\\fIoptions\\fR]\n.br\n"
         << ".B velmorantix \\-\\-headless \\-\\-script\n\\fIFILE\\fR [\\fIoptions\\fR]\n.br\n"

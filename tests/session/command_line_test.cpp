@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 namespace velmo {
@@ -135,8 +136,55 @@ TEST(CommandLine, HelpNeedsNothingElseAndDescribesEveryOptionAndKey) {
 TEST(CommandLine, VersionNeedsNothingElse) {
     EXPECT_TRUE(parseCommandLine({"--version"}).options.version);
     EXPECT_TRUE(parseCommandLine({"--headless", "--version"}).error.empty());
-    EXPECT_TRUE(versionText().starts_with("velmorantix ")) << versionText();
+    EXPECT_TRUE(versionText().starts_with(versionLine() + "\n")) << versionText();
+    EXPECT_TRUE(versionLine().starts_with("velmorantix ")) << versionLine();
     EXPECT_TRUE(versionText().ends_with("\n"));
+}
+
+// The program's own paragraph of packaging/copyright (Files: *): its holder, its licence's name
+// and the licence's words joined into one line.
+struct CopyrightParagraph {
+    std::string holder, licence, terms;
+};
+
+CopyrightParagraph programCopyright() {
+    std::ifstream in(std::string(VELMO_SOURCE_DIR) + "/packaging/copyright");
+    CopyrightParagraph found;
+    bool inProgram = false, inLicence = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("Files:")) inProgram = line == "Files: *";
+        if (!inProgram) continue;
+        if (line.starts_with("Copyright: ")) found.holder = line.substr(11);
+        inLicence = inLicence && line.starts_with(" ");
+        if (inLicence) found.terms += (found.terms.empty() ? "" : " ") + line.substr(1);
+        if (line.starts_with("License: ")) {
+            found.licence = line.substr(9);
+            inLicence = true;
+        }
+    }
+    return found;
+}
+
+// --version as GNU programs print it, its copyright and licence as packaging/copyright says.
+TEST(CommandLine, VersionSaysTheCopyrightAndTheLicence) {
+    const CopyrightParagraph copyright = programCopyright();
+    ASSERT_FALSE(copyright.holder.empty());
+    std::istringstream lines(versionText());
+    std::vector<std::string> said;
+    for (std::string line; std::getline(lines, line);) said.push_back(line);
+    ASSERT_GE(said.size(), 3u) << versionText();
+    EXPECT_EQ(said[1], "Copyright (C) " + copyright.holder);
+    // A free licence has no warranty, and says so; the authors' own terms grant nothing.
+    const bool free = copyright.licence != "all-rights-reserved";
+    if (!free) {
+        std::string terms = said[2];  // filled to the terminal's width
+        for (std::size_t i = 3; i < said.size(); ++i) terms += " " + said[i];
+        EXPECT_EQ(terms, copyright.terms);
+    }
+    const bool disclaimed =
+        versionText().find("There is NO WARRANTY, to the extent permitted by law.\n") !=
+        std::string::npos;
+    EXPECT_EQ(disclaimed, free) << versionText();
 }
 
 // Both helps are read in a terminal: no line wider than 80 columns.
@@ -165,8 +213,7 @@ TEST(CommandLine, HeadlessHelpAndManPageNeedNoScript) {
 TEST(CommandLine, TheManPageHoldsWhatHelpHolds) {
     const std::string page = manPageText();
     EXPECT_TRUE(page.starts_with(".TH VELMORANTIX 6 \"20")) << page.substr(0, 40);
-    EXPECT_NE(page.find("\"" + versionText().substr(0, versionText().size() - 1) + "\""),
-              std::string::npos)
+    EXPECT_NE(page.find("\"" + versionLine() + "\""), std::string::npos)
         << "the version in the title line";
     EXPECT_NE(page.find("\\-\\-machine\\-type"), std::string::npos) << "simulate's options";
     for (const char* option : kEveryOption) {
