@@ -172,6 +172,16 @@ const std::vector<HelpRow>& exitStatuses() {
     return rows;
 }
 
+// The window's settings file, where the help names it.
+std::string settingsFileNote() {
+    return "The window reads the player's settings from "
+           "$XDG_CONFIG_HOME/velmorantix/velmorantix.conf (~/.config/velmorantix/velmorantix.conf "
+           "without XDG_CONFIG_HOME): one \"name = value\" a line (" +
+           settingKeys() +
+           "; key.ACTION and pad.ACTION bind keys and controller buttons). The options given on "
+           "the command line override it for this run.";
+}
+
 const char* kKeysNote =
     "Keys are the characters typed, whatever the keyboard layout; the numeric keypad's digits "
     "work too.";
@@ -229,6 +239,8 @@ std::string usageText() {
     helpRows(out, "Options", optionRows(optionTable(), Front::both));
     helpRows(out, "Window options", optionRows(optionTable(), Front::window));
     helpRows(out, "Headless options", optionRows(optionTable(), Front::headless));
+    out << "\nSettings file:\n";
+    helpParagraph(out, settingsFileNote());
     helpRows(out, "Keys while playing", gameKeys());
     helpParagraph(out, kKeysNote);
     helpRows(out, "Window keys", windowKeys());

@@ -133,6 +133,19 @@ TEST(CommandLine, HelpNeedsNothingElseAndDescribesEveryOptionAndKey) {
     }
 }
 
+// The help names the settings file by its path and says the options win over it.
+TEST(CommandLine, HelpNamesTheSettingsFile) {
+    const std::string help = usageText();
+    for (const char* words :
+         {"$XDG_CONFIG_HOME/velmorantix/velmorantix.conf", "~/.config/velmorantix/velmorantix.conf",
+          "options given on the command line override it for this run"}) {
+        std::string joined;  // the help's lines filled back into one
+        std::istringstream lines(help);
+        for (std::string line; std::getline(lines, line);) joined += line + " ";
+        EXPECT_NE(joined.find(words), std::string::npos) << words;
+    }
+}
+
 TEST(CommandLine, VersionNeedsNothingElse) {
     EXPECT_TRUE(parseCommandLine({"--version"}).options.version);
     EXPECT_TRUE(parseCommandLine({"--headless", "--version"}).error.empty());
