@@ -64,6 +64,10 @@ OptionTable<Options> makeOptionTable() {
          "line), its menu lines and the keys taken at each pass; --script FILE plays it again, "
          "headless or in the window, to the same trace and files",
          pathIn(&Options::record)},
+        {"--force", nullptr, Front::both,
+         "let --record replace a file that exists (without it an existing file is kept and the "
+         "run refused)",
+         switchedOn(&Options::force)},
         {"--screenshot", "FILE.png", Front::headless,
          "write the screen as the monitor shows it at the end of the run",
          pathIn(&Options::screenshot)},

@@ -23,6 +23,7 @@ struct Options : PlayerSettings {
     long long maxPasses = 0;
     std::string trace;
     std::string record;
+    bool force = false;  // --record may replace an existing file
     // The headless run's outputs.
     std::string screenshot;
     std::string audioOut;
