@@ -96,8 +96,10 @@ OptionTable<Options> makeOptionTable() {
              }},
             {"--man", nullptr, Front::both, "print this help as a man page (troff, section 6)",
              switchedOn(&Options::manPage)},
-            {"--help", nullptr, Front::both, "show this text", switchedOn(&Options::help)},
-            {"--version", nullptr, Front::both, "print the program's name and version",
+            {"--help", nullptr, Front::both, "show this text (also -h)",
+             switchedOn(&Options::help)},
+            {"--version", nullptr, Front::both,
+             "print the program's name, version, copyright and licence (also -V)",
              switchedOn(&Options::version)},
         });
     return table;
@@ -186,6 +188,10 @@ std::string settingsFileNote() {
            "the command line override it for this run.";
 }
 
+const char* kOptionsNote =
+    "A long option may be shortened to any start that is its alone (--vers for --version); "
+    "-- ends the options.";
+
 const char* kKeysNote =
     "Keys are the characters typed, whatever the keyboard layout; the numeric keypad's digits "
     "work too.";
@@ -241,6 +247,7 @@ std::string usageText() {
         << "VELMORANTIX, " << kSummary << ".\n\n";
     helpParagraph(out, kDescription);
     helpRows(out, "Options", optionRows(optionTable(), Front::both));
+    helpParagraph(out, kOptionsNote);
     helpRows(out, "Window options", optionRows(optionTable(), Front::window));
     helpRows(out, "Headless options", optionRows(optionTable(), Front::headless));
     out << "\nSettings file:\n";
@@ -268,6 +275,7 @@ std::string manPageOpening() {
         << troff(kDescription) << '\n'
         << ".SH OPTIONS\n";
     manOptions(out, nullptr, optionTable(), Front::both);
+    out << ".PP\n" << troff(kOptionsNote) << '\n';
     manOptions(out, "Window options", optionTable(), Front::window);
     manOptions(out, "Headless options", optionTable(), Front::headless);
     return out.str();

@@ -133,12 +133,14 @@ TEST(CommandLine, HelpNeedsNothingElseAndDescribesEveryOptionAndKey) {
     }
 }
 
-// The help names the settings file by its path and says the options win over it.
-TEST(CommandLine, HelpNamesTheSettingsFile) {
+// The help names the settings file by its path and says the options win over it, and gives the
+// short forms the parser takes.
+TEST(CommandLine, HelpNamesTheSettingsFileAndTheShortForms) {
     const std::string help = usageText();
     for (const char* words :
          {"$XDG_CONFIG_HOME/velmorantix/velmorantix.conf", "~/.config/velmorantix/velmorantix.conf",
-          "options given on the command line override it for this run"}) {
+          "options given on the command line override it for this run", "(also -V)", "(also -h)",
+          "--vers for --version"}) {
         std::string joined;  // the help's lines filled back into one
         std::istringstream lines(help);
         for (std::string line; std::getline(lines, line);) joined += line + " ";
