@@ -55,8 +55,8 @@ const std::vector<HelpRow>& exitStatuses() {
     return rows;
 }
 
-// The options go through the table; the one argument that is not an option, nor an option's
-// value, is the trace.
+// The options go through the table; the one operand (an argument that is not an option, nor an
+// option's value, or any after "--") is the trace.
 struct ParsedGraph {
     GraphArguments arguments;
     std::string trace;
@@ -65,21 +65,10 @@ struct ParsedGraph {
 
 ParsedGraph parseGraphArguments(const std::vector<std::string>& arguments) {
     ParsedGraph parsed;
-    std::vector<std::string> options, traces;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string name = arguments[i];
-        const bool inlineValue = splitInlineValue(name).has_value();
-        if (name.size() < 2 || name[0] != '-') {
-            traces.push_back(arguments[i]);
-            continue;
-        }
-        options.push_back(arguments[i]);
-        const bool takesValue = name == "-o" || name == "--output";
-        if (takesValue && !inlineValue && i + 1 < arguments.size())
-            options.push_back(arguments[++i]);
-    }
+    std::vector<std::string> traces;
     std::vector<const OptionEntry<GraphArguments>*> given;
-    parsed.error = parseOptions(optionTable(), options, parsed.arguments, given, "graph: ");
+    parsed.error =
+        parseOptions(optionTable(), arguments, parsed.arguments, given, "graph: ", &traces);
     if (!parsed.error.empty() || parsed.arguments.help) return parsed;
     if (traces.size() > 1) {
         parsed.error = "graph: one trace only, not also '" + shownText(traces[1]) + "'";

@@ -64,6 +64,10 @@ OptionTable<Options> makeOptionTable() {
          "line), its menu lines and the keys taken at each pass; --script FILE plays it again, "
          "headless or in the window, to the same trace and files",
          pathIn(&Options::record)},
+        {"--force", nullptr, Front::both,
+         "let --record replace a file that exists (without it an existing file is kept and the "
+         "run refused)",
+         switchedOn(&Options::force)},
         {"--screenshot", "FILE.png", Front::headless,
          "write the screen as the monitor shows it at the end of the run",
          pathIn(&Options::screenshot)},
@@ -92,8 +96,10 @@ OptionTable<Options> makeOptionTable() {
              }},
             {"--man", nullptr, Front::both, "print this help as a man page (troff, section 6)",
              switchedOn(&Options::manPage)},
-            {"--help", nullptr, Front::both, "show this text", switchedOn(&Options::help)},
-            {"--version", nullptr, Front::both, "print the program's name and version",
+            {"--help", nullptr, Front::both, "show this text (also -h)",
+             switchedOn(&Options::help)},
+            {"--version", nullptr, Front::both,
+             "print the program's name, version, copyright and licence (also -V)",
              switchedOn(&Options::version)},
         });
     return table;
@@ -172,6 +178,20 @@ const std::vector<HelpRow>& exitStatuses() {
     return rows;
 }
 
+// The window's settings file, where the help names it.
+std::string settingsFileNote() {
+    return "The window reads the player's settings from "
+           "$XDG_CONFIG_HOME/velmorantix/velmorantix.conf (~/.config/velmorantix/velmorantix.conf "
+           "without XDG_CONFIG_HOME): one \"name = value\" a line (" +
+           settingKeys() +
+           "; key.ACTION and pad.ACTION bind keys and controller buttons). The options given on "
+           "the command line override it for this run.";
+}
+
+const char* kOptionsNote =
+    "A long option may be shortened to any start that is its alone (--vers for --version); "
+    "-- ends the options.";
+
 const char* kKeysNote =
     "Keys are the characters typed, whatever the keyboard layout; the numeric keypad's digits "
     "work too.";
@@ -201,8 +221,17 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
     return parsed;
 }
 
+std::string versionLine() {
+    return std::string("velmorantix ") + kVersion;
+}
+
+// The holder and the terms are those of packaging/copyright. The authors grant no licence, so
+// there is no free licence's warranty disclaimer to add.
 std::string versionText() {
-    return std::string("velmorantix ") + kVersion + "\n";
+    return versionLine() +
+           "\nCopyright (C) 2026 VELMORANTIX developers\n"
+           "No licence to copy, change or pass on this program has been granted:\n"
+           "its authors keep every right to it.\n";
 }
 
 std::string usageText() {
@@ -218,8 +247,11 @@ std::string usageText() {
         << "VELMORANTIX, " << kSummary << ".\n\n";
     helpParagraph(out, kDescription);
     helpRows(out, "Options", optionRows(optionTable(), Front::both));
+    helpParagraph(out, kOptionsNote);
     helpRows(out, "Window options", optionRows(optionTable(), Front::window));
     helpRows(out, "Headless options", optionRows(optionTable(), Front::headless));
+    out << "\nSettings file:\n";
+    helpParagraph(out, settingsFileNote());
     helpRows(out, "Keys while playing", gameKeys());
     helpParagraph(out, kKeysNote);
     helpRows(out, "Window keys", windowKeys());
@@ -229,8 +261,7 @@ std::string usageText() {
 
 std::string manPageOpening() {
     std::ostringstream out;
-    out << ".TH VELMORANTIX 6 \"" << kReleaseDate << "\" \"velmorantix " << kVersion
-        << "\" \"Games\"\n"
+    out << ".TH VELMORANTIX 6 \"" << kReleaseDate << "\" \"" << versionLine() << "\" \"Games\"\n"
         << ".SH NAME\nvelmorantix \\- " << troff(kSummary) << '\n'
         << ".SH SYNOPSIS\n.B velmorantix\n[\\fIoptions\\fR]\n.br\n"
         << ".B velmorantix \\-\\-headless \\-\\-script\n\\fIFILE\\fR [\\fIoptions\\fR]\n.br\n"
@@ -244,6 +275,7 @@ std::string manPageOpening() {
         << troff(kDescription) << '\n'
         << ".SH OPTIONS\n";
     manOptions(out, nullptr, optionTable(), Front::both);
+    out << ".PP\n" << troff(kOptionsNote) << '\n';
     manOptions(out, "Window options", optionTable(), Front::window);
     manOptions(out, "Headless options", optionTable(), Front::headless);
     return out.str();

@@ -23,6 +23,7 @@ struct Options : PlayerSettings {
     long long maxPasses = 0;
     std::string trace;
     std::string record;
+    bool force = false;  // --record may replace an existing file
     // The headless run's outputs.
     std::string screenshot;
     std::string audioOut;
@@ -38,7 +39,10 @@ struct ParsedCommandLine {
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
 
-// The line --version prints: the program's name and the version the build gives it.
+// The program's name and the version the build gives it: "velmorantix 0.1".
+std::string versionLine();
+
+// What --version prints: the version line, the copyright and the licence.
 std::string versionText();
 
 // The text --help prints.

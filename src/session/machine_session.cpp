@@ -217,10 +217,24 @@ std::string checkOutputs(const Options& options, const std::filesystem::path& fo
     return "";
 }
 
+// The session script --record writes, as its messages name it: "record" alone would be the
+// saved record, VELCOIN.DAT.
+std::string sessionScriptProblem(const Options& options, const std::string& problem) {
+    return problem.empty()
+               ? ""
+               : "cannot write the session script " + shownText(options.record) + ": " + problem;
+}
+
+// A session script is new unless --force is given: a regular file of that name is the player's
+// (an earlier session, a script written by hand) and is not replaced unasked. Devices and FIFOs
+// (/dev/stdout, a pipe) are written as they are.
 std::string openRecord(const Options& options, OutputFile& record) {
     if (options.record.empty()) return "";
-    const std::string problem = record.open(options.record);
-    return problem.empty() ? "" : "cannot write the record " + options.record + ": " + problem;
+    struct stat old {};
+    if (!options.force && ::lstat(options.record.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        return shownText(options.record) + " exists; give --force to replace it";
+    const OutputPlace place = options.force ? OutputPlace::replace : OutputPlace::fresh;
+    return sessionScriptProblem(options, record.open(options.record, place));
 }
 
 // The time of day a run starts at: the command line's, else the script's; a recorded run
@@ -259,8 +273,7 @@ std::string closeTrace(const Options& options, OutputFile& trace) {
 
 std::string closeRecord(const Options& options, OutputFile& record) {
     if (!record.isOpen()) return "";
-    const std::string problem = record.close();
-    return problem.empty() ? "" : "cannot write the record " + options.record + ": " + problem;
+    return sessionScriptProblem(options, record.close());
 }
 
 struct MachineSession::Parts {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/shown_text.h"
@@ -83,26 +84,63 @@ void manRows(std::ostream& out, const char* section, const std::vector<HelpRow>&
 // The same under a subsection, as each command's exit statuses are.
 void manSubsectionRows(std::ostream& out, const char* subsection, const std::vector<HelpRow>& rows);
 
+// The entry the typed name means: the table's own spelling, -h and -V for --help and --version,
+// or an unambiguous start of one long option ("--vers"). `error` gets the message for a start
+// that several options share.
+template <typename Options>
+const OptionEntry<Options>* findOption(const OptionTable<Options>& table, const std::string& typed,
+                                       std::string& error) {
+    const std::string name = typed == "-h" ? "--help" : typed == "-V" ? "--version" : typed;
+    for (const auto& entry : table)
+        if (name == entry.name) return &entry;
+    if (!name.starts_with("--") || name.size() < 3) return nullptr;
+    std::vector<const OptionEntry<Options>*> matches;
+    for (const auto& entry : table)
+        if (std::string_view(entry.name).starts_with(name)) matches.push_back(&entry);
+    if (matches.size() == 1) return matches.front();
+    if (matches.size() > 1) {
+        error = "option '" + shownText(name) + "' is ambiguous; possibilities:";
+        for (const auto* match : matches) error += std::string(" '") + match->name + "'";
+    }
+    return nullptr;
+}
+
+// An argument that is an option's name: one starting with '-', other than "-" alone (which names
+// the standard input or output, as an operand).
+inline bool looksLikeOption(const std::string& argument) {
+    return argument.size() > 1 && argument[0] == '-';
+}
+
 // Walks the arguments through the table: each option found, its value taken (after '=' or as the
-// next argument) and stored. `given` gets the options in order. Gives an error message or "".
+// next argument) and stored. `given` gets the options in order. The arguments that are not
+// options, and all after "--", go to `operands`; without it the command takes none and such an
+// argument is an error. Gives an error message or "".
 template <typename Options>
 std::string parseOptions(const OptionTable<Options>& table,
                          const std::vector<std::string>& arguments, Options& options,
                          std::vector<const OptionEntry<Options>*>& given,
-                         const std::string& unknownPrefix = "") {
-    auto find = [&table](const std::string& name) -> const OptionEntry<Options>* {
-        for (const auto& entry : table)
-            if (name == entry.name) return &entry;
-        return nullptr;
-    };
+                         const std::string& errorPrefix = "",
+                         std::vector<std::string>* operands = nullptr) {
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i];
+        if (!optionsEnded && name == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || !looksLikeOption(name)) {
+            if (!operands) return errorPrefix + "unexpected argument '" + shownText(name) + "'";
+            operands->push_back(name);
+            continue;
+        }
         std::optional<std::string> value = splitInlineValue(name);
-        const OptionEntry<Options>* option = find(name == "-h" ? "--help" : name);
+        std::string ambiguity;
+        const OptionEntry<Options>* option = findOption(table, name, ambiguity);
+        if (!ambiguity.empty()) return errorPrefix + ambiguity;
         if (!option || (option->value == nullptr && value))
-            return unknownPrefix + "unknown option '" + shownText(arguments[i]) + "'";
+            return errorPrefix + "unknown option '" + shownText(arguments[i]) + "'";
         if (option->value && !value) {
-            if (i + 1 >= arguments.size()) return name + " needs a value";
+            if (i + 1 >= arguments.size()) return std::string(option->name) + " needs a value";
             value = arguments[++i];
         }
         std::string error = option->set(options, option->name, value.value_or(""));

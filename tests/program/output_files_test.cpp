@@ -301,12 +301,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FullCase{"record_on_dev_full",
                  {"--headless", "--script", "{dir}/game.txt", "--record", "/dev/full"},
-                 "cannot write the record /dev/full: No space left on device",
+                 "cannot write the session script /dev/full: No space left on device",
                  std::nullopt},
         // The record is the only file above 120 bytes: the saved record is 67.
         FullCase{"record_beyond_the_size_limit",
                  {"--headless", "--script", "{dir}/game.txt", "--record", "{dir}/out/r.txt"},
-                 "cannot write the record {dir}/out/r.txt: File too large",
+                 "cannot write the session script {dir}/out/r.txt: File too large",
                  120},
         FullCase{"simulate_trace_on_dev_full",
                  {"simulate", "--machine-type", "1", "--setting", "6", "--machines", "1", "--games",
@@ -369,6 +369,70 @@ INSTANTIATE_TEST_SUITE_P(
                                      "Permission denied", true},
                       UnwritableCase{"screenshot_a_folder", "--screenshot", "out/folder.png",
                                      "it is a folder", false}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// --record writes a session script: a new file, a device or FIFO as it is, an existing file only
+// with --force; what it cannot write is named as the session script, not as the saved record.
+struct SessionScriptCase {
+    const char* name;
+    const char* target;  // {dir} for the test's folder
+    bool force;
+    int status;
+    std::string message;  // what standard error says, "" for nothing
+    bool replaced;        // the old file in "out/r.txt" holds the new session
+};
+
+void PrintTo(const SessionScriptCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SessionScriptTest : public OutputFilesTest,
+                          public ::testing::WithParamInterface<SessionScriptCase> {};
+
+TEST_P(SessionScriptTest, IsWrittenOnlyWhereItMayBe) {
+    const SessionScriptCase& c = GetParam();
+    const std::string kept = "line 2\n# the player's own script\n";
+    folder_.write("out/r.txt", kept);
+    std::vector<std::string> arguments{"--headless", "--script", "{dir}/game.txt", "--record",
+                                       c.target};
+    if (c.force) arguments.push_back("--force");
+    const ProgramOutcome run = runProgram(launch(arguments, ""));
+    EXPECT_TRUE(run.exited) << "ended by signal " << run.signal;
+    EXPECT_EQ(run.status, c.status) << run.err;
+    std::string message = c.message;
+    if (const auto at = message.find("{dir}"); at != std::string::npos)
+        message.replace(at, 5, dir());
+    if (message.empty()) {
+        EXPECT_EQ(run.err, "");
+    } else {
+        EXPECT_NE(run.err.find("velmorantix: " + message + "\n"), std::string::npos) << run.err;
+    }
+    const std::string now = readFile(folder_ / "out" / "r.txt");
+    if (c.replaced) {
+        EXPECT_NE(now.find("\nclock " + std::string(kClock) + "\nline 3\n"), std::string::npos)
+            << now;
+    } else {
+        EXPECT_EQ(now, kept);
+    }
+    // A refused run is refused before the menu: nothing is played, nothing saved.
+    EXPECT_EQ(fs::exists(folder_ / "data" / "VELCOIN.DAT"), c.status == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, SessionScriptTest,
+    ::testing::Values(
+        SessionScriptCase{"existing_file_is_kept", "{dir}/out/r.txt", false, 2,
+                          "{dir}/out/r.txt exists; give --force to replace it", false},
+        SessionScriptCase{"existing_file_with_force", "{dir}/out/r.txt", true, 0, "", true},
+        SessionScriptCase{"new_file", "{dir}/out/new.txt", false, 0, "", false},
+        SessionScriptCase{"character_device", "/dev/null", false, 0, "", false},
+        SessionScriptCase{"standard_output", "/dev/stdout", false, 0, "", false},
+        SessionScriptCase{"missing_folder", "{dir}/missing/r.txt", false, 2,
+                          "cannot write the session script {dir}/missing/r.txt: No such file or "
+                          "directory",
+                          false},
+        SessionScriptCase{"folder", "{dir}/out", true, 2,
+                          "cannot write the session script {dir}/out: it is a folder", false}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // `simulate --trace` stopped by SIGTERM halfway: neither a partial trace under its name nor a

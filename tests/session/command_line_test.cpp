@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 namespace velmo {
@@ -56,6 +57,41 @@ TEST(CommandLine, BadUseIsNamed) {
     }
 }
 
+// GNU conventions: a long option by any start that is its alone, -V and -h, "--" ending the
+// options, and an argument that is no option named as an argument.
+TEST(CommandLine, ReadsTheCommandLineAsGnuProgramsDo) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+        std::vector<std::string> given = {};
+    };
+    const Case cases[] = {
+        {{"--vers"}, "", {"--version"}},
+        {{"-V"}, "", {"--version"}},
+        {{"-h"}, "", {"--help"}},
+        {{"--sca=3", "--mu"}, "", {"--scale", "--mute"}},
+        {{"--max-p", "5"}, "", {"--max-passes"}},
+        {{"--s"}, "option '--s' is ambiguous; possibilities: '--script' '--screenshot' '--scale'"},
+        {{"--he"}, "option '--he' is ambiguous; possibilities: '--headless' '--help'"},
+        {{"--"}, "", {}},
+        {{"--help", "extra"}, "unexpected argument 'extra'"},
+        {{"--", "--help"}, "unexpected argument '--help'"},
+        {{"-"}, "unexpected argument '-'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"--versions"}, "unknown option '--versions'"},
+        {{"--mu=yes"}, "unknown option '--mu=yes'"},
+        {{"--scr"}, "option '--scr' is ambiguous; possibilities: '--script' '--screenshot'"},
+        {{"--scri"}, "--script needs a value"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = parseCommandLine(c.arguments);
+        EXPECT_EQ(parsed.error, c.error) << c.arguments.front();
+        if (c.error.empty()) {
+            EXPECT_EQ(parsed.options.given, c.given) << c.arguments.front();
+        }
+    }
+}
+
 TEST(CommandLine, TheWindowsOptionsAndItsDefaults) {
     const auto plain = parseCommandLine({});
     ASSERT_EQ(plain.error, "");
@@ -97,11 +133,73 @@ TEST(CommandLine, HelpNeedsNothingElseAndDescribesEveryOptionAndKey) {
     }
 }
 
+// The help names the settings file by its path and says the options win over it, and gives the
+// short forms the parser takes.
+TEST(CommandLine, HelpNamesTheSettingsFileAndTheShortForms) {
+    const std::string help = usageText();
+    for (const char* words :
+         {"$XDG_CONFIG_HOME/velmorantix/velmorantix.conf", "~/.config/velmorantix/velmorantix.conf",
+          "options given on the command line override it for this run", "(also -V)", "(also -h)",
+          "--vers for --version"}) {
+        std::string joined;  // the help's lines filled back into one
+        std::istringstream lines(help);
+        for (std::string line; std::getline(lines, line);) joined += line + " ";
+        EXPECT_NE(joined.find(words), std::string::npos) << words;
+    }
+}
+
 TEST(CommandLine, VersionNeedsNothingElse) {
     EXPECT_TRUE(parseCommandLine({"--version"}).options.version);
     EXPECT_TRUE(parseCommandLine({"--headless", "--version"}).error.empty());
-    EXPECT_TRUE(versionText().starts_with("velmorantix ")) << versionText();
+    EXPECT_TRUE(versionText().starts_with(versionLine() + "\n")) << versionText();
+    EXPECT_TRUE(versionLine().starts_with("velmorantix ")) << versionLine();
     EXPECT_TRUE(versionText().ends_with("\n"));
+}
+
+// The program's own paragraph of packaging/copyright (Files: *): its holder, its licence's name
+// and the licence's words joined into one line.
+struct CopyrightParagraph {
+    std::string holder, licence, terms;
+};
+
+CopyrightParagraph programCopyright() {
+    std::ifstream in(std::string(VELMO_SOURCE_DIR) + "/packaging/copyright");
+    CopyrightParagraph found;
+    bool inProgram = false, inLicence = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("Files:")) inProgram = line == "Files: *";
+        if (!inProgram) continue;
+        if (line.starts_with("Copyright: ")) found.holder = line.substr(11);
+        inLicence = inLicence && line.starts_with(" ");
+        if (inLicence) found.terms += (found.terms.empty() ? "" : " ") + line.substr(1);
+        if (line.starts_with("License: ")) {
+            found.licence = line.substr(9);
+            inLicence = true;
+        }
+    }
+    return found;
+}
+
+// --version as GNU programs print it, its copyright and licence as packaging/copyright says.
+TEST(CommandLine, VersionSaysTheCopyrightAndTheLicence) {
+    const CopyrightParagraph copyright = programCopyright();
+    ASSERT_FALSE(copyright.holder.empty());
+    std::istringstream lines(versionText());
+    std::vector<std::string> said;
+    for (std::string line; std::getline(lines, line);) said.push_back(line);
+    ASSERT_GE(said.size(), 3u) << versionText();
+    EXPECT_EQ(said[1], "Copyright (C) " + copyright.holder);
+    // A free licence has no warranty, and says so; the authors' own terms grant nothing.
+    const bool free = copyright.licence != "all-rights-reserved";
+    if (!free) {
+        std::string terms = said[2];  // filled to the terminal's width
+        for (std::size_t i = 3; i < said.size(); ++i) terms += " " + said[i];
+        EXPECT_EQ(terms, copyright.terms);
+    }
+    const bool disclaimed =
+        versionText().find("There is NO WARRANTY, to the extent permitted by law.\n") !=
+        std::string::npos;
+    EXPECT_EQ(disclaimed, free) << versionText();
 }
 
 // Both helps are read in a terminal: no line wider than 80 columns.
@@ -130,8 +228,7 @@ TEST(CommandLine, HeadlessHelpAndManPageNeedNoScript) {
 TEST(CommandLine, TheManPageHoldsWhatHelpHolds) {
     const std::string page = manPageText();
     EXPECT_TRUE(page.starts_with(".TH VELMORANTIX 6 \"20")) << page.substr(0, 40);
-    EXPECT_NE(page.find("\"" + versionText().substr(0, versionText().size() - 1) + "\""),
-              std::string::npos)
+    EXPECT_NE(page.find("\"" + versionLine() + "\""), std::string::npos)
         << "the version in the title line";
     EXPECT_NE(page.find("\\-\\-machine\\-type"), std::string::npos) << "simulate's options";
     for (const char* option : kEveryOption) {
