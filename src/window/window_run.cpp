@@ -634,7 +634,21 @@ public:
     SdlVideo() {
         // A signal is the game's own stop request, not SDL's quit event.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (!asked || !*asked) {
+            // Only the displays the environment names, so that a missing one is ours to say.
+            const std::string drivers = displayDrivers(display_, wayland_);
+            if (drivers.empty()) {
+                problem_ = unreachedDisplay(display_, wayland_, "");
+                return;
+            }
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+        }
         started_ = SDL_Init(SDL_INIT_VIDEO) == 0;
+        if (!started_) {
+            problem_ = asked && *asked ? std::string("cannot open the window: ") + SDL_GetError()
+                                       : unreachedDisplay(display_, wayland_, SDL_GetError());
+        }
         // A controller's buttons count only while the window has the focus, as the keys do.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
         if (started_) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -645,12 +659,15 @@ public:
 
     // "" once SDL shows windows to the player; else why it cannot.
     std::string problem() const {
-        if (!started_) return std::string("cannot open the window: ") + SDL_GetError();
+        if (!started_) return problem_;
         return unseenVideoDriver(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"));
     }
 
 private:
-    bool started_;
+    const char* display_ = std::getenv("DISPLAY");
+    const char* wayland_ = std::getenv("WAYLAND_DISPLAY");
+    bool started_ = false;
+    std::string problem_;
 };
 
 DisplaySettings displaySettings(const Options& options, const WindowSettings& file) {

@@ -622,17 +622,31 @@ TEST_F(XvfbWindowTest, UnderAWindowManagerTheFirstWindowAndItsFrameFitTheScreen)
     EXPECT_EQ(finish(), 0);
 }
 
-// With no display SDL falls back to a driver nobody sees: the program says so and ends.
+// With no display, or one that cannot be reached, the program says so first and alone, naming
+// the display, and ends with a way out.
 TEST(NoDisplay, TheWindowIsRefusedWithAWayOut) {
-    testing::TempFolder folder("nodisplay");
-    const std::string command = "timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                                std::string("XDG_CONFIG_HOME=") + folder.path().string() + " " +
-                                VELMO_BINARY + " --data-dir " + folder.path().string() + " 2>" +
-                                (folder / "stderr").string();
-    const int raw = std::system(command.c_str());
-    const std::string said = folder.read("stderr");
-    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2) << said;
-    EXPECT_NE(said.find("--headless"), std::string::npos) << said;
+    const struct {
+        const char* environment;
+        const char* said;
+    } cases[] = {
+        {"-u DISPLAY", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {"DISPLAY=:99", "the X display :99 could not be reached"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment);
+        testing::TempFolder folder("nodisplay");
+        const std::string command =
+            "timeout 20 env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR " +
+            std::string(c.environment) + " XDG_CONFIG_HOME=" + folder.path().string() + " " +
+            VELMO_BINARY + " --data-dir " + folder.path().string() + " 2>" +
+            (folder / "stderr").string();
+        const int raw = std::system(command.c_str());
+        const std::string said = folder.read("stderr");
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2) << said;
+        EXPECT_EQ(said.rfind("velmorantix: cannot open the window: ", 0), 0u) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_NE(said.find("--headless"), std::string::npos) << said;
+    }
 }
 
 }  // namespace
