@@ -24,6 +24,16 @@ std::string trimmed(std::string_view text) {
 // and bindings, and keep a link to /dev/zero or a huge file from being read at all.
 constexpr InputBounds kSettingsBounds{4096, 64 * 1024};
 
+// The comment put beside a line the game could not use when the file is written back; a line
+// that carries it is not warned about again.
+constexpr std::string_view kUnusedMark = "# not used by velmorantix: ";
+
+// A line without the comment the game put beside it.
+std::string_view withoutMark(std::string_view line) {
+    const auto at = line.find(kUnusedMark);
+    return at == std::string_view::npos ? line : line.substr(0, at);
+}
+
 // A line's name and value; false for a blank line or a comment.
 bool splitLine(const std::string& line, std::string& name, std::string& value) {
     const std::string text = trimmed(line);
@@ -66,29 +76,38 @@ ConfigFile ConfigFile::parse(std::string_view text, const std::string& fileName,
     for (std::string line; std::getline(in, line);) {
         ++number;
         file.lines_.push_back(line);
+        const bool marked = withoutMark(line).size() != line.size();
         std::string name, value;
-        if (!splitLine(line, name, value)) continue;
+        if (!splitLine(std::string(withoutMark(line)), name, value)) continue;
         const std::string where = shownText(fileName) + ":" + std::to_string(number) + ": ";
+        // Said once: the line is marked when the file is written back, and not said again.
+        const auto unused = [&](const std::string& said, const std::string& why) {
+            if (marked) return;
+            warnings.push_back(where + said);
+            file.unused_[file.lines_.size() - 1] = why;
+        };
         if (const auto bound = bindLine(file.settings_, name, value)) {
             if (!bound->empty())
-                warnings.push_back(where + shownText(name) + ": " + shownText(*bound) +
-                                   "; not bound");
+                unused(shownText(name) + ": " + shownText(*bound) + "; not bound", *bound);
             continue;
         }
         const PlayerSetting* setting = settingOfKey(name);
         if (!setting) {
             if (std::find(unknown.begin(), unknown.end(), name) == unknown.end()) {
                 unknown.push_back(name);
-                warnings.push_back(where + "unknown setting '" + shownText(name) +
-                                   "' (kept in the file)");
+                unused("unknown setting '" + shownText(name) + "' (kept in the file)",
+                       "unknown setting");
+            } else if (!marked) {
+                file.unused_[file.lines_.size() - 1] = "unknown setting";
             }
             continue;
         }
         if (readSetting(*setting, file.settings_, value)) {
             file.settings_.keysGiven.push_back(name);
         } else {
-            warnings.push_back(where + shownText(name) + " wants " + wantedValue(*setting) +
-                               ", not '" + shownText(value) + "'; the default is used");
+            unused(shownText(name) + " wants " + wantedValue(*setting) + ", not '" +
+                       shownText(value) + "'; the default is used",
+                   "wants " + wantedValue(*setting));
         }
     }
     return file;
@@ -113,25 +132,31 @@ ConfigFile ConfigFile::read(const std::filesystem::path& path, std::vector<std::
 
 void ConfigFile::set(std::string_view name, const std::string& value) {
     const std::string line = std::string(name) + " = " + value;
-    for (std::string& existing : lines_) {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
         std::string oldName, oldValue;
-        if (splitLine(existing, oldName, oldValue) && oldName == name) {
-            existing = line;
+        if (splitLine(std::string(withoutMark(lines_[i])), oldName, oldValue) && oldName == name) {
+            lines_[i] = line;
+            unused_.erase(i);
             return;
         }
     }
     lines_.push_back(line);
 }
 
-std::string ConfigFile::text() const {
+std::string ConfigFile::text(bool markUnused) const {
     std::string out;
-    for (const std::string& line : lines_) out += line + "\n";
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        out += lines_[i];
+        if (const auto why = unused_.find(i); markUnused && why != unused_.end())
+            out += "  " + std::string(kUnusedMark) + shownText(why->second);
+        out += "\n";
+    }
     return out;
 }
 
 std::string ConfigFile::save(const std::filesystem::path& path) const {
+    if (text(false) == original_ || path.empty() || unread_) return "";
     const std::string bytes = text();
-    if (bytes == original_ || path.empty() || unread_) return "";
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     if (error) return "cannot make " + path.parent_path().string() + ": " + error.message();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,15 +42,18 @@ public:
 
     // Sets a name's value: its line is replaced, or a line is added at the end.
     void set(std::string_view name, const std::string& value);
-    // The file's text as it would be written.
-    std::string text() const;
+    // The file's text as it would be written: with the lines the game could not use marked by a
+    // comment, so that they are not warned about again (or without the marks).
+    std::string text(bool markUnused = true) const;
     // Writes the file whole (a temporary file renamed over it), making its folder; "" when
-    // written, else what went wrong. Nothing is written when the text has not changed, nor
+    // written, else what went wrong. Nothing is written when no setting has changed, nor
     // when the file was there but could not be read.
     std::string save(const std::filesystem::path& path) const;
 
 private:
     std::vector<std::string> lines_;
+    // The lines the game could not use, by index, with why: marked when the file is written.
+    std::map<std::size_t, std::string> unused_;
     std::string original_;
     WindowSettings settings_;
     bool unread_ = false;

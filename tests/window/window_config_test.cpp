@@ -166,7 +166,8 @@ TEST(WindowConfig, TheGamesChangesAreWrittenBackWithEverythingElseKept) {
     keepChanges(file, changes);
     ASSERT_EQ(file.save(path), "");
     EXPECT_EQ(folder.read("sub/velmorantix.conf"),
-              "# mine\nvolume = 50\ncolour = green\nkey.lever = Space\nmute = true\n"
+              "# mine\nvolume = 50\ncolour = green  # not used by velmorantix: unknown setting\n"
+              "key.lever = Space\nmute = true\n"
               "window_width = 800\nwindow_height = 500\nwindow_x = 10\nwindow_y = 20\n");
     // Replaced whole: no temporary file is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()), {}), 1);
@@ -176,6 +177,37 @@ TEST(WindowConfig, TheGamesChangesAreWrittenBackWithEverythingElseKept) {
     EXPECT_TRUE(reread.settings().mute);
     EXPECT_EQ(reread.settings().volume, 50);
     EXPECT_EQ(reread.settings().windowX, 10);
+}
+
+// A line the game could not use is named once: the file written back marks it with a comment,
+// and a marked line is read as before but not named again.
+TEST(WindowConfig, ALineNotUsedIsNamedOnceAndMarkedWhenTheFileIsWritten) {
+    const std::string text = "scale = 9\ncolour = green\nkey.lever = Nothing\nvolume = 30\n";
+    std::vector<std::string> warnings;
+    ConfigFile file = ConfigFile::parse(text, "c", warnings);
+    EXPECT_EQ(warnings.size(), 3u);
+    file.set("volume", "40");
+    const std::string written = file.text();
+    EXPECT_NE(
+        written.find("scale = 9  # not used by velmorantix: wants a whole number from 1 to 8\n"),
+        std::string::npos)
+        << written;
+    EXPECT_NE(written.find("colour = green  # not used by velmorantix: unknown setting\n"),
+              std::string::npos)
+        << written;
+    EXPECT_NE(written.find("key.lever = Nothing  # not used by velmorantix: "), std::string::npos)
+        << written;
+    EXPECT_NE(written.find("volume = 40\n"), std::string::npos) << written;
+
+    std::vector<std::string> again;
+    const ConfigFile reread = ConfigFile::parse(written, "c", again);
+    EXPECT_TRUE(again.empty()) << again.front();
+    EXPECT_EQ(reread.settings().volume, 40);
+    EXPECT_EQ(reread.text(), written) << "a marked line is marked once";
+    // A line set by the game loses its mark with its bad value.
+    ConfigFile fixed = ConfigFile::parse(written, "c", again);
+    fixed.set("scale", "3");
+    EXPECT_NE(fixed.text().find("scale = 3\n"), std::string::npos) << fixed.text();
 }
 
 TEST(WindowConfig, AFirstSaveMakesTheFolder) {

@@ -519,7 +519,10 @@ TEST_F(XvfbWindowTest, TheSettingsChangedInTheGameAreKeptForTheNextRun) {
     terminate();
     EXPECT_EQ(finish(), 0);
     const std::string config = folder_.read("config/velmorantix/velmorantix.conf");
-    EXPECT_TRUE(config.starts_with("# my settings\nvolume = 50\ncolour = green\nmute = true\n"))
+    EXPECT_TRUE(
+        config.starts_with("# my settings\nvolume = 50\n"
+                           "colour = green  # not used by velmorantix: unknown setting\n"
+                           "mute = true\n"))
         << config;
     EXPECT_NE(config.find("window_width = 800\nwindow_height = 500\n"), std::string::npos)
         << config;
@@ -528,12 +531,14 @@ TEST_F(XvfbWindowTest, TheSettingsChangedInTheGameAreKeptForTheNextRun) {
               std::string::npos)
         << err;
 
-    // The next run opens at the size kept, and keeps the file as it is.
+    // The next run opens at the size kept, keeps the file as it is, and says nothing more of
+    // the line it marked.
     startGame("--script " + (folder_ / "script").string());
     EXPECT_EQ(geometry().substr(0, 7), "800x500");
     terminate();
     EXPECT_EQ(finish(), 0);
     EXPECT_EQ(folder_.read("config/velmorantix/velmorantix.conf"), config);
+    EXPECT_EQ(folder_.read("stderr").find("colour"), std::string::npos) << folder_.read("stderr");
 }
 
 // Keys bound in the settings file work beside the documented ones, and the help shows them.
