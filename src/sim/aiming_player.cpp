@@ -21,10 +21,7 @@ char AimingPlayer::keyAt(const GameState& g) {
 }
 
 long long AimingPlayer::skipKeylessReads(const GameState& g, long long most) {
-    if (waitingFor_ == 0 || passesLeft_ <= 1 || keyWanted(g) != waitingFor_) return 0;
-    const long long reads = passesLeft_ - 1 < most ? passesLeft_ - 1 : most;
-    passesLeft_ -= static_cast<int>(reads);
-    return reads;
+    return readsBeforeThePress(g, waitingFor_, passesLeft_, most);
 }
 
 // A spinning reel moves one stop a pass, so waiting w passes presses at the stop w on.

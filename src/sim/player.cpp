@@ -60,11 +60,16 @@ char ManualPlayer::keyAt(const GameState& g) {
     return wanted;
 }
 
-long long ManualPlayer::skipKeylessReads(const GameState& g, long long most) {
-    if (waitingFor_ == 0 || passesLeft_ <= 1 || keyWanted(g) != waitingFor_) return 0;
-    const long long reads = passesLeft_ - 1 < most ? passesLeft_ - 1 : most;
-    passesLeft_ -= static_cast<int>(reads);
+long long readsBeforeThePress(const GameState& g, char waitingFor, int& passesLeft,
+                              long long most) {
+    if (waitingFor == 0 || passesLeft <= 1 || keyWanted(g) != waitingFor) return 0;
+    const long long reads = passesLeft - 1 < most ? passesLeft - 1 : most;
+    passesLeft -= static_cast<int>(reads);
     return reads;
+}
+
+long long ManualPlayer::skipKeylessReads(const GameState& g, long long most) {
+    return readsBeforeThePress(g, waitingFor_, passesLeft_, most);
 }
 
 }  // namespace velmo::sim

@@ -44,6 +44,11 @@ std::uint64_t playerSeed(int machineType, int setting, int firstSecond, long lon
 // it has come to rest; 0 for none.
 char keyWanted(const GameState& g);
 
+// The key reads a player who waits to press `waitingFor` lets go by before the press, played at
+// once: none unless the game still wants that key, never the read that presses, at most `most`.
+// The passes are taken off `passesLeft`.
+long long readsBeforeThePress(const GameState& g, char waitingFor, int& passesLeft, long long most);
+
 // A player at the keys, asked at every key read.
 class KeyPlayer {
 public:
