@@ -24,6 +24,9 @@ cleanup() {
 trap cleanup EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/display")"
+# The server answers once it is up; on a loaded machine its first connections may be refused.
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null || fail "the X server $DISPLAY does not answer: $(cat "$work/xvfb.log")"
 # Under LeakSanitizer, what SDL's X11 video leaves behind in the system's libraries is not ours.
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/x11_leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
