@@ -210,10 +210,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
         parsed.error = "--headless needs --script FILE";
         return parsed;
     }
-    const auto named = [&](std::string_view name) {
-        return std::find(o.given.begin(), o.given.end(), name) != o.given.end();
-    };
-    if (named("--english") && named("--japanese")) {
+    if (o.gave("--english") && o.gave("--japanese")) {
         parsed.error = "--english and --japanese cannot be given together";
         return parsed;
     }

@@ -2,8 +2,10 @@
 // same table.
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/day_clock.h"
@@ -30,6 +32,9 @@ struct Options : PlayerSettings {
     // The options the command line gave, by name ("--scale"): they override the config file's
     // settings for this run.
     std::vector<std::string> given;
+    bool gave(std::string_view option) const {
+        return std::find(given.begin(), given.end(), option) != given.end();
+    }
 };
 
 struct ParsedCommandLine {

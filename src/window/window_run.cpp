@@ -673,11 +673,9 @@ private:
 DisplaySettings displaySettings(const Options& options, const WindowSettings& file) {
     DisplaySettings settings{options.scale,          options.aspect, options.fullscreen,
                              options.integerScaling, std::nullopt,   std::nullopt};
-    const auto given = [&](const char* name) {
-        return std::find(options.given.begin(), options.given.end(), name) != options.given.end();
-    };
     // A scale asked for on the command line sizes the window; otherwise the last run's size.
-    if (!given("--scale") && !given("--aspect") && file.windowWidth && file.windowHeight) {
+    if (!options.gave("--scale") && !options.gave("--aspect") && file.windowWidth &&
+        file.windowHeight) {
         settings.size = WindowSize{*file.windowWidth, *file.windowHeight};
     }
     if (file.windowX && file.windowY) settings.position = std::pair(*file.windowX, *file.windowY);

@@ -21,14 +21,10 @@ void keep(ConfigFile& file, Field PlayerSettings::*field, const Field& value) {
 Options optionsForRun(const Options& commandLine, const WindowSettings& file, bool japaneseLocale) {
     Options run = commandLine;
     takeUnlessGiven(run, file, commandLine.given);
-    const auto given = [&](std::string_view option) {
-        return std::find(commandLine.given.begin(), commandLine.given.end(), option) !=
-               commandLine.given.end();
-    };
     const auto& keys = file.keysGiven;
-    if (given("--japanese")) {
+    if (commandLine.gave("--japanese")) {
         run.english = false;
-    } else if (!given("--english") &&
+    } else if (!commandLine.gave("--english") &&
                std::find(keys.begin(), keys.end(), "english") == keys.end()) {
         run.english = !japaneseLocale;
     }
