@@ -71,7 +71,8 @@ SDL_Rect firstWindow(const DisplaySettings& settings) {
 
 // The window as placed, and the frame the window manager has put around it: a window whose
 // frame reaches off the usable desktop is made to fit the room the frame leaves and centred in
-// it, frame and all. False while the frame is not known yet.
+// it, frame and all. False while the frame is not known yet, or when the window had to be moved
+// and is to be looked at again.
 bool fitFrameOnDesktop(SDL_Window* window, const DisplaySettings& settings) {
     int top = 0, left = 0, bottom = 0, right = 0;
     if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) return true;
@@ -94,11 +95,12 @@ bool fitFrameOnDesktop(SDL_Window* window, const DisplaySettings& settings) {
     const bool inside = x - left >= usable.x && y - top >= usable.y &&
                         x + width + right <= usable.x + usable.w &&
                         y + height + bottom <= usable.y + usable.h;
+    // A window manager that places the window after this look does not have the last word.
     if (!inside) {
         SDL_SetWindowPosition(window, usable.x + left + (roomWidth - width) / 2,
                               usable.y + top + (roomHeight - height) / 2);
     }
-    return true;
+    return inside;
 }
 
 }  // namespace
