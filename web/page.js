@@ -168,15 +168,17 @@
     const dpr = window.devicePixelRatio || 1;
     const shapeH = page.aspect ? 480 : 400;
     const body = document.body;
-    body.style.removeProperty('--stage-width');
-    body.classList.remove('beside');
+    body.classList.remove('beside', 'fitted');
     const below = roomFor(shapeH, dpr);
     body.classList.add('beside');
     const beside = roomFor(shapeH, dpr);
     const side = beside.gain > below.gain * 1.001;
     body.classList.toggle('beside', side);
     const room = side ? beside : below;
-    if (side) body.style.setProperty('--stage-width', `${room.width / dpr}px`);
+    if (side) {
+      body.style.setProperty('--stage-width', `${room.width / dpr}px`);
+      body.classList.add('fitted');
+    }
     page.layout = { side, width: room.width, height: room.height, dpr };
     // At whole device pixels of the screen, so that the canvas's pixels are the screen's.
     const at = stage.getBoundingClientRect();
