@@ -35,6 +35,10 @@ struct SimulateOptions {
     bool csv = false;     // every figure and the swings, for a spreadsheet
     std::string graph;    // a .png, .svg or .pdf file
     std::string overlay;  // a player's trace drawn over the graph's bands
+
+    // Every machine's day, and every bonus, as rows for pandas or R (.csv or .jsonl).
+    std::string days;
+    std::string bonuses;
 };
 
 struct ParsedSimulate {

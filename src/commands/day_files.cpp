@@ -1,0 +1,116 @@
+// Each machine's rows are made into one string and written in one piece.
+#include "commands/day_files.h"
+
+#include "platform/shown_text.h"
+
+namespace velmo {
+
+DayFiles::DayFiles(std::string daysPath, std::string bonusesPath) {
+    days_.path = std::move(daysPath);
+    bonuses_.path = std::move(bonusesPath);
+    days_.form = sim::rowFormOf(days_.path);
+    bonuses_.form = sim::rowFormOf(bonuses_.path);
+}
+
+DayFiles::~DayFiles() {
+    for (File* file : {&days_, &bonuses_})
+        if (file->spool) std::fclose(file->spool);
+}
+
+bool DayFiles::open(std::ostream& err) {
+    return openOne(days_, "days", sim::daysHeader(days_.form), err) &&
+           openOne(bonuses_, "bonuses", sim::bonusesHeader(bonuses_.form), err);
+}
+
+bool DayFiles::openOne(File& file, const char* what, const std::string& header, std::ostream& err) {
+    if (file.path.empty()) return true;
+    if (const std::string problem = file.output.open(file.path); !problem.empty()) {
+        err << "velmorantix: cannot write the " << what << " file " << shownText(file.path) << ": "
+            << problem << "\n";
+        return false;
+    }
+    file.output.write(header.data(), header.size());
+    return true;
+}
+
+void DayFiles::machineDay(const sim::MachineDay& day) {
+    if (!days_.path.empty()) {
+        days_.line.clear();
+        sim::appendDayRow(days_.line, day, days_.form);
+        writeRows(days_);
+    }
+    if (!bonuses_.path.empty() && !day.bonuses.empty()) {
+        bonuses_.line.clear();
+        sim::appendBonusRows(bonuses_.line, day, bonuses_.form);
+        writeRows(bonuses_);
+    }
+}
+
+void DayFiles::writeRows(File& file) {
+    if (file.spool) {
+        if (std::fwrite(file.line.data(), 1, file.line.size(), file.spool) != file.line.size())
+            file.spoolFailed = true;
+    } else if (file.output.isOpen()) {
+        file.output.write(file.line.data(), file.line.size());
+    }
+}
+
+bool DayFiles::openSpools(std::ostream& err) {
+    for (File* file : {&days_, &bonuses_}) {
+        if (file->path.empty()) continue;
+        file->spool = std::tmpfile();
+        if (!file->spool) {
+            err << "velmorantix: cannot make a temporary file for the rows of "
+                << shownText(file->path) << "\n";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DayFiles::sendSpools(const cluster::MpiWorld& world) {
+    bool ok = true;
+    for (File* file : {&days_, &bonuses_}) {
+        if (!file->spool) continue;
+        ok = ok && !file->spoolFailed && std::fflush(file->spool) == 0;
+        std::rewind(file->spool);
+        std::FILE* spool = file->spool;
+        world.sendToFirst(
+            [spool](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, spool); });
+    }
+    return ok;
+}
+
+void DayFiles::receiveSpools(const cluster::MpiWorld& world) {
+    for (int rank = 1; rank < world.size(); ++rank) {
+        for (File* file : {&days_, &bonuses_}) {
+            if (file->path.empty()) continue;
+            OutputFile& output = file->output;
+            world.receiveFrom(rank, [&output](const char* bytes, std::size_t size) {
+                output.write(bytes, size);
+            });
+        }
+    }
+}
+
+bool DayFiles::close(std::ostream& err) {
+    const bool days = closeOne(days_, "days", err);
+    return closeOne(bonuses_, "bonuses", err) && days;
+}
+
+void DayFiles::discard() {
+    days_.output.discard();
+    bonuses_.output.discard();
+}
+
+bool DayFiles::closeOne(File& file, const char* what, std::ostream& err) {
+    if (!file.output.isOpen()) return true;
+    if (const std::string problem = file.output.close(); !problem.empty()) {
+        err << "velmorantix: cannot write the " << what << " file " << shownText(file.path) << ": "
+            << problem << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace velmo
