@@ -473,6 +473,18 @@ std::string simulateManSection() {
     return out.str();
 }
 
+std::string playDays(const std::vector<std::string>& arguments, sim::DaySink& sink) {
+    const ParsedSimulate parsed = parseSimulateArguments(arguments);
+    if (!parsed.error.empty()) return parsed.error;
+    const SimulateOptions& o = parsed.options;
+    if (o.everyPlayer || o.shard || !o.trace.empty() || !o.graph.empty())
+        return "the days of a run take neither --player all, --shard, --trace nor --graph";
+    sim::SimulationPlan plan = planOf(o);
+    plan.days = &sink;
+    const sim::SimulationResult result = sim::runSimulation(plan);
+    return result.breaches.empty() ? "" : describeBreach(result.breaches.front());
+}
+
 int runSimulateCommand(const std::vector<std::string>& arguments, std::ostream& out,
                        std::ostream& err) {
     if (!arguments.empty() && arguments.front() == "merge")

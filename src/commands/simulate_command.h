@@ -62,6 +62,11 @@ std::string describeBreach(const sim::MachineBreach& breach);
 int writeSimulationResult(const SimulateOptions& o, const sim::SimulationResult& result,
                           std::ostream& out, std::ostream& err);
 
+// Plays the run the arguments ask for and hands every machine's day to `sink`, in machine
+// order, without a table: for the Python module. "" when done, else what is wrong with the
+// arguments or the field out of range a soak run found.
+std::string playDays(const std::vector<std::string>& arguments, sim::DaySink& sink);
+
 // Runs the command: the table (or JSON or CSV) on `out`, progress and timing on `err`, and the
 // graph when asked. Exit status 0, 1 when --check-invariants found a field out of range, 2 for
 // bad arguments, an unreadable overlay or an unwritable trace or graph.
