@@ -1,9 +1,30 @@
 // Each machine's rows are made into one string and written in one piece.
 #include "commands/day_files.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include "platform/shown_text.h"
 
 namespace velmo {
+namespace {
+
+// A rank's rows until the end of the run: a file in $TMPDIR (else /tmp) without a name, so that
+// it goes with the process however that ends.
+std::FILE* spoolFile() {
+    const char* folder = std::getenv("TMPDIR");
+    std::string path =
+        std::string(folder && *folder ? folder : "/tmp") + "/velmorantix-rows-XXXXXX";
+    const int fd = ::mkstemp(path.data());
+    if (fd < 0) return nullptr;
+    ::unlink(path.c_str());
+    std::FILE* file = ::fdopen(fd, "w+b");
+    if (!file) ::close(fd);
+    return file;
+}
+
+}  // namespace
 
 DayFiles::DayFiles(std::string daysPath, std::string bonusesPath) {
     days_.path = std::move(daysPath);
@@ -58,7 +79,7 @@ void DayFiles::writeRows(File& file) {
 bool DayFiles::openSpools(std::ostream& err) {
     for (File* file : {&days_, &bonuses_}) {
         if (file->path.empty()) continue;
-        file->spool = std::tmpfile();
+        file->spool = spoolFile();
         if (!file->spool) {
             err << "velmorantix: cannot make a temporary file for the rows of "
                 << shownText(file->path) << "\n";
