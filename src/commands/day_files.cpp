@@ -54,25 +54,25 @@ bool DayFiles::openOne(File& file, const char* what, const std::string& header, 
     return true;
 }
 
-void DayFiles::machineDay(const sim::MachineDay& day) {
-    if (!days_.path.empty()) {
-        days_.line.clear();
-        sim::appendDayRow(days_.line, day, days_.form);
-        writeRows(days_);
-    }
-    if (!bonuses_.path.empty() && !day.bonuses.empty()) {
-        bonuses_.line.clear();
-        sim::appendBonusRows(bonuses_.line, day, bonuses_.form);
-        writeRows(bonuses_);
-    }
+void DayFiles::prepare(sim::MachineDay& day) {
+    // The day's row, then its bonus rows: machineDay knows where the first ends by the newline.
+    day.prepared.clear();
+    if (!days_.path.empty()) sim::appendDayRow(day.prepared, day, days_.form);
+    if (!bonuses_.path.empty()) sim::appendBonusRows(day.prepared, day, bonuses_.form);
 }
 
-void DayFiles::writeRows(File& file) {
+void DayFiles::machineDay(const sim::MachineDay& day) {
+    const std::string& text = day.prepared;
+    const std::size_t dayEnd = days_.path.empty() ? 0 : text.find('\n') + 1;
+    if (dayEnd > 0) writeRows(days_, text.data(), dayEnd);
+    if (text.size() > dayEnd) writeRows(bonuses_, text.data() + dayEnd, text.size() - dayEnd);
+}
+
+void DayFiles::writeRows(File& file, const char* bytes, std::size_t size) {
     if (file.spool) {
-        if (std::fwrite(file.line.data(), 1, file.line.size(), file.spool) != file.line.size())
-            file.spoolFailed = true;
+        if (std::fwrite(bytes, 1, size, file.spool) != size) file.spoolFailed = true;
     } else if (file.output.isOpen()) {
-        file.output.write(file.line.data(), file.line.size());
+        file.output.write(bytes, size);
     }
 }
 

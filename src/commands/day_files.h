@@ -26,6 +26,8 @@ public:
     // Both files made ready, their header rows written: false, said on `err`, when either
     // cannot be written.
     bool open(std::ostream& err);
+    // The day's rows, of both files, made into text on the worker thread.
+    void prepare(sim::MachineDay& day) override;
     void machineDay(const sim::MachineDay& day) override;
     // Both files named: false, said on `err`, when either could not be written whole.
     bool close(std::ostream& err);
@@ -46,11 +48,10 @@ private:
         OutputFile output;
         std::FILE* spool = nullptr;
         bool spoolFailed = false;
-        std::string line;  // a machine's rows, reused
     };
     bool openOne(File& file, const char* what, const std::string& header, std::ostream& err);
     bool closeOne(File& file, const char* what, std::ostream& err);
-    void writeRows(File& file);
+    void writeRows(File& file, const char* bytes, std::size_t size);
 
     File days_;
     File bonuses_;

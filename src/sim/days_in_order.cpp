@@ -15,6 +15,7 @@ bool DaysInOrder::waitForRoom(long long place) {
 }
 
 void DaysInOrder::deliver(long long place, MachineDay day) {
+    sink_.prepare(day);
     const std::lock_guard lock(mutex_);
     held_.emplace(place, std::move(day));
     bool moved = false;

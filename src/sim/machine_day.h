@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "sim/machine_stats.h"
@@ -33,6 +34,8 @@ struct MachineDay {
     long long lowest = 0;
     long long highest = 0;
     std::vector<BonusGame> bonuses;
+    // What the sink made of the day on the worker thread, such as its rows as text.
+    std::string prepared;
 };
 
 // Watches a machine's games for its day's rows.
@@ -50,11 +53,13 @@ private:
     std::vector<BonusGame> bonuses_;
 };
 
-// Takes the machines' days of a run one at a time, in the order of the machines' places over
-// the cells: never from two threads at once.
+// Takes the machines' days of a run: first each on the worker thread that played it, in any
+// order and many at once, for the work that needs no order (its rows made into text); then one
+// at a time, in the order of the machines' places over the cells, never from two threads at once.
 class DaySink {
 public:
     virtual ~DaySink() = default;
+    virtual void prepare(MachineDay& /*day*/) {}
     virtual void machineDay(const MachineDay& day) = 0;
 };
 
