@@ -95,6 +95,11 @@ def estimate(games, big, regular, machine_type="unknown", player=None, **options
     if player is not None:
         options["player"] = player
     for name, value in options.items():
+        if value is None or value is False:
+            continue
+        if value is True:  # a switch, without a value
+            arguments.append("--" + name.replace("_", "-"))
+            continue
         if isinstance(value, (list, tuple)):
             value = ",".join(str(v) for v in value)
         arguments += ["--" + name.replace("_", "-"), str(value)]
