@@ -306,5 +306,14 @@ TEST_F(SimulateDaysTest, AFileThatCannotBeWrittenStopsTheRunBeforeItStarts) {
     EXPECT_FALSE(std::filesystem::exists(folder_ / "x.csv"));
 }
 
+TEST_F(SimulateDaysTest, AFullDiskIsExitTwoWithTheReason) {
+    EXPECT_EQ(simulate({"--machine-type", "3", "--setting", "1", "--machines", "40", "--games",
+                        "200", "--days", "/dev/full", "--bonuses", "{}/b.csv"}),
+              2);
+    EXPECT_NE(err_.find("cannot write the days file /dev/full: No space left on device"),
+              std::string::npos)
+        << err_;
+}
+
 }  // namespace
 }  // namespace velmo
