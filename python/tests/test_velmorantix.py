@@ -65,18 +65,15 @@ def test_table_is_simulates_json(run):
     assert velmorantix.table(**run) == expected
 
 
-def test_estimate_is_the_estimators_json(tmp_path):
+def test_estimate_is_the_estimators_json(tmp_path, monkeypatch):
     env = dict(os.environ, XDG_CACHE_HOME=str(tmp_path))
     seen = dict(games=3000, big=16, regular=9, machine_type=3)
     small_table = dict(table_machines=20, table_games=3000)
     expected = json.loads(cli("estimate", "--games", "3000", "--big", "16", "--regular", "9",
                               "--machine-type", "3", "--table-machines", "20",
                               "--table-games", "3000", "--json", env=env))
-    os.environ["XDG_CACHE_HOME"] = str(tmp_path)
-    try:
-        got = velmorantix.estimate(**seen, **small_table)
-    finally:
-        del os.environ["XDG_CACHE_HOME"]
+    monkeypatch.setenv("XDG_CACHE_HOME", str(tmp_path))  # the table the command line made
+    got = velmorantix.estimate(**seen, **small_table)
     assert got == expected
     assert abs(sum(c["posterior"] for c in got["candidates"]) - 1) < 1e-3
 
