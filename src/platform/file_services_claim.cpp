@@ -88,11 +88,14 @@ int FileServices::createTemporary(std::string_view target, int& fd, std::string&
 }
 
 int FileServices::reserve(std::string_view target) {
+    // `target` may be the held name itself, which the assignment below frees: copied first.
+    std::string name(target);
     dropReservation();
-    reservation_.target = std::string(target);
+    reservation_.target = std::move(name);
     int fd = -1;
     std::string temporary;
-    if (const int error = createTemporary(target, fd, temporary); error != 0) return error;
+    if (const int error = createTemporary(reservation_.target, fd, temporary); error != 0)
+        return error;
     // The blocks the save will write into, held now, the file's size still 0.
     if (const int error = system_calls::reserveBlocks(fd, kReservedBytes); error != 0) {
         ::close(fd);
