@@ -29,7 +29,7 @@ TEST(MachineTypeFromAnswer, RoundsHalfToEvenAndRefusesTheRest) {
 class StartUpTest : public ::testing::Test {
 protected:
     // Start-up with the clock at `start` and the typed lines given.
-    GameState startAt(TimeOfDay start, std::vector<std::string> lines) {
+    Machine startAt(TimeOfDay start, std::vector<std::string> lines) {
         keys_.setStarvedHandler([this, lines]() mutable {
             if (lines.empty()) return false;
             for (char c : lines.front()) keys_.push(std::string(1, c));
@@ -39,7 +39,7 @@ protected:
         });
         day_ = std::make_unique<VirtualDayClock>(start, clock_);
         files_ = std::make_unique<FileServices>(folder_.path());
-        GameState g;
+        Machine g;
         g.host.screen = &screen_;
         g.host.keyboard = &keys_;
         g.host.files = files_.get();
@@ -69,7 +69,7 @@ RandomGenerator expectedGenerator(double mmss, int machineType, double secondsMo
 
 TEST_F(StartUpTest, SeedsFromMinutesAndSecondsThenFromSecondsSinceMidnight) {
     // 13:25:47.30: mmss 2547; 48347 seconds since midnight, mod 1000 is 347.
-    const GameState g = startAt({13, 25, 47, 30}, {"2"});
+    const Machine g = startAt({13, 25, 47, 30}, {"2"});
     EXPECT_EQ(g.MachineType, 2);
     EXPECT_EQ(g.Random.state(), expectedGenerator(2547, 2, 347).state());
     RandomGenerator settingDraw;
@@ -81,12 +81,12 @@ TEST_F(StartUpTest, SeedsFromMinutesAndSecondsThenFromSecondsSinceMidnight) {
 TEST_F(StartUpTest, StartUpIsQuickEnoughThatTheSecondSeedStaysInTheSameTenthOfASecond) {
     // At 12:00:00.40 the second seeding reads 43200 (mod 1000: 200) only if less than 0.1 s of
     // program time has passed since the program started.
-    const GameState g = startAt({12, 0, 0, 40}, {"3"});
+    const Machine g = startAt({12, 0, 0, 40}, {"3"});
     EXPECT_EQ(g.Random.state(), expectedGenerator(0, 3, 200).state());
 }
 
 TEST_F(StartUpTest, GivesTheFirstValuesAndAHundredMedalsOnAFirstRun) {
-    const GameState g = startAt({9, 0, 0, 0}, {"", "7", "1"});
+    const Machine g = startAt({9, 0, 0, 0}, {"", "7", "1"});
     EXPECT_EQ(g.MachineType, 1);
     EXPECT_GE(g.Setting, 1);
     EXPECT_LE(g.Setting, 3);
@@ -118,7 +118,7 @@ TEST_F(StartUpTest, AnEmptyAnswerRepeatsThePromptAndAWrongOneTheWholeMenu) {
     });
     VirtualDayClock day({9, 0, 0, 0}, clock_);
     FileServices files(folder_.path());
-    GameState g;
+    Machine g;
     g.host = Host{&screen_, nullptr, &keys_, &files, &day, &clock_, nullptr};
     ASSERT_EQ(startUp(g), StartUpResult::ready);
     ASSERT_EQ(screens.size(), 3u);
@@ -136,11 +136,11 @@ TEST_F(StartUpTest, AnEmptyAnswerRepeatsThePromptAndAWrongOneTheWholeMenu) {
 TEST_F(StartUpTest, AGivenAnswerMakesTheMachineTheMenuMakes) {
     for (int type = 1; type <= 3; ++type) {
         const TimeOfDay at{17, 42, 9, 0};
-        const GameState menu = startAt(at, {std::to_string(type)});
+        const Machine menu = startAt(at, {std::to_string(type)});
         PowerOn power;
         power.machineType = type;
         power.switchedOn = at;
-        const GameState given = poweredOnMachine(Host{}, power);
+        const Machine given = poweredOnMachine(Host{}, power);
         EXPECT_EQ(given.Random.state(), menu.Random.state()) << type;
         EXPECT_EQ(given.MachineType, menu.MachineType) << type;
         EXPECT_EQ(given.Setting, menu.Setting) << type;
@@ -176,7 +176,7 @@ TEST(PowerOnWithoutFiles, TakesTheRecordGivenAsVelcoinWouldHoldIt) {
         power.machineType = 3;
         power.switchedOn = TimeOfDay{8, 0, 0, 0};
         power.record = c.record;
-        const GameState g = poweredOnMachine(Host{}, power);
+        const Machine g = poweredOnMachine(Host{}, power);
         EXPECT_EQ(g.Medals, c.medals) << c.name;
         EXPECT_EQ(g.ReelWeight, c.reelWeight) << c.name;
         EXPECT_EQ(g.AutoDemo, c.autoDemo) << c.name;
@@ -186,7 +186,7 @@ TEST(PowerOnWithoutFiles, TakesTheRecordGivenAsVelcoinWouldHoldIt) {
 }
 
 TEST(PowerOnWithoutFiles, TheMenuWithoutAScreenGetsNoAnswer) {
-    GameState g;
+    Machine g;
     EXPECT_EQ(startUp(g), StartUpResult::noAnswer);
     EXPECT_THROW(poweredOnMachine(Host{}, PowerOn{}), std::invalid_argument);
 }
@@ -202,7 +202,7 @@ TEST(PowerOnWithoutFiles, TheMenuWithHalfAFrontEndGetsNoAnswer) {
     const std::pair<ScreenServices*, KeyboardBuffer*> halves[] = {{&screen, nullptr},
                                                                   {nullptr, &keys}};
     for (auto [shown, typed] : halves) {
-        GameState g;
+        Machine g;
         g.host.screen = shown;
         g.host.keyboard = typed;
         EXPECT_EQ(startUp(g), StartUpResult::noAnswer) << (shown ? "screen only" : "keys only");

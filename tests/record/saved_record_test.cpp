@@ -24,7 +24,7 @@ protected:
 
     testing::TempFolder folder_{"record"};
     std::unique_ptr<FileServices> files_;
-    GameState g;
+    Machine g;
 };
 
 using testing::recordBytes;
