@@ -1,7 +1,7 @@
 // Machine: one machine's state and the services it runs on. The game's steps that show, sound,
 // read keys, wait or save take the machine; the steps that only read or change the state take
 // the state. Copying a machine's state (a plain GameState) leaves the services behind, so a copy
-// never points at a screen or a file that may be gone.
+// never points at a screen or a file that may be gone. Two machines compare by their states.
 #pragma once
 
 #include "core/game_state.h"

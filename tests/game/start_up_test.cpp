@@ -10,6 +10,7 @@
 #include "platform/shift_jis.h"
 #include "platform/text_format.h"
 #include "support/screen_rows.h"
+#include "support/state_difference.h"
 #include "support/temp_folder.h"
 
 namespace velmo {
@@ -28,8 +29,8 @@ TEST(MachineTypeFromAnswer, RoundsHalfToEvenAndRefusesTheRest) {
 
 class StartUpTest : public ::testing::Test {
 protected:
-    // Start-up with the clock at `start` and the typed lines given.
-    Machine startAt(TimeOfDay start, std::vector<std::string> lines) {
+    // Start-up with the clock at `start` and the typed lines given: the state it leaves.
+    GameState startAt(TimeOfDay start, std::vector<std::string> lines) {
         keys_.setStarvedHandler([this, lines]() mutable {
             if (lines.empty()) return false;
             for (char c : lines.front()) keys_.push(std::string(1, c));
@@ -69,7 +70,7 @@ RandomGenerator expectedGenerator(double mmss, int machineType, double secondsMo
 
 TEST_F(StartUpTest, SeedsFromMinutesAndSecondsThenFromSecondsSinceMidnight) {
     // 13:25:47.30: mmss 2547; 48347 seconds since midnight, mod 1000 is 347.
-    const Machine g = startAt({13, 25, 47, 30}, {"2"});
+    const GameState g = startAt({13, 25, 47, 30}, {"2"});
     EXPECT_EQ(g.MachineType, 2);
     EXPECT_EQ(g.Random.state(), expectedGenerator(2547, 2, 347).state());
     RandomGenerator settingDraw;
@@ -81,12 +82,12 @@ TEST_F(StartUpTest, SeedsFromMinutesAndSecondsThenFromSecondsSinceMidnight) {
 TEST_F(StartUpTest, StartUpIsQuickEnoughThatTheSecondSeedStaysInTheSameTenthOfASecond) {
     // At 12:00:00.40 the second seeding reads 43200 (mod 1000: 200) only if less than 0.1 s of
     // program time has passed since the program started.
-    const Machine g = startAt({12, 0, 0, 40}, {"3"});
+    const GameState g = startAt({12, 0, 0, 40}, {"3"});
     EXPECT_EQ(g.Random.state(), expectedGenerator(0, 3, 200).state());
 }
 
 TEST_F(StartUpTest, GivesTheFirstValuesAndAHundredMedalsOnAFirstRun) {
-    const Machine g = startAt({9, 0, 0, 0}, {"", "7", "1"});
+    const GameState g = startAt({9, 0, 0, 0}, {"", "7", "1"});
     EXPECT_EQ(g.MachineType, 1);
     EXPECT_GE(g.Setting, 1);
     EXPECT_LE(g.Setting, 3);
@@ -136,21 +137,12 @@ TEST_F(StartUpTest, AnEmptyAnswerRepeatsThePromptAndAWrongOneTheWholeMenu) {
 TEST_F(StartUpTest, AGivenAnswerMakesTheMachineTheMenuMakes) {
     for (int type = 1; type <= 3; ++type) {
         const TimeOfDay at{17, 42, 9, 0};
-        const Machine menu = startAt(at, {std::to_string(type)});
+        const GameState menu = startAt(at, {std::to_string(type)});
         PowerOn power;
         power.machineType = type;
         power.switchedOn = at;
-        const Machine given = poweredOnMachine(Host{}, power);
-        EXPECT_EQ(given.Random.state(), menu.Random.state()) << type;
-        EXPECT_EQ(given.MachineType, menu.MachineType) << type;
-        EXPECT_EQ(given.Setting, menu.Setting) << type;
-        EXPECT_EQ(given.StreakChance, menu.StreakChance) << type;
-        EXPECT_EQ(given.Medals, menu.Medals) << type;
-        EXPECT_EQ(given.ReelWeight, menu.ReelWeight) << type;
-        EXPECT_EQ(given.ReelPos, menu.ReelPos) << type;
-        EXPECT_EQ(given.ReelState, menu.ReelState) << type;
-        EXPECT_EQ(given.PayoutBalance, menu.PayoutBalance) << type;
-        EXPECT_EQ(given.ReelStrip, menu.ReelStrip) << type;
+        const GameState given = poweredOnMachine(Host{}, power);
+        EXPECT_TRUE(testing::sameState(given, menu)) << type;
     }
 }
 
@@ -176,7 +168,7 @@ TEST(PowerOnWithoutFiles, TakesTheRecordGivenAsVelcoinWouldHoldIt) {
         power.machineType = 3;
         power.switchedOn = TimeOfDay{8, 0, 0, 0};
         power.record = c.record;
-        const Machine g = poweredOnMachine(Host{}, power);
+        const GameState g = poweredOnMachine(Host{}, power);
         EXPECT_EQ(g.Medals, c.medals) << c.name;
         EXPECT_EQ(g.ReelWeight, c.reelWeight) << c.name;
         EXPECT_EQ(g.AutoDemo, c.autoDemo) << c.name;

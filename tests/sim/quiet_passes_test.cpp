@@ -16,6 +16,7 @@
 #include "sim/machine_setup.h"
 #include "sim/player.h"
 #include "sim/simulated_machine.h"
+#include "support/state_difference.h"
 
 namespace velmo::sim {
 namespace {
@@ -42,23 +43,8 @@ Day playDay(const MachineStart& start, long long games, bool skip, Player player
     return {linesOf(trace.str()), machine.state()};
 }
 
-// Everything a pass moves, to tell two machines apart.
 void expectSameMachine(const GameState& a, const GameState& b, const std::string& where) {
-    EXPECT_EQ(a.Random.state(), b.Random.state()) << where;
-    EXPECT_EQ(a.RandomLow, b.RandomLow) << where;
-    EXPECT_EQ(a.RandomWide, b.RandomWide) << where;
-    EXPECT_EQ(a.RandomHigh, b.RandomHigh) << where;
-    EXPECT_EQ(a.ReelPos, b.ReelPos) << where;
-    EXPECT_EQ(a.ReelState, b.ReelState) << where;
-    EXPECT_EQ(a.BonusFlags, b.BonusFlags) << where;
-    EXPECT_EQ(a.ReachLamp, b.ReachLamp) << where;
-    EXPECT_EQ(a.PayoutDone, b.PayoutDone) << where;
-    EXPECT_EQ(a.PayoutBalance, b.PayoutBalance) << where;
-    EXPECT_EQ(a.GamesSinceBonus, b.GamesSinceBonus) << where;
-    EXPECT_EQ(a.Medals, b.Medals) << where;
-    EXPECT_EQ(a.StreakActive, b.StreakActive) << where;
-    EXPECT_EQ(a.StreakGamesLeft, b.StreakGamesLeft) << where;
-    EXPECT_EQ(a.StreakChance, b.StreakChance) << where;
+    EXPECT_TRUE(testing::sameState(a, b)) << where;
 }
 
 class QuietPassesTest : public ::testing::TestWithParam<MachineStart> {};
