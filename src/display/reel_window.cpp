@@ -8,10 +8,10 @@ namespace velmo {
 namespace {
 
 // Only glyph set 1 has strings, and every stop carries it, so the symbol alone picks them.
-const std::string& upperHalf(const Machine& g, int reel, int stop) {
+const std::string& upperHalf(const GameState& g, int reel, int stop) {
     return g.SymbolTopRow[g.ReelStrip[reel][stop]];
 }
-const std::string& lowerHalf(const Machine& g, int reel, int stop) {
+const std::string& lowerHalf(const GameState& g, int reel, int stop) {
     return g.SymbolBottomRow[g.ReelStrip[reel][stop]];
 }
 
