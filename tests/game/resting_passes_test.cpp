@@ -86,7 +86,7 @@ std::map<long long, char> gamesByKeys(unsigned seed, int games, int rest) {
     return keys;
 }
 
-TEST(RestingPassesTest, PassesAtRestPlayedAtOnceLeaveTheMachineAsPlayedOneByOne) {
+TEST(ShownMachineAtRestTest, PassesPlayedAtOnceLeaveTheMachineAsPlayedOneByOne) {
     const struct {
         const char* name;
         std::map<long long, char> keys;
