@@ -124,7 +124,7 @@ void streakEntry(GameState& g) {
     }
 }
 
-void drawFlags(GameState& g) {
+void drawFlags(Machine& g) {
     clearSmallWinFlags(g);
     advanceRandomCounters(g);
     // A bonus drawn in this game takes the place of the small win; a carried one does not.

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "core/game_events.h"
+#include "core/machine.h"
 #include "core/text_translations.h"
 #include "game/main_loop.h"
 #include "game/start_up.h"
@@ -318,7 +319,7 @@ struct MachineSession::Parts {
     bool saveEachGame = false;
     // The payout flag at the last key read: start-up leaves it set, as after a game paid.
     int16 payoutSeen = 1;
-    GameState g;
+    Machine g;
 
     // At every key read. The pass that pays a game sets its payout flag before its key read, so
     // a flag found set that was clear at the read before means a payout has ended since.

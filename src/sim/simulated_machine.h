@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/game_events.h"
+#include "core/machine.h"
 #include "game/game_trace.h"
 #include "platform/keyboard.h"
 #include "sim/machine_setup.h"
@@ -64,7 +65,7 @@ private:
     void trace(const GameState& g, const LineEvaluation& lines, int total);
     void recordCourse();
 
-    GameState g_;
+    Machine g_;
     const DayPlan& plan_;
     MachineStats stats_;
     StretchWindows stretches_;

@@ -77,7 +77,7 @@ private:
         g_.Medals = kHeldMedals;
     }
 
-    GameState g_;
+    Machine g_;
     KeyboardBuffer keyboard_;
     std::unique_ptr<KeyPlayer> player_;
     LoopLimits limits_;
@@ -89,8 +89,7 @@ private:
 
 // Where the reel pressed with the machine as `before` comes to rest; 0 when the stop is refused.
 int restOf(const WatchedMachine::Press& press) {
-    GameState g = press.before;
-    g.host = Host{};
+    Machine g{press.before, Host{}};
     const int reel = press.key - '0';
     const int slide = reel == 1   ? stopLeftReel(g)
                       : reel == 2 ? stopCentreReel(g)
