@@ -23,12 +23,12 @@ void addDryRun(MachineStats& stats, long long games) {
         stats.dryWindows[d] += windowsIn(games, kDrySpellGames[d]);
 }
 
-std::unique_ptr<KeyPlayer> makePlayer(Player player, std::uint64_t seed) {
+std::unique_ptr<KeyPlayer> makePlayer(Player player, std::uint64_t seed, long long dayGames) {
     switch (player) {
         case Player::skilled:
             return makeSkilledPlayer(seed);
         case Player::perfect:
-            return makePerfectPlayer(seed);
+            return makePerfectPlayer(seed, dayGames);
         default:
             return std::make_unique<ManualPlayer>(seed);
     }
@@ -45,7 +45,7 @@ SimulatedMachine::SimulatedMachine(const MachineStart& start, const DayPlan& pla
     if (plan_.player != Player::demo) {
         // The demonstration switched off, as the saved record of a player's machine has it.
         g_.AutoDemo = 0;
-        player_ = makePlayer(plan_.player, playerSeed);
+        player_ = makePlayer(plan_.player, playerSeed, plan_.games);
         keyboard_ = std::make_unique<KeyboardBuffer>();
         g_.host.keyboard = keyboard_.get();
     }
