@@ -259,13 +259,13 @@ sim::ProgressReport progressBar(std::ostream& err) {
 // The table's figures in the form asked for.
 void writeFigures(const SimulateOptions& o, std::ostream& out,
                   const std::vector<sim::CellSummary>& cells) {
-    const sim::TableHeading heading{o.machines, o.games, o.seed, o.everyDistinctMachine};
+    const sim::TableHeading heading{o.machines, o.games, o.seed, o.everyDistinctMachine, o.player};
     if (o.json) {
         sim::writeJson(out, heading, cells);
     } else if (o.wide) {
         sim::writeTable(out, heading, cells);
     } else if (o.csv) {
-        sim::writeCsv(out, cells);
+        sim::writeCsv(out, cells, o.player);
     } else {
         sim::writeCompactTable(out, heading, cells);
     }
@@ -330,7 +330,7 @@ bool prepareGraph(const SimulateOptions& o, sim::SimulationPlan& plan, Simulatio
 int runTable(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
     sim::SimulationPlan whole = planOf(o);
 #if VELMO_HAVE_GRAPHS
-    SimulationGraph graph{o.graph, std::nullopt, o.machines, o.games};
+    SimulationGraph graph{o.graph, std::nullopt, o.machines, o.games, o.player};
     if (!o.graph.empty() && !prepareGraph(o, whole, graph, err)) return 2;
 #endif
     RunShare share(o, whole);
@@ -377,7 +377,8 @@ int runEveryPlayer(const SimulateOptions& o, std::ostream& out, std::ostream& er
         for (const sim::MachineBreach& breach : run.breaches) err << describeBreach(breach) << "\n";
         if (!run.breaches.empty()) return 1;
     }
-    const sim::TableHeading heading{o.machines, o.games, o.seed, o.everyDistinctMachine};
+    const sim::TableHeading heading{o.machines, o.games, o.seed, o.everyDistinctMachine,
+                                    std::nullopt};
     if (o.json)
         sim::writePlayersJson(out, heading, runs);
     else if (o.csv)

@@ -99,8 +99,8 @@ std::string writeSimulationGraph(const SimulationGraph& graph,
     graphs::BandGraph band;
     const int type = result.cells.empty() ? 0 : result.cells.front().cell.machineType;
     band.title = "Machine " + graphs::machineTypeTitle(type) + ": the spread of a day";
-    band.subtitle = machinesOfGames(graph.machines, graph.games) +
-                    " per setting, the automatic demonstration; every panel on the same scale";
+    band.subtitle = machinesOfGames(graph.machines, graph.games) + " per setting, " +
+                    sim::playerDescription(graph.player) + "; every panel on the same scale";
     const long long step = courseStep(graph.games);
     for (const sim::CellResult& cell : result.cells)
         band.panels.push_back(bandPanelOf(cell, graph.games, step));

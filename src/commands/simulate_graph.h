@@ -27,6 +27,7 @@ struct SimulationGraph {
     std::optional<graphs::DayCourse> overlay;  // a player's day, read before the run
     long long machines = 0;
     long long games = 0;
+    sim::Player player = sim::Player::demo;  // named in the subtitle
     // The picture's file, made ready before the run (graphs::openGraph).
     std::shared_ptr<OutputFile> file = std::make_shared<OutputFile>();
 };

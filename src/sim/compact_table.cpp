@@ -124,19 +124,10 @@ void writeCsvLine(std::ostream& out, const std::vector<std::string>& fields) {
 }
 
 std::vector<std::string> csvHead() {
-    std::vector<std::string> head = {"machine_type",
-                                     "setting",
-                                     "machines",
-                                     "games",
-                                     "bet",
-                                     "paid",
-                                     "payout_ratio",
-                                     "interval_95_low",
-                                     "interval_95_high",
-                                     "big_bonuses",
-                                     "big_one_in",
-                                     "regular_bonuses",
-                                     "regular_one_in"};
+    std::vector<std::string> head = {
+        "player",      "machine_type", "setting",         "machines",        "games",
+        "bet",         "paid",         "payout_ratio",    "interval_95_low", "interval_95_high",
+        "big_bonuses", "big_one_in",   "regular_bonuses", "regular_one_in"};
     for (int kind = 0; kind < kSmallWinKinds; ++kind)
         head.push_back(std::string(smallWinKey(kind)) + "_one_in");
     for (const char* name :
@@ -154,9 +145,10 @@ std::vector<std::string> csvHead() {
     return head;
 }
 
-std::vector<std::string> csvRow(const CellSummary& s) {
+std::vector<std::string> csvRow(const CellSummary& s, Player player) {
     const CellTotals& t = s.totals;
-    std::vector<std::string> row = {std::to_string(s.cell.machineType),
+    std::vector<std::string> row = {playerName(player),
+                                    std::to_string(s.cell.machineType),
                                     std::to_string(s.cell.setting),
                                     std::to_string(t.machines),
                                     std::to_string(t.games),
@@ -204,9 +196,10 @@ void writeCompactTable(std::ostream& out, const TableHeading& heading,
         << unmeasuredNote(cells, heading.games) << "\n";
 }
 
-void writeCsv(std::ostream& out, const std::vector<CellSummary>& cells) {
-    writeCsvLine(out, csvHead());
-    for (const CellSummary& s : cells) writeCsvLine(out, csvRow(s));
+void writeCsv(std::ostream& out, const std::vector<CellSummary>& cells, Player player,
+              bool withHead) {
+    if (withHead) writeCsvLine(out, csvHead());
+    for (const CellSummary& s : cells) writeCsvLine(out, csvRow(s, player));
 }
 
 }  // namespace velmo::sim

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "game/main_loop.h"
+#include "game/start_up.h"
 #include "payout/pay_table.h"
 #include "sim/aiming_player.h"
 
@@ -50,7 +51,10 @@ SimulatedMachine::SimulatedMachine(const MachineStart& start, const DayPlan& pla
         g_.host.keyboard = keyboard_.get();
     }
     done_ = plan_.games <= 0;
-    if (plan_.trace) writeTraceMachine(*plan_.trace, g_);
+    if (plan_.trace) {
+        writeTraceMachine(*plan_.trace, g_,
+                          {playerName(plan_.player), timeOfDayAt(start.secondsSinceMidnight)});
+    }
 }
 
 void SimulatedMachine::play() {

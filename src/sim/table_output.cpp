@@ -116,6 +116,20 @@ void writeJsonCell(std::ostream& out, const CellSummary& s) {
     out << "]}";
 }
 
+std::string playedBy(const std::optional<Player>& player) {
+    if (!player) {
+        std::string names;
+        for (const Player each : kPlayers)
+            names += std::string(each == kPlayers[0]       ? ""
+                                 : each == Player::perfect ? " and "
+                                                           : ", ") +
+                     playerName(each);
+        return "played by each player in turn: " + names;
+    }
+    return std::string("played by ") + playerDescription(*player) + " (" + playerName(*player) +
+           ")";
+}
+
 bool sameMachinesEveryCell(const std::vector<CellSummary>& cells) {
     for (const CellSummary& s : cells) {
         if (s.totals.machines != cells.front().totals.machines) return false;
@@ -169,10 +183,11 @@ void writeHeading(std::ostream& out, const TableHeading& heading,
                                      [](const CellSummary& s) { return s.cell.machineType == 2; });
     if (heading.everyDistinctMachine && typeTwo) {
         out << "each distinct machine once, at the first second from "
-            << clockOf(heading.firstSecond) << " that plays it.\n\n";
+            << clockOf(heading.firstSecond) << " that plays it;";
     } else {
-        out << "machine i switched on at " << clockOf(heading.firstSecond) << " + i seconds.\n\n";
+        out << "machine i switched on at " << clockOf(heading.firstSecond) << " + i seconds;";
     }
+    out << between << playedBy(heading.player) << ".\n\n";
 }
 
 void writeTable(std::ostream& out, const TableHeading& heading,
@@ -187,7 +202,9 @@ void writeTable(std::ostream& out, const TableHeading& heading,
 void writeJson(std::ostream& out, const TableHeading& heading,
                const std::vector<CellSummary>& cells) {
     // Where the types differ, each cell's own "machines" says how many it has.
-    out << "{\"machines\":";
+    out << '{';
+    if (heading.player) out << "\"player\":\"" << playerName(*heading.player) << "\",";
+    out << "\"machines\":";
     if (sameMachinesEveryCell(cells))
         out << heading.machines;
     else

@@ -298,8 +298,7 @@ TEST_P(CeilingPlanTest, PaysAtLeastAsMuchAsEitherFixedPlan) {
 
 INSTANTIATE_TEST_SUITE_P(Cells, CeilingPlanTest,
                          ::testing::Values(PlanCase{{3, 1}, 0.15, 0.01},
-                                           PlanCase{{3, 3}, 0.0, 0.01},
-                                           PlanCase{{3, 6}, 0.0, 0.05},
+                                           PlanCase{{3, 3}, 0.0, 0.01}, PlanCase{{3, 6}, 0.0, 0.05},
                                            PlanCase{{1, 1}, 0.0, 0.05}),
                          [](const auto& test) {
                              const Cell& cell = test.param.cell;
