@@ -120,6 +120,8 @@ void SimulatedMachine::countBonus(int total) {
     stats_.bonusGapGames += gamesSinceBonus_;
     stats_.longestWithoutBonus = std::max(stats_.longestWithoutBonus, gamesSinceBonus_);
     gamesSinceBonus_ = 0;
+    stats_.gaps.bonusAt(stats_.games, lastBonusGame_, plan_.games);
+    lastBonusGame_ = stats_.games;
 }
 
 void SimulatedMachine::countSmallWins(unsigned kinds) {

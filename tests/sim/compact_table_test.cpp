@@ -33,6 +33,8 @@ CellSummary widestCell() {
     s.volatilityIndex = 203.06;
     for (auto& chance : s.chanceWithoutBonus) chance = 1.0;
     s.dayDifference = {-123456, -12345, 0, 12345, 123456};
+    s.gapPercentiles = {1, 99, 123456, 999999, 999999};
+    s.streakChance = 1.0;
     return s;
 }
 
@@ -45,12 +47,14 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 TEST(CompactTableTest, EveryLineFitsEightyColumnsAtTheWidestFigures) {
     std::ostringstream out;
-    writeCompactTable(out, {86400, 100000, 86399}, {widestCell(), widestCell()});
+    writeCompactTable(out, {86400, 100000, 86399, false, Player::skilled},
+                      {widestCell(), widestCell()});
     for (const std::string& line : linesOf(out.str())) EXPECT_LE(displayWidth(line), 80u) << line;
     EXPECT_NE(out.str().find("FAIL 400 6000 17500"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("146.67 ± 0.86%"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("-123456"), std::string::npos);
     EXPECT_NE(out.str().find("+123456"), std::string::npos);
+    EXPECT_NE(out.str().find("  123456  100.0%\n"), std::string::npos) << out.str();
 }
 
 TEST(CompactTableTest, SmallWinsAreNamedByTheirSymbols) {
