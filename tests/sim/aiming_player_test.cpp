@@ -212,14 +212,18 @@ double errorOf(const std::vector<PlayerRun>& runs, Player player, std::size_t ce
     return ((*s.ratioInterval)[1] - s.ratio) / 1.96;
 }
 
-// Aiming pays more than not aiming in every cell. Knowing the flags gains little over aiming
-// well: the controls line up whatever the flags allow within reach, and the balance takes back
-// the small wins caught. So the perfect player is held to not falling below the skilled one by
-// more than chance allows (1.96 standard errors of the difference).
-TEST(AimingPlayersTest, KnowingMorePaysMoreOnEveryTypeAtSettingsOneAndSix) {
+// The order of the players in every type, at settings 1 and 6 and where the ceiling's plan
+// changes (type 3, settings 3 and 4): aiming pays more than not aiming, and the perfect player
+// pays the most. Where it lines each bonus up at once it gains little over aiming well (the
+// controls line up whatever the flags allow within reach, and the balance takes back the small
+// wins caught), so there it is held to not falling below the skilled player by more than chance
+// allows (1.96 standard errors of the difference); where it holds the flag it is far ahead.
+TEST(AimingPlayersTest, KnowingMorePaysMoreOnEveryType) {
     std::vector<Cell> cells;
     for (int type = 1; type <= 3; ++type)
         for (int setting : {1, 6}) cells.push_back({type, setting});
+    cells.push_back({3, 3});
+    cells.push_back({3, 4});
     const std::vector<PlayerRun> runs = everyPlayerOn(cells, 200, 4000);
     for (std::size_t c = 0; c < cells.size(); ++c) {
         SCOPED_TRACE("type " + std::to_string(cells[c].machineType) + " setting " +
@@ -232,6 +236,9 @@ TEST(AimingPlayersTest, KnowingMorePaysMoreOnEveryTypeAtSettingsOneAndSix) {
         const double apart =
             std::hypot(errorOf(runs, Player::perfect, c), errorOf(runs, Player::skilled, c));
         EXPECT_GE(perfect, skilled - 1.96 * apart);
+        if (cells[c].machineType == 3 && cells[c].setting <= 3) {
+            EXPECT_GT(perfect, skilled + 0.04);
+        }
     }
 }
 
