@@ -32,6 +32,9 @@ struct SimulationGraph {
     std::shared_ptr<OutputFile> file = std::make_shared<OutputFile>();
 };
 
+// "1,000 machines of 8,000 games per setting, " the player "; every panel on the same scale".
+std::string bandGraphSubtitle(const SimulationGraph& graph);
+
 // Draws the graph of every cell of `result` into its file; the empty string, or why it failed.
 std::string writeSimulationGraph(const SimulationGraph& graph, const sim::SimulationResult& result);
 
