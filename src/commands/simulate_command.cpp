@@ -13,6 +13,7 @@
 #include "commands/simulate_graph.h"
 #include "graphs/graph_file.h"
 #endif
+#include "commands/day_files.h"
 #include "commands/simulate_parts.h"
 #include "platform/output_file.h"
 #include "session/option_table.h"
@@ -89,6 +90,14 @@ ValueSetter shardOption() {
     };
 }
 
+ValueSetter fileOption(std::string SimulateOptions::*field) {
+    return [field](SimulateOptions& o, const std::string& name, const std::string& v) {
+        if (v.empty()) return name + " wants a file name";
+        o.*field = v;
+        return std::string();
+    };
+}
+
 const OptionTable<SimulateOptions>& optionTable() {
     static const OptionTable<SimulateOptions> table = {
         {"--machine-type", "T", Front::both, "1, 2, 3 or all (default all)",
@@ -143,6 +152,15 @@ const OptionTable<SimulateOptions>& optionTable() {
              o.overlay = v;
              return std::string();
          }},
+        {"--days", "FILE", Front::both,
+         "one row per machine's day: its counts, end medals, lowest and highest medal difference "
+         "and longest gap between bonuses (CSV with a header row; JSON lines for a name ending "
+         "in .jsonl)",
+         fileOption(&SimulateOptions::days)},
+        {"--bonuses", "FILE", Front::both,
+         "one row per bonus: its machine, game and kind, the games since the bonus before and "
+         "whether it came in a streak (CSV, or JSON lines for .jsonl)",
+         fileOption(&SimulateOptions::bonuses)},
         {"--check-invariants", nullptr, Front::both,
          "check every field's range after every game; exit 1 at a breach",
          switchedOn(&SimulateOptions::checkInvariants)},
@@ -202,7 +220,17 @@ std::string checkViews(const SimulateOptions& o) {
     return "";
 }
 
+// The rows of every machine's day come from a run of the table's kind.
+std::string checkDayFiles(const SimulateOptions& o) {
+    if (o.days.empty() && o.bonuses.empty()) return "";
+    if (!o.days.empty() && o.days == o.bonuses) return "--days and --bonuses need two files";
+    if (o.everyPlayer || !o.trace.empty())
+        return "--days and --bonuses take neither --player all nor --trace";
+    return "";
+}
+
 std::string checkCombination(const SimulateOptions& o) {
+    if (const std::string why = checkDayFiles(o); !why.empty()) return why;
     if (o.player == sim::Player::demo && !o.everyDistinctMachine && o.machines > kMostMachines) {
         return "--machines wants a whole number from 1 to 86400 (one switch-on second each), not "
                "'" +
@@ -336,18 +364,22 @@ int runTable(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
     SimulationGraph graph{o.graph, std::nullopt, o.machines, o.games, o.player};
     if (!o.graph.empty() && !prepareGraph(o, whole, graph, err)) return 2;
 #endif
+    DayFiles dayFiles(o.days, o.bonuses);
+    if (dayFiles.wanted()) whole.days = &dayFiles;
     RunShare share(o, whole);
     if (!share.error().empty()) {
         err << "velmorantix: " << share.error() << "\n";
         return 2;
     }
+    if (dayFiles.wanted() && !share.opensDayFiles(dayFiles, err)) return 2;
     const sim::ProgressReport progress = share.showsProgress() ? progressBar(err) : nullptr;
     const auto began = std::chrono::steady_clock::now();
     sim::SimulationResult result = sim::runSimulation(share.plan(), progress);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (progress) err << "\r" << std::string(100, ' ') << "\r";
-    const int status = share.finish(result, out, err);
+    int status = share.finish(result, out, err);
+    if (dayFiles.wanted() && !share.closesDayFiles(dayFiles, err)) status = 2;
     if (status != 0 || !share.reportsSpeed()) return status;
     long long games = 0;
     for (const sim::CellResult& cell : result.cells) games += cell.totals.games;
@@ -443,6 +475,18 @@ std::string simulateManSection() {
     out << ".PP\n" << troff(kPartsDescription) << '\n';
     manSubsectionRows(out, "Exit status of simulate", exitStatuses());
     return out.str();
+}
+
+std::string playDays(const std::vector<std::string>& arguments, sim::DaySink& sink) {
+    const ParsedSimulate parsed = parseSimulateArguments(arguments);
+    if (!parsed.error.empty()) return parsed.error;
+    const SimulateOptions& o = parsed.options;
+    if (o.everyPlayer || o.shard || !o.trace.empty() || !o.graph.empty())
+        return "the days of a run take neither --player all, --shard, --trace nor --graph";
+    sim::SimulationPlan plan = planOf(o);
+    plan.days = &sink;
+    const sim::SimulationResult result = sim::runSimulation(plan);
+    return result.breaches.empty() ? "" : describeBreach(result.breaches.front());
 }
 
 int runSimulateCommand(const std::vector<std::string>& arguments, std::ostream& out,

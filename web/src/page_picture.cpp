@@ -23,6 +23,7 @@ void PagePicture::update() {
     bool dirty = false;
     if (mailbox_.take(picture_)) {
         havePicture_ = true;
+        words_.follow(picture_.text);
         blinking_ = picture_.hasBlinking();
         still_ = false;
         dirty = true;
@@ -33,7 +34,10 @@ void PagePicture::update() {
 }
 
 void PagePicture::showStill() {
-    if (mailbox_.take(picture_)) havePicture_ = true;
+    if (mailbox_.take(picture_)) {
+        havePicture_ = true;
+        words_.follow(picture_.text);
+    }
     still_ = true;
     draw(true);
 }

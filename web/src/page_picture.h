@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host_output/glyph_source.h"
+#include "page_words.h"
 #include "realtime/frame_mailbox.h"
 #include "realtime/overlay.h"
 #include "realtime/real_time.h"
@@ -40,6 +41,7 @@ private:
     const Overlay& overlay_;
     FrameMailbox mailbox_;
     ScreenPicture picture_;
+    PageWords words_;
     bool havePicture_ = false;
     bool blinking_ = false;
     bool shownBlink_ = true;
