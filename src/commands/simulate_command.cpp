@@ -170,8 +170,9 @@ const OptionTable<SimulateOptions>& optionTable() {
          "pressing each key 1 to 28 passes after the machine answers to it, from the simulator's "
          "own generator (then up to 100000000 machines); skilled: a player who aims from what "
          "the machine shows, never from the hidden flags, one press in 8 a stop late; perfect: "
-         "a player who knows the flags and lines up all they allow at once; all: the four "
-         "side by side",
+         "the ceiling, a player who knows the flags and lines up all they allow at once, but "
+         "at type 3 settings 1 to 3 holds a bonus flag for its small wins and lines it up in "
+         "the day's last game; all: the four side by side",
          playerOption()},
         {"--shard", "K/N", Front::both,
          "play part K of N of the machines and write its figures for 'simulate merge'",
@@ -183,12 +184,14 @@ const OptionTable<SimulateOptions>& optionTable() {
 
 const char* kDescription =
     "The payout ratio of every machine type and setting, played by the game's own code: each "
-    "cell runs M machines of N games of the automatic demonstration, with no screen, sound or "
-    "files. Machine i of a cell is switched on at S + i seconds after midnight; its setting drawn "
+    "cell runs M machines of N games of the automatic demonstration (or the --player), with no "
+    "screen, sound or files; every table names its player. Machine i of a cell is switched on at S "
+    "+ i seconds after midnight; its setting drawn "
     "at start-up is replaced by the cell's. Medals never run out: bet and paid are counted. The "
     "table fits 80 columns: ratios and bonuses, the small wins by their symbols, the swings of a "
-    "game (standard deviation, volatility index, stretches without a bonus) and the percentiles "
-    "of the day's medal difference over the machines.";
+    "game (standard deviation, volatility index, stretches without a bonus, the median gap "
+    "between bonuses and the chance of a streak, the next bonus within 32 games) and the "
+    "percentiles of the day's medal difference over the machines.";
 
 const char* kPartsDescription =
     "A run in parts: 'velmorantix simulate merge [--json|--wide|--csv] FILES...' makes the table "
@@ -287,13 +290,13 @@ sim::ProgressReport progressBar(std::ostream& err) {
 // The table's figures in the form asked for.
 void writeFigures(const SimulateOptions& o, std::ostream& out,
                   const std::vector<sim::CellSummary>& cells) {
-    const sim::TableHeading heading{o.machines, o.games, o.seed, o.everyDistinctMachine};
+    const sim::TableHeading heading{o.machines, o.games, o.seed, o.everyDistinctMachine, o.player};
     if (o.json) {
         sim::writeJson(out, heading, cells);
     } else if (o.wide) {
         sim::writeTable(out, heading, cells);
     } else if (o.csv) {
-        sim::writeCsv(out, cells);
+        sim::writeCsv(out, cells, o.player);
     } else {
         sim::writeCompactTable(out, heading, cells);
     }
@@ -358,7 +361,7 @@ bool prepareGraph(const SimulateOptions& o, sim::SimulationPlan& plan, Simulatio
 int runTable(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
     sim::SimulationPlan whole = planOf(o);
 #if VELMO_HAVE_GRAPHS
-    SimulationGraph graph{o.graph, std::nullopt, o.machines, o.games};
+    SimulationGraph graph{o.graph, std::nullopt, o.machines, o.games, o.player};
     if (!o.graph.empty() && !prepareGraph(o, whole, graph, err)) return 2;
 #endif
     DayFiles dayFiles(o.days, o.bonuses);
@@ -409,7 +412,8 @@ int runEveryPlayer(const SimulateOptions& o, std::ostream& out, std::ostream& er
         for (const sim::MachineBreach& breach : run.breaches) err << describeBreach(breach) << "\n";
         if (!run.breaches.empty()) return 1;
     }
-    const sim::TableHeading heading{o.machines, o.games, o.seed, o.everyDistinctMachine};
+    const sim::TableHeading heading{o.machines, o.games, o.seed, o.everyDistinctMachine,
+                                    std::nullopt};
     if (o.json)
         sim::writePlayersJson(out, heading, runs);
     else if (o.csv)

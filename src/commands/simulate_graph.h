@@ -27,9 +27,13 @@ struct SimulationGraph {
     std::optional<graphs::DayCourse> overlay;  // a player's day, read before the run
     long long machines = 0;
     long long games = 0;
+    sim::Player player = sim::Player::demo;  // named in the subtitle
     // The picture's file, made ready before the run (graphs::openGraph).
     std::shared_ptr<OutputFile> file = std::make_shared<OutputFile>();
 };
+
+// "1,000 machines of 8,000 games per setting, " the player "; every panel on the same scale".
+std::string bandGraphSubtitle(const SimulationGraph& graph);
 
 // Draws the graph of every cell of `result` into its file; the empty string, or why it failed.
 std::string writeSimulationGraph(const SimulationGraph& graph, const sim::SimulationResult& result);

@@ -7,7 +7,10 @@ TraceWriter::TraceWriter(std::ostream& out, std::function<long long()> elapsedMs
     : out_(out), elapsedMs_(std::move(elapsedMs)) {}
 
 void TraceWriter::settingDrawn(const GameState& g) {
-    writeTraceMachine(out_, g);
+    // The setting is drawn just after the first seeding read the clock, so it reads the same.
+    TraceOrigin origin;
+    if (g.host.dayClock) origin.switchedOn = g.host.dayClock->now();
+    writeTraceMachine(out_, g, origin);
 }
 
 void TraceWriter::leverPulled(const GameState& g, long long pass) {

@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "sim/bonus_gaps.h"
 #include "sim/machine_stats.h"
 #include "sim/player.h"
 #include "sim/simulated_machine.h"
 
 namespace velmo::sim {
 
-// A bonus within this many games of the bonus before it, on the same day, came in a streak.
-inline constexpr long long kStreakGames = 32;
+// A bonus within kStreakGames games of the bonus before it, on the same day, came in a streak,
+// as the tables' streak chance counts it.
 
 struct BonusGame {
     long long game = 0;  // counted from 1

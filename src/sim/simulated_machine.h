@@ -70,7 +70,8 @@ private:
     MachineStats stats_;
     StretchWindows stretches_;
     long long gamesSinceBonus_ = 0;
-    bool done_ = false;  // the day is over: the loop stops before its next pass
+    long long lastBonusGame_ = 0;  // 0 before the day's first bonus
+    bool done_ = false;            // the day is over: the loop stops before its next pass
     TracedGame traced_;
     // A player's keys go in through a keyboard, as a person's would.
     std::unique_ptr<KeyPlayer> player_;
