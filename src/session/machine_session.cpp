@@ -287,20 +287,14 @@ struct MachineSession::Parts {
           start(startTime(options, script)),
           feeder(std::move(script), keys, options.headless && options.maxPasses == 0,
                  options.headless && !std::getenv(kEveryPassVariable)) {
+        if (start) virtualDay = std::make_unique<VirtualDayClock>(*start, clock);
         if (traceOut) {
-            trace.emplace(*traceOut, std::move(traceMs));
+            trace.emplace(*traceOut, std::move(traceMs), dayClock());
             feeder.setTrace(&*trace);
         }
-        if (start) virtualDay = std::make_unique<VirtualDayClock>(*start, clock);
         keys.setStarvedHandler([this] { return feeder.typeNextKey() || (keyWait && keyWait()); });
         feeder.setGame(&g);
-        g.host = Host{&screen,
-                      &music,
-                      &keys,
-                      &files,
-                      virtualDay ? static_cast<DayClock*>(virtualDay.get()) : &realDay,
-                      &clock,
-                      &feeder};
+        g.host = Host{&screen, &music, &keys, &files, dayClock(), &clock, &feeder};
         if (options.english) g.host.language = TextLanguage::english;
     }
 
@@ -320,6 +314,10 @@ struct MachineSession::Parts {
     // The payout flag at the last key read: start-up leaves it set, as after a game paid.
     int16 payoutSeen = 1;
     Machine g;
+
+    DayClock* dayClock() {
+        return virtualDay ? static_cast<DayClock*>(virtualDay.get()) : &realDay;
+    }
 
     // At every key read. The pass that pays a game sets its payout flag before its key read, so
     // a flag found set that was clear at the read before means a payout has ended since.

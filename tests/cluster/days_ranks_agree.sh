@@ -12,6 +12,9 @@ if [ -z "$mpi_bin" ] || [ -z "$mpiexec" ] || ! command -v "$mpiexec" >/dev/null;
   exit 77
 fi
 export OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1
+# hwloc's GL component looks for GPUs on the X displays :0 to :9, and the window's tests run
+# X servers of their own there that come and go: a rank connected to one dies with it.
+export HWLOC_COMPONENTS=-gl
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
