@@ -238,8 +238,14 @@ double smallWinLogLikelihood(const CellDays& cell, const Observation& o) {
     return normalLog(x, mean, cov);
 }
 
-LikelihoodModel::LikelihoodModel(const LikelihoodTable& table, long long games) : table_(table) {
-    for (const CellDays& cell : table.cells) bonuses_.emplace_back(cell, games);
+LikelihoodModel::LikelihoodModel(const LikelihoodTable& table, long long games,
+                                 const std::vector<int>& machineTypes)
+    : table_(table), games_(games) {
+    for (const CellDays& cell : table.cells) {
+        const bool asked = std::find(machineTypes.begin(), machineTypes.end(),
+                                     cell.cell.machineType) != machineTypes.end();
+        bonuses_.push_back(asked ? BonusCounts(cell, games) : BonusCounts());
+    }
 }
 
 double LikelihoodModel::logLikelihood(int machineType, int setting, const Observation& o) const {
@@ -248,6 +254,24 @@ double LikelihoodModel::logLikelihood(int machineType, int setting, const Observ
 }
 
 namespace {
+
+// The cell's bonuses a game over all its days.
+std::array<double, 2> bonusRates(const CellDays& cell) {
+    long long games = 0, big = 0, regular = 0;
+    for (const BonusDay& day : cell.days) {
+        games += day.games;
+        big += static_cast<long long>(day.bigGames.size());
+        regular += static_cast<long long>(day.regularGames.size());
+    }
+    if (games == 0) return {0, 0};
+    return {static_cast<double>(big) / games, static_cast<double>(regular) / games};
+}
+
+double poissonLog(long long k, double mean) {
+    if (k < 0) return -INFINITY;
+    if (mean <= 0) return k == 0 ? 0 : -INFINITY;
+    return k * std::log(mean) - mean - std::lgamma(k + 1.0);
+}
 
 double binomialLog(long long n, long long k, double p) {
     if (k < 0 || k > n) return -INFINITY;
@@ -258,17 +282,32 @@ double binomialLog(long long n, long long k, double p) {
 
 }  // namespace
 
-double BinomialLikelihood::logLikelihood(int machineType, int setting, const Observation& o) const {
-    const CellDays& cell = table_.cell(machineType, setting);
-    long long games = 0, big = 0, regular = 0;
-    for (const BonusDay& day : cell.days) {
-        games += day.games;
-        big += static_cast<long long>(day.bigGames.size());
-        regular += static_cast<long long>(day.regularGames.size());
+RateLikelihood::RateLikelihood(std::vector<WeighedTable> tables, Kind kind) : kind_(kind) {
+    double total = 0;
+    for (const WeighedTable& t : tables) total += t.weight;
+    for (std::size_t c = 0; c < tables.front().table->cells.size(); ++c) {
+        std::array<double, 2> rate{};
+        double ratio = 0;
+        for (const WeighedTable& t : tables) {
+            const std::array<double, 2> r = bonusRates(t.table->cells[c]);
+            for (int i = 0; i < 2; ++i) rate[i] += t.weight / total * r[i];
+            ratio += t.weight / total * t.table->cells[c].ratio();
+        }
+        rates_.push_back(rate);
+        ratios_.push_back(ratio);
     }
-    if (games == 0) return -INFINITY;
-    return binomialLog(o.games, o.big, static_cast<double>(big) / games) +
-           binomialLog(o.games, o.regular, static_cast<double>(regular) / games);
+}
+
+double RateLikelihood::logLikelihood(int machineType, int setting, const Observation& o) const {
+    const auto& rate = rates_[static_cast<std::size_t>((machineType - 1) * 6 + setting - 1)];
+    if (kind_ == Kind::binomial)
+        return binomialLog(o.games, o.big, rate[0]) + binomialLog(o.games, o.regular, rate[1]);
+    const double n = static_cast<double>(o.games);
+    return poissonLog(o.big, rate[0] * n) + poissonLog(o.regular, rate[1] * n);
+}
+
+double RateLikelihood::payoutRatio(int machineType, int setting) const {
+    return ratios_[static_cast<std::size_t>((machineType - 1) * 6 + setting - 1)];
 }
 
 }  // namespace velmo::analysis
