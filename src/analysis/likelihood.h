@@ -18,9 +18,11 @@ struct Observation {
     std::array<std::optional<int>, kGroups> smallWins;  // those the observer counted
 };
 
-// The joint counts of big and regular bonuses in the table's windows of `games` games of one
-// cell, smoothed by a discrete Gaussian kernel in each count, since any one count the windows
-// never showed is still possible.
+// The big and regular bonuses in the table's windows of `games` games of one cell, as each
+// count's chances: a Poisson count of the windows' mean where they spread no wider than a
+// Poisson count does (within what their number can tell), else a negative binomial of the
+// measured spread, as bonuses that come in clusters give. The windows show the two counts
+// uncorrelated, so their chances multiply.
 class BonusCounts {
 public:
     BonusCounts() = default;  // no windows: every count impossible
@@ -28,22 +30,22 @@ public:
 
     double logLikelihood(int big, int regular) const;
     long long windows() const { return windows_; }
+    // The count's mean and its variance over its mean (1: a Poisson count), 0 big, 1 regular.
+    double mean(int which) const { return counts_[static_cast<std::size_t>(which)].mean; }
+    double spread(int which) const { return counts_[static_cast<std::size_t>(which)].spread; }
 
 private:
-    double directLog(int big, int regular) const;
-    void smooth();
-    double logKernel(int offset, int which) const {
-        const double h = width_[static_cast<std::size_t>(which)];
-        return -0.5 * offset * offset / (h * h) - logNorm_[static_cast<std::size_t>(which)];
-    }
+    struct Count {
+        double mean = 0;
+        double spread = 1;
+        // The negative binomial's size r = mean / (spread - 1), with the terms that do not
+        // depend on the count.
+        double size = 0, logNorm = 0, logStep = 0;
+        double logLikelihood(int k) const;
+    };
 
     long long windows_ = 0;
-    std::array<double, 2> width_{};
-    std::array<double, 2> logNorm_{};       // the log of each kernel's sum over every offset
-    int bigSpan_ = 0, regularSpan_ = 0;     // the grid's size
-    std::vector<double> counts_;            // windows with each (big, regular)
-    std::vector<double> grid_;              // the smoothed probabilities
-    std::vector<std::array<int, 3>> seen_;  // (big, regular, windows) of every pair seen
+    std::array<Count, 2> counts_{};
 };
 
 // The longest observation the table's days can judge.

@@ -174,7 +174,9 @@ std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in, std::string
 
 namespace {
 
-constexpr long long kCheckGames = 2000;
+// About 7 bonuses at type 1 setting 1, so another program's play shows; short, as the skilled
+// player's games are slow to play.
+constexpr long long kCheckGames = 1000;
 
 }  // namespace
 

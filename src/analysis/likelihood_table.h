@@ -98,7 +98,7 @@ using TextPieces = std::function<std::string_view()>;
 std::optional<LikelihoodTable> parseLikelihoodTableText(const TextPieces& more,
                                                         std::uint64_t* checksum = nullptr);
 
-// True when this program plays the table's first day as the table has it (its first 2000
+// True when this program plays the table's first day as the table has it (its first 1000
 // games): a table made by a program that plays otherwise is out of date.
 bool madeByThisProgram(const LikelihoodTable& table);
 // The same in two halves, so that the day can be played while the table is read: the day the

@@ -1,5 +1,5 @@
-// The estimator: impossible counts refused, the smoothed bonus counts, Bayes' rule over the
-// settings with a prior, the table's text form, and the command through the program.
+// The estimator: impossible counts refused, Bayes' rule over the settings with a prior, the
+// table's text form, and the command through the program.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,24 +71,6 @@ BonusDay regularDay(long long games, int bigEvery, int regularEvery) {
     return day;
 }
 
-TEST(BonusCountsTest, PeaksAtTheCountsTheWindowsShowAndSumsToOne) {
-    CellDays cell;
-    cell.days = {regularDay(10000, 100, 200), regularDay(10000, 100, 200)};
-    const BonusCounts counts(cell, 1000);
-    EXPECT_GT(counts.windows(), 50);
-    const double peak = counts.logLikelihood(10, 5);
-    EXPECT_GT(peak, counts.logLikelihood(11, 5));
-    EXPECT_GT(counts.logLikelihood(11, 5), counts.logLikelihood(14, 5));
-    EXPECT_GT(counts.logLikelihood(10, 6), counts.logLikelihood(10, 9));
-    // Far outside the grid the kernel's tail still gives a finite answer.
-    EXPECT_TRUE(std::isfinite(counts.logLikelihood(200, 3)));
-    EXPECT_EQ(counts.logLikelihood(-1, 5), -INFINITY);
-    double total = 0;
-    for (int b = 0; b < 60; ++b)
-        for (int r = 0; r < 60; ++r) total += std::exp(counts.logLikelihood(b, r));
-    EXPECT_NEAR(total, 1.0, 1e-3);
-}
-
 // Every cell with bigs every 100 games, but setting 6 of every type with bigs every 50.
 LikelihoodTable twoKindsOfDay() {
     LikelihoodTable table;
@@ -140,7 +122,8 @@ TEST(PosteriorTest, AnUnknownTypeSharesThePosteriorOverEighteenCells) {
         total += c.posterior;
         EXPECT_DOUBLE_EQ(c.prior, 1.0 / 18.0);
         if (c.cell.setting != 6) {
-            EXPECT_NEAR(c.posterior, 1.0 / 15.0, 1e-6);
+            // Setting 6's bigs twice as often keep a Poisson tail's share at 20 bigs.
+            EXPECT_NEAR(c.posterior, 1.0 / 15.0, 1e-4);
         }
     }
     EXPECT_NEAR(total, 1.0, 1e-12);
