@@ -441,6 +441,10 @@ int runEstimate(const EstimateOptions& o, std::ostream& out, std::ostream& err) 
     }
     EstimateOptions shown = o;
     shown.table = tables->front().size;
+    if (tables->size() == 1) {
+        shown.anyPlayer = false;  // a table file's own player, or a prior of one player
+        shown.player = shown.table.player;
+    }
     if (o.json) {
         writeEstimateJson(out, shown, *days, estimate);
     } else {
