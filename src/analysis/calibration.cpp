@@ -77,19 +77,22 @@ double standardError(double sum, double squares, long long n) {
 LogScoreRow logScores(const CountsLikelihood& model, const CountsLikelihood& poisson,
                       const HeldOut& days, int type, bool typeKnown, long long games) {
     LogScoreRow row{type, typeKnown, games};
-    EstimateQuestion q;
-    q.machineTypes = typeKnown ? std::vector<int>{type} : std::vector<int>{1, 2, 3};
     std::array<double, 3> sum{}, squares{};
-    for (int s = 1; s <= 6; ++s) {
-        for (const ObservedDay& day : daysOf(days, type, s)) {
-            q.observed = observeWindow(day, 0, games, false);
-            const double a = trueCellLog(model, q, type, s), b = trueCellLog(poisson, q, type, s);
-            const double x[3] = {a, b, a - b};
-            for (int i = 0; i < 3; ++i) {
-                sum[i] += x[i];
-                squares[i] += x[i] * x[i];
+    for (int t = 1; t <= 3; ++t) {
+        if (type != 0 && t != type) continue;
+        EstimateQuestion q;
+        q.machineTypes = typeKnown ? std::vector<int>{t} : std::vector<int>{1, 2, 3};
+        for (int s = 1; s <= 6; ++s) {
+            for (const ObservedDay& day : daysOf(days, t, s)) {
+                q.observed = observeWindow(day, 0, games, false);
+                const double a = trueCellLog(model, q, t, s), b = trueCellLog(poisson, q, t, s);
+                const double x[3] = {a, b, a - b};
+                for (int i = 0; i < 3; ++i) {
+                    sum[i] += x[i];
+                    squares[i] += x[i] * x[i];
+                }
+                ++row.days;
             }
-            ++row.days;
         }
     }
     if (row.days == 0) return row;
@@ -172,7 +175,7 @@ Calibration calibrate(const std::vector<WeighedTable>& players, const Calibratio
             for (int type : {1, 2, 3, 0})
                 c.rows.push_back(reliability(model, heldOut, type, n, small));
         for (bool known : {true, false})
-            for (int type : {1, 2, 3})
+            for (int type : {1, 2, 3, 0})
                 c.scores.push_back(logScores(model, poisson, heldOut, type, known, n));
     }
     // The textbook estimator on the same machines, at the longest of the lengths.
@@ -245,8 +248,9 @@ void writeCalibration(std::ostream& out, const Calibration& c) {
         return std::string(text);
     };
     for (const LogScoreRow& row : c.scores) {
-        out << "| " << row.machineType << " | " << (row.typeKnown ? "yes" : "no") << " | "
-            << row.games << " | " << row.days << " | " << score(row.table, row.tableError) << " | "
+        out << "| " << (row.machineType == 0 ? std::string("all") : std::to_string(row.machineType))
+            << " | " << (row.typeKnown ? "yes" : "no") << " | " << row.games << " | " << row.days
+            << " | " << score(row.table, row.tableError) << " | "
             << score(row.poisson, row.poissonError) << " | "
             << score(row.table - row.poisson, row.gainError) << " |\n";
     }

@@ -47,7 +47,7 @@ struct TellApart {
 // The log score of the held-out days of one type: the mean log posterior of each day's own
 // cell, by the table's likelihoods and by the plain Poisson estimator, with standard errors.
 struct LogScoreRow {
-    int machineType = 0;  // the days' type
+    int machineType = 0;  // the days' type; 0: the days of all three
     bool typeKnown = true;
     long long games = 0;
     long long days = 0;

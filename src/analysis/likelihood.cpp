@@ -66,10 +66,14 @@ double normalLog(const std::vector<double>& x, const std::vector<double>& mean,
 }  // namespace
 
 BonusCounts::BonusCounts(const CellDays& cell, long long games) {
-    long long usable = 0, whole = 0;
+    long long usable = 0, whole = 0, played = 0;
+    std::array<double, 2> bonuses{};
     for (const BonusDay& day : cell.days) {
         if (day.games >= games) usable += day.games - games + 1;
         whole += day.games / std::max(1LL, games);
+        played += day.games;
+        bonuses[0] += static_cast<double>(day.bigGames.size());
+        bonuses[1] += static_cast<double>(day.regularGames.size());
     }
     // Windows a quarter of their length apart, or further when there would be too many.
     const long long stride = std::max({1LL, games / 4, usable / kMostWindows});
@@ -98,8 +102,9 @@ BonusCounts::BonusCounts(const CellDays& cell, long long games) {
     const double noise = 2 * std::sqrt(2.0 / static_cast<double>(std::max(1LL, whole)));
     for (std::size_t i = 0; i < 2; ++i) {
         Count& c = counts_[i];
-        // Half a bonus over all the windows, so that a count the days never showed is possible.
-        c.mean = (sum[i] + 0.5) / k;
+        // The rate of all the days' games, which the windows' ends would weigh unevenly, with
+        // half a bonus more, so that a count is possible even where the days showed none.
+        c.mean = (bonuses[i] + 0.5) / static_cast<double>(played) * static_cast<double>(games);
         const double variance = std::max(0.0, squares[i] / k - (sum[i] / k) * (sum[i] / k));
         c.spread = variance / c.mean - 1 > noise ? variance / c.mean : 1.0;
         if (c.spread > 1) {

@@ -205,7 +205,8 @@ TEST_F(EstimatePlayersTest, CalibrateScoresTheEstimatorAgainstPoisson) {
               std::string::npos)
         << table;
     // Each type's twelve held-out days (six settings, two machines), known and unknown type.
-    for (const char* row : {"| 1 | yes | 1000 | 12 |", "| 3 | no | 1000 | 12 |"})
+    for (const char* row :
+         {"| 1 | yes | 1000 | 12 |", "| 3 | no | 1000 | 12 |", "| all | no | 1000 | 36 |"})
         EXPECT_NE(table.find(row), std::string::npos) << row << "\n" << table;
 }
 

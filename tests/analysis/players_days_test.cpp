@@ -55,7 +55,7 @@ TEST(BonusCountsTest, WindowsNoWiderThanAPoissonCountGiveThePoissonCount) {
     const BonusCounts counts(cell, 1000);
     EXPECT_EQ(counts.spread(0), 1.0);
     EXPECT_EQ(counts.spread(1), 1.0);
-    EXPECT_NEAR(counts.mean(0), 10.0, 0.01);
+    EXPECT_NEAR(counts.mean(0), 10.0, 0.03);
     EXPECT_NEAR(counts.logLikelihood(12, 3),
                 poissonLog(12, counts.mean(0)) + poissonLog(3, counts.mean(1)), 1e-12);
     // A count no window showed is still possible; a negative one is not.
