@@ -153,8 +153,10 @@ void writeEstimateJson(std::ostream& out, const EstimateOptions& o,
 void writeCompare(std::ostream& out, const std::string& players,
                   const std::vector<analysis::TellingApart>& answers, int machines) {
     for (const analysis::TellingApart& a : answers) {
-        out << "Type " << a.machineType << ", settings " << a.lower << " and " << a.upper << ", "
-            << players << " player" << (players.find(' ') == std::string::npos ? "" : "s") << ": ";
+        out << "Type " << a.machineType << ", settings " << a.lower << " and " << a.upper << " ("
+            << (players.find(' ') == std::string::npos ? players + " player"
+                                                       : "players assumed: " + players)
+            << "): ";
         if (a.games > 0) {
             out << a.games << " games tell them apart";
         } else {

@@ -148,7 +148,7 @@ TEST_F(EstimatePlayersTest, CompareFindsTheGamesTheCalibrationFound) {
         EXPECT_LE(games, c.most) << read("out");
         ASSERT_EQ(run(question), 0);
         EXPECT_NE(read("out").find("Type 3, settings " + std::to_string(c.lower) + " and " +
-                                   std::to_string(c.upper) + ", demo player: " +
+                                   std::to_string(c.upper) + " (demo player): " +
                                    std::to_string(games) + " games tell them apart"),
                   std::string::npos)
             << read("out");
