@@ -355,6 +355,11 @@ std::string checkEstimate(const EstimateOptions& o) {
     if (!some && o.days.empty() && o.daysFile.empty())
         return "estimate needs --games, --big and --regular: the games played and the bonuses seen "
                "(or days with --day or --days)";
+    const bool smallWins = std::any_of(o.smallWins.begin(), o.smallWins.end(),
+                                       [](const auto& k) { return k.has_value(); });
+    if (smallWins && !some)
+        return "the small wins (--threes, --fours, --fives, --cherries) are counted on the day of "
+               "--games, --big and --regular";
     return "";
 }
 

@@ -275,6 +275,7 @@ TEST_F(EstimateProgramTest, BadArgumentsAreExitTwoWithTheReasonAndMakeNoTable) {
         {"--day 100,1,x", "--day wants GAMES,BIG,REGULAR"},
         {"--day 100,1,1 --day 100,70,40", "day 2: 110 bonuses in 100 games"},
         {"--games 100 --big 1", "--games, --big and --regular together"},
+        {"--day 100,1,1 --fours 3", "the small wins (--threes, --fours, --fives, --cherries) are"},
         {"--days /no/such/days.csv", "cannot read the days file /no/such/days.csv"},
         {"--games 100 --big 1 --regular 1 --fours 99", "99 games with 4-4-4 in 100 games"},
         {"--games 30000 --big 1 --regular 1",
