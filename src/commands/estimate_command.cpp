@@ -121,7 +121,7 @@ const OptionTable<EstimateOptions>& optionTable() {
              o.player = *player;
              return std::string();
          }},
-        {"--player-prior", "W1,...,W4", Front::both,
+        {"--player-prior", "D,M,S,P", Front::both,
          "with --player any, the weights of demo, manual, skilled and perfect (default 0,1,1,0: "
          "the people a hall has)",
          [](EstimateOptions& o, const std::string& name, const std::string& v) {
@@ -160,9 +160,11 @@ const OptionTable<EstimateOptions>& optionTable() {
         {"--table-games", "D", Front::both, "the games of each of the table's days (default 20000)",
          numberOption(&EstimateOptions::tableGames, 1000, 200000,
                       "a whole number from 1000 to 200000")},
-        {"--threads", "T", Front::both, "threads for making the table (default: one per core)",
+        {"--threads", "T", Front::both,
+         "threads for making tables, calibrate and compare (default: one per core)",
          numberOption(&EstimateOptions::threads, 1, 1024, "a whole number from 1 to 1024")},
-        {"--held-out", "J", Front::both, "calibrate: held-out machines a cell (default 200)",
+        {"--held-out", "J", Front::both,
+         "calibrate and compare: held-out machines a cell (default 200)",
          numberOption(&EstimateOptions::heldOut, 1, 100000, "a whole number from 1 to 100000")},
         {"--help", nullptr, Front::both, "show this text", switchedOn(&EstimateOptions::help)},
     };

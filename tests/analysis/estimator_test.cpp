@@ -205,7 +205,7 @@ TEST(EstimateArgumentsTest, HelpManPageAndParserAgree) {
         const std::string sample = value == "FILE"        ? "t.txt"
                                    : value == "P"         ? "manual"
                                    : value == "W1,...,W6" ? "1,2,3,4,5,6"
-                                   : value == "W1,...,W4" ? "0,1,1,0"
+                                   : value == "D,M,S,P"   ? "0,1,1,0"
                                    : value == "G,B,R"     ? "100,1,1"
                                    : value == "M"         ? "10"
                                    : value == "D"         ? "5000"
@@ -219,6 +219,18 @@ TEST(EstimateArgumentsTest, HelpManPageAndParserAgree) {
         ++listed;
     }
     EXPECT_EQ(listed, 20);
+}
+
+// Every line of the options fits 80 columns and is indented, a long option's text too.
+TEST(EstimateArgumentsTest, HelpLinesAreIndentedAndFitEightyColumns) {
+    const std::string help = estimateUsageText();
+    std::istringstream lines(help.substr(help.find("\nOptions:\n") + 10));
+    int lines_ = 0;
+    for (std::string line; std::getline(lines, line) && !line.empty(); ++lines_) {
+        EXPECT_LE(line.size(), 80u) << line;
+        EXPECT_TRUE(line.starts_with("  ")) << line;
+    }
+    EXPECT_GT(lines_, 30);
 }
 
 // The program itself, with a small table of its own.
