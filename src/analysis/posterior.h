@@ -36,7 +36,7 @@ struct SettingEstimate {
 
 // Refusal of counts no machine can show: an empty text when they are possible. `longest` is the
 // longest observation the table can judge.
-std::string checkObservation(const Observation& o, long long longest);
+[[nodiscard]] std::string checkObservation(const Observation& o, long long longest);
 
 SettingEstimate estimateSetting(const CountsLikelihood& model, const LikelihoodTable& table,
                                 const EstimateQuestion& question);
