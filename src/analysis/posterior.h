@@ -39,7 +39,7 @@ struct SettingEstimate {
 
 // Refusal of counts no machine can show: an empty text when they are possible. `longest` is the
 // longest observation the table can judge.
-std::string checkObservation(const Observation& o, long long longest);
+[[nodiscard]] std::string checkObservation(const Observation& o, long long longest);
 
 SettingEstimate estimateSetting(const CountsLikelihood& model, const EstimateQuestion& question);
 // The same; the table is not needed, as the model knows each cell's payout ratio.

@@ -74,7 +74,8 @@ double firstSeed(const TimeOfDay& time) {
 }
 
 double secondSeed(const TimeOfDay& time) {
-    return modInt(toInt32(clockSeconds(time)), 1000);
+    return modInt(toInt32(clockSeconds(time), FaultPlace::SecondSeedRounding), 1000,
+                  FaultPlace::SecondSeedRemainder);
 }
 
 TimeOfDay timeOfDayAt(int secondsSinceMidnight) {

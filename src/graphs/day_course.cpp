@@ -82,7 +82,7 @@ std::string required(const std::string& line, const Bounds& b, long long& value)
 }
 
 // The numbers of a game line that are not drawn but tell a broken trace.
-std::string checkOtherFields(const std::string& line, long long game) {
+[[nodiscard]] std::string checkOtherFields(const std::string& line, long long game) {
     for (const Bounds& b : kGameBounds) {
         const Number n = field(line, b.name);
         if (!n.error.empty()) return n.error;
@@ -149,7 +149,7 @@ std::string readMachineLine(const std::string& line, DayCourse& c) {
 }
 
 // A game line's error, or "" with the game added to the course.
-std::string addGameLine(const std::string& line, DayCourse& c) {
+[[nodiscard]] std::string addGameLine(const std::string& line, DayCourse& c) {
     const auto g = gameLine(line);
     if (!g) return "not a game line (game, total)";
     for (const char* name : {"game", "total"})

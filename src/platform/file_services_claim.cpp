@@ -57,7 +57,7 @@ int lockWhole(int fd) {
 
 // `emptied`: the file is emptied at every start (the bonus log), so it must have no other name.
 // The record may: its save puts a new file in its place, and the other names keep the old one.
-std::string kindProblem(int folderFd, std::string_view name, bool emptied) {
+[[nodiscard]] std::string kindProblem(int folderFd, std::string_view name, bool emptied) {
     struct stat status {};
     if (::fstatat(folderFd, std::string(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         return errno == ENOENT ? "" : std::strerror(errno);

@@ -189,7 +189,7 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 }
 
 // An output file must not overwrite what the run reads or keeps.
-std::string checkOutputs(const Options& options, const std::filesystem::path& folder) {
+[[nodiscard]] std::string checkOutputs(const Options& options, const std::filesystem::path& folder) {
     const std::pair<const char*, const std::string*> outputs[] = {
         {"--trace", &options.trace},
         {"--screenshot", &options.screenshot},
