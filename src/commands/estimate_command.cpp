@@ -348,7 +348,7 @@ std::string checkPlayers(const EstimateOptions& o, bool making = false) {
     return "";
 }
 
-std::string checkEstimate(const EstimateOptions& o) {
+[[nodiscard]] std::string checkEstimate(const EstimateOptions& o) {
     if (const std::string error = checkPlayers(o); !error.empty()) return error;
     const bool some = o.games || o.big || o.regular;
     if (some && !(o.games && o.big && o.regular))

@@ -210,7 +210,7 @@ const std::vector<HelpRow>& exitStatuses() {
 }
 
 // The forms of the figures and the graph's demands.
-std::string checkViews(const SimulateOptions& o) {
+[[nodiscard]] std::string checkViews(const SimulateOptions& o) {
     if (int(o.json) + int(o.wide) + int(o.csv) > 1) return "choose one of --json, --wide and --csv";
     if (!o.overlay.empty() && o.graph.empty()) return "--overlay draws over --graph FILE";
     if (!o.graph.empty() && o.machineTypes.size() != 1)
@@ -229,7 +229,7 @@ std::string checkDayFiles(const SimulateOptions& o) {
     return "";
 }
 
-std::string checkCombination(const SimulateOptions& o) {
+[[nodiscard]] std::string checkCombination(const SimulateOptions& o) {
     if (const std::string why = checkDayFiles(o); !why.empty()) return why;
     if (o.player == sim::Player::demo && !o.everyDistinctMachine && o.machines > kMostMachines) {
         return "--machines wants a whole number from 1 to 86400 (one switch-on second each), not "

@@ -65,7 +65,7 @@ int writeSimulationResult(const SimulateOptions& o, const sim::SimulationResult&
 // Plays the run the arguments ask for and hands every machine's day to `sink`, in machine
 // order, without a table: for the Python module. "" when done, else what is wrong with the
 // arguments or the field out of range a soak run found.
-std::string playDays(const std::vector<std::string>& arguments, sim::DaySink& sink);
+[[nodiscard]] std::string playDays(const std::vector<std::string>& arguments, sim::DaySink& sink);
 
 // Runs the command: the table (or JSON or CSV) on `out`, progress and timing on `err`, and the
 // graph when asked. Exit status 0, 1 when --check-invariants found a field out of range, 2 for
