@@ -3,6 +3,8 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+
 #include "page_bridge.h"
 
 namespace velmo {
@@ -13,6 +15,14 @@ Nanoseconds BrowserRealTime::now() const {
 
 void BrowserRealTime::waitFrame() {
     velmo_wait_frame();
+    lastTurn_ = now();
+    if (chores_) chores_();
+}
+
+void BrowserRealTime::waitIdle(std::optional<Nanoseconds> until) {
+    double milliseconds = -1;
+    if (until) milliseconds = std::max<double>(0, static_cast<double>(*until - now()) / 1e6);
+    velmo_wait_idle(milliseconds);
     lastTurn_ = now();
     if (chores_) chores_();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "realtime/real_time.h"
 
@@ -23,6 +24,9 @@ public:
 
     // The browser's next animation frame given to it, then the chores.
     void waitFrame();
+    // The browser's turn until the page has something for the game or `until` (on this clock)
+    // has come, then the chores: a wait that costs no frames while nothing is drawn.
+    void waitIdle(std::optional<Nanoseconds> until);
     // A turn given to the browser at once, then the chores.
     void giveTurn();
     // Whether the game has kept the browser waiting for kTurnInterval since its last turn.

@@ -10,6 +10,10 @@ mergeInto(LibraryManager.library, {
   velmo_yield: function () {
     Asyncify.handleSleep(function (wakeUp) { Module.velmoPage.nextTurn(wakeUp); });
   },
+  velmo_wait_idle__sig: 'vd',
+  velmo_wait_idle: function (milliseconds) {
+    Asyncify.handleSleep(function (wakeUp) { Module.velmoPage.waitIdle(wakeUp, milliseconds); });
+  },
   velmo_show_picture: function (rgba) {
     Module.velmoPage.showPicture(HEAPU8.subarray(rgba, rgba + 640 * 400 * 4));
   },
@@ -43,6 +47,12 @@ mergeInto(LibraryManager.library, {
   },
   velmo_pass_read: function (pass) {
     Module.velmoPage.pass = pass;
+  },
+  velmo_help_open: function () {
+    return Module.velmoPage.helpOpen ? 1 : 0;
+  },
+  velmo_setting_ignored: function (text) {
+    Module.velmoPage.settingIgnored(UTF8ToString(text));
   },
   velmo_paused: function (paused) {
     Module.velmoPage.paused = paused !== 0;

@@ -10,6 +10,11 @@ extern "C" {
 void velmo_wait_frame();
 // Gives the browser its turn at once, so that a run at full speed keeps the page responsive.
 void velmo_yield();
+// Gives the browser its turn until the page has something for the game (a key, an action, the
+// page hidden or shown, the help opened or closed, a save stored or refused) or `milliseconds`
+// have passed (below 0: no limit): the wait of a game with nothing to draw, which costs the
+// browser no frames.
+void velmo_wait_idle(double milliseconds);
 
 // A 640×400 picture as RGBA bytes, drawn into the canvas.
 void velmo_show_picture(const std::uint8_t* rgba);
@@ -35,6 +40,10 @@ int velmo_page_hidden();
 
 // The main loop has read its key for that pass (for the page's figures and its tests).
 void velmo_pass_read(double pass);
+// Whether the page's own help (the touch screen's) is open: the game waits behind it.
+int velmo_help_open();
+// A setting the page gave that the program cannot use and does without, in English.
+void velmo_setting_ignored(const char* text);
 // The game has been paused (the player's pause, or a hidden page's once it has saved), or goes on.
 void velmo_paused(int paused);
 // The data folder has been written to: the page keeps its record files if they changed.

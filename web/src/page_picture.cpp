@@ -32,6 +32,11 @@ void PagePicture::update() {
     if (dirty) draw(still_ || blinkVisible());
 }
 
+std::optional<Nanoseconds> PagePicture::nextChange() const {
+    if (!blinking_ || still_) return std::nullopt;
+    return (realTime_.now() / kBlinkHalfCycle + 1) * kBlinkHalfCycle;
+}
+
 void PagePicture::showStill() {
     if (mailbox_.take(picture_)) havePicture_ = true;
     still_ = true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "host_output/glyph_source.h"
@@ -24,6 +25,8 @@ public:
 
     // At a frame: draws what has changed.
     void update();
+    // When the picture changes by itself next (its blinking text's turn), if it does.
+    std::optional<Nanoseconds> nextChange() const;
     // Draws the last picture with its blinking text shown, as a headless screenshot has it.
     void showStill();
     // The game's picture as shown now, without the player's layer, handed to the page to save.
