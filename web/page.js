@@ -89,6 +89,12 @@
     image.data.set(rgba);
     context.putImageData(image, 0, 0);
     page.pictures += 1;
+    // The machine switched on after a set-up it could not play: what it said is over.
+    if (lastEnd === 'cannotStart') {
+      lastEnd = null;
+      message.hidden = true;
+      showStatus();
+    }
     if (page.firstPictureAt === null) {
       page.firstPictureAt = performance.now();
       sayLoading('');
@@ -105,14 +111,24 @@
       try { localStorage.setItem(`velmorantix-${name}`, value); } catch (e) { /* not kept */ }
     },
   };
-  // The address's own settings; one the page cannot use is ignored, and the status bar says so.
+  // The address's own settings; one the page cannot use is ignored, and a line over the top of
+  // the screen says so until the first key.
   page.ignored = [];
-  page.settingIgnored = (text) => { page.ignored.push(text); showStatus(); };
+  const ignoredLine = document.createElement('p');
+  ignoredLine.id = 'ignored';
+  ignoredLine.setAttribute('role', 'status');
+  ignoredLine.hidden = true;
+  canvas.parentElement.appendChild(ignoredLine);
+  page.settingIgnored = (text) => {
+    page.ignored.push(text);
+    ignoredLine.textContent = page.ignored.map((line) => `${line}.`).join(' ');
+    ignoredLine.hidden = false;
+  };
   function switchParameter(name) {
     if (!params.has(name)) return null;
     const value = params.get(name);
     if (value === '1' || value === '0') return value === '1';
-    page.ignored.push(`${name}=${value} ignored: ${name} must be 1 or 0`);
+    page.settingIgnored(`${name}=${value} ignored: ${name} must be 1 or 0`);
     return null;
   }
   const englishGiven = switchParameter('english');
@@ -244,6 +260,7 @@
   function type(text) {
     startAudio();
     introSeen();
+    ignoredLine.hidden = true;
     // The game waits behind the page's help, and no typed key reaches it.
     if (page.helpOpen) return;
     page.inputs.push({ text });
@@ -293,7 +310,7 @@
 
   // The touch screen's help, page by page: the buttons, then every message of the game with its
   // English. The game waits while it is open, and no typed key reaches it.
-  const kMessagesAPage = 8;
+  const kMessagesAPage = 9;
   const touchHelp = (() => {
     const panel = document.createElement('section');
     panel.id = 'touch-help';
@@ -343,9 +360,11 @@
       if (!page.module) return [];
       const lines = page.module.UTF8ToString(page.module._velmo_help_messages()).split('\n').filter((l) => l);
       const made = [];
-      for (let first = 0; first < lines.length; first += kMessagesAPage) {
+      // As many on each page as the pages share evenly.
+      const perPage = Math.ceil(lines.length / Math.ceil(lines.length / kMessagesAPage));
+      for (let first = 0; first < lines.length; first += perPage) {
         const dl = element('dl', undefined, 'messages');
-        for (const line of lines.slice(first, first + kMessagesAPage)) {
+        for (const line of lines.slice(first, first + perPage)) {
           const [where, japanese, english] = line.split('\t');
           const term = element('dt');
           const said = element('span', japanese);
@@ -353,7 +372,7 @@
           term.append(said, ' ', element('span', where, 'where'));
           dl.append(term, element('dd', english));
         }
-        made.push({ title: 'What the game says, in English', body: dl });
+        made.push({ title: 'The game\'s messages in English', body: dl });
       }
       return made;
     }
@@ -537,9 +556,8 @@
         'saved before.';
     }
     const parts = problem ? [said === 'Saved.' ? '' : said, problem, next] : [said, next];
-    const ignored = page.ignored.map((text) => `${text}.`);
-    status.textContent = [...ignored, ...parts].filter((part) => part).join(' ');
-    status.classList.toggle('problem', problem !== '' || ignored.length > 0);
+    status.textContent = parts.filter((part) => part).join(' ');
+    status.classList.toggle('problem', problem !== '');
   }
   page.sessionEnded = (how) => {
     page.ended.push(how);
@@ -607,7 +625,6 @@
 
   async function start() {
     sayLoading('Loading the machine\'s program…');
-    showStatus();
     // Without storage the game is played all the same, and the page says nothing will be kept.
     let saved = {};
     try {
