@@ -85,8 +85,10 @@
   }
   document.addEventListener('visibilitychange', wakeGame);
 
-  page.showPicture = (rgba) => {
-    image.data.set(rgba);
+  // The rows of the picture that changed, from `top`; the whole picture is put in the canvas (a
+  // part of it costs Chromium more).
+  page.showPicture = (rows, top) => {
+    image.data.set(rows, top * 640 * 4);
     context.putImageData(image, 0, 0);
     page.pictures += 1;
     // The machine switched on after a set-up it could not play: what it said is over.

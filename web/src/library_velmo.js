@@ -14,8 +14,9 @@ mergeInto(LibraryManager.library, {
   velmo_wait_idle: function (milliseconds) {
     Asyncify.handleSleep(function (wakeUp) { Module.velmoPage.waitIdle(wakeUp, milliseconds); });
   },
-  velmo_show_picture: function (rgba) {
-    Module.velmoPage.showPicture(HEAPU8.subarray(rgba, rgba + 640 * 400 * 4));
+  velmo_show_picture: function (rgba, top, rows) {
+    var from = rgba + top * 640 * 4;
+    Module.velmoPage.showPicture(HEAPU8.subarray(from, from + rows * 640 * 4), top, rows);
   },
   velmo_audio_rate: function () {
     return Module.velmoPage.audioRate();

@@ -16,8 +16,9 @@ void velmo_yield();
 // browser no frames.
 void velmo_wait_idle(double milliseconds);
 
-// A 640×400 picture as RGBA bytes, drawn into the canvas.
-void velmo_show_picture(const std::uint8_t* rgba);
+// A 640×400 picture as RGBA bytes, of which the `rows` from `top` on are drawn into the canvas
+// (the rest is as the canvas has it).
+void velmo_show_picture(const std::uint8_t* rgba, int top, int rows);
 // The page's audio: its sample rate once the player has allowed sound (0 until then), whether
 // the sound is off, and mono samples handed to it.
 int velmo_audio_rate();

@@ -36,7 +36,7 @@ private:
     bool blinkVisible() const;
     void draw(bool blinkVisible);
     void show(const std::vector<std::uint32_t>& rgb);
-    void toRgba(const std::vector<std::uint32_t>& rgb);
+    static void toRgba(const std::uint32_t* rgb, std::size_t pixels, std::uint8_t* rgba);
 
     const GlyphSource& glyphs_;
     const RealTime& realTime_;
@@ -51,6 +51,9 @@ private:
     std::vector<std::uint32_t> rgb_;
     // The picture with the player's layer over it.
     std::vector<std::uint32_t> shown_;
+    // What the canvas shows, and as the canvas takes it.
+    std::vector<std::uint32_t> canvas_;
+    bool canvasDrawn_ = false;
     std::vector<std::uint8_t> rgba_;
 };
 
