@@ -53,34 +53,35 @@
   };
   window.velmoPage = page;
 
-  // The game's frames: the next animation frame, or in a hidden page (which has none) a timer.
-  page.nextFrame = (wakeUp) => {
-    if (document.hidden) setTimeout(wakeUp, 50);
-    else requestAnimationFrame(() => wakeUp());
-  };
   const turns = new MessageChannel();
   let turnWaiting = null;
   turns.port1.onmessage = () => { const w = turnWaiting; turnWaiting = null; if (w) w(); };
   page.nextTurn = (wakeUp) => { turnWaiting = wakeUp; turns.port2.postMessage(0); };
-  // The game's wait with nothing to draw (at a prompt, paused, behind the help, at its last
-  // screen): no frames, only the page's next event for the game or the moment its picture
-  // changes by itself. Woken, the game runs after the event's handler.
-  let idleWaker = null;
-  let idleTimer = null;
+  // The game's waits: the pace's short sleeps between its steps, and its idle waits when it
+  // stands (at a prompt, paused, behind the help, at its last screen). Neither asks for
+  // animation frames: the game is woken by a timer at its moment (an idle wait has one only when
+  // its picture changes by itself) or by the page's next event for it, after that event's
+  // handler. The browser draws only when the canvas has changed.
+  let waker = null;
+  let waitTimer = null;
+  let waitIsIdle = false;
   page.idleWaits = 0;
-  page.waitIdle = (wakeUp, milliseconds) => {
-    page.idleWaits += 1;
-    idleWaker = wakeUp;
-    restAudioSoon();
+  page.wait = (wakeUp, milliseconds, idle) => {
+    waker = wakeUp;
+    waitIsIdle = idle;
+    if (idle) {
+      page.idleWaits += 1;
+      restAudioSoon();
+    }
     // A moment beyond a timer's reach is no moment.
-    if (milliseconds >= 0 && milliseconds < 2 ** 31 - 1) idleTimer = setTimeout(wakeGame, milliseconds);
+    if (milliseconds >= 0 && milliseconds < 2 ** 31 - 1) waitTimer = setTimeout(wakeGame, milliseconds);
   };
-  page.waitingIdle = () => idleWaker !== null;
+  page.waitingIdle = () => waker !== null && waitIsIdle;
   function wakeGame() {
-    const wakeUp = idleWaker;
+    const wakeUp = waker;
     if (!wakeUp) return;
-    idleWaker = null;
-    clearTimeout(idleTimer);
+    waker = null;
+    clearTimeout(waitTimer);
     queueMicrotask(wakeUp);
   }
   document.addEventListener('visibilitychange', wakeGame);
@@ -521,7 +522,24 @@
     for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
     return true;
   }
+  // The files' node, size and time as the program's file system has them: a save replaces the
+  // record by a new file and appends whole lines to the log, so the files are read and compared
+  // only when one of these has moved, not at every frame.
+  let recordLook = null;
+  function lookOfRecord() {
+    return kRecordFiles.map((name) => {
+      try {
+        const { ino, size, mtime } = page.module.FS.stat(`${kFolder}/${name}`);
+        return `${ino}:${size}:${mtime.getTime()}`;
+      } catch (e) {
+        return '';
+      }
+    }).join(' ');
+  }
   page.keepRecord = () => {
+    const look = lookOfRecord();
+    if (look === recordLook) return;
+    recordLook = look;
     const files = readRecordFiles();
     if (kRecordFiles.every((name) => same(files[name], page.kept[name]))) return;
     page.kept = files;

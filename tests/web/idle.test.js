@@ -1,7 +1,8 @@
-// Quiet when nothing moves: at the menu and paused the page asks the browser for no animation
-// frames and draws nothing, until a key wakes the game; with the reels turning it draws frame by
-// frame. Each stretch runs from the game's idle wait to a checkpoint in the page, so a slow
-// machine only makes the stretch emptier, never fuller.
+// Quiet when nothing moves: at the menu and paused the game is not woken, the page asks the
+// browser for no animation frames and draws nothing, until a key; with the reels turning it draws
+// each pass, still without animation frames of its own. Each stretch runs from the game's idle
+// wait to a checkpoint in the page, so a slow machine only makes the stretch emptier, never
+// fuller. A controller connected is polled at every frame: the count of frames sees it.
 'use strict';
 const assert = require('node:assert/strict');
 const { test, before, after } = require('node:test');
@@ -56,7 +57,7 @@ async function staysQuiet(page, cdp, where) {
   assert.ok(busyShare < 0.05, `${where}: the page's main thread busy ${(busyShare * 100).toFixed(1)}% of the time`);
 }
 
-test('at the menu and paused the page runs no frames until a key; the reels turning, it draws', async () => {
+test('at the menu and paused the page runs nothing until a key; the reels turning, it draws', async () => {
   await withFreshPage(browser, async (page) => {
     await countFrames(page);
     const cdp = await page.context().newCDPSession(page);
@@ -77,10 +78,10 @@ test('at the menu and paused the page runs no frames until a key; the reels turn
     await page.keyboard.press('p');
     await page.keyboard.type('0');
     await passesGo(page, 5);
-    // The reels turning are drawn at the browser's frames: the count sees them.
+    // The reels turning are drawn as they turn, the game woken by its pace alone.
     const turning = await stretch(page, cdp);
-    assert.ok(turning.to.frames - turning.from.frames > 5, JSON.stringify(turning));
     assert.ok(turning.to.pictures - turning.from.pictures > 5, JSON.stringify(turning));
+    assert.equal(turning.to.frames - turning.from.frames, 0, JSON.stringify(turning));
     assert.ok(turning.to.pass > turning.from.pass);
     assert.ok((await readProgramFile(page, '/trace.txt')).startsWith(trace), 'the game played on from the pause');
   });
@@ -107,7 +108,7 @@ test('game controllers are polled only once one is connected', async () => {
       window.padConnected = true;
       window.dispatchEvent(new Event('gamepadconnected'));
     });
-    await page.waitForFunction(() => window.padsAsked > 3);
+    await page.waitForFunction(() => window.padsAsked > 3 && window.velmoFrames > 3);
     // Gone, it is seen gone at the next poll, and polled no longer.
     const asked = await page.evaluate(() => {
       window.padConnected = false;

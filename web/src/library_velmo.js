@@ -2,17 +2,13 @@
 // functions hand their work to window.velmoPage (web/page.js), which owns the canvas, the audio,
 // the keys and the record.
 mergeInto(LibraryManager.library, {
-  velmo_wait_frame__sig: 'v',
-  velmo_wait_frame: function () {
-    Asyncify.handleSleep(function (wakeUp) { Module.velmoPage.nextFrame(wakeUp); });
-  },
   velmo_yield__sig: 'v',
   velmo_yield: function () {
     Asyncify.handleSleep(function (wakeUp) { Module.velmoPage.nextTurn(wakeUp); });
   },
-  velmo_wait_idle__sig: 'vd',
-  velmo_wait_idle: function (milliseconds) {
-    Asyncify.handleSleep(function (wakeUp) { Module.velmoPage.waitIdle(wakeUp, milliseconds); });
+  velmo_wait__sig: 'vdi',
+  velmo_wait: function (milliseconds, idle) {
+    Asyncify.handleSleep(function (wakeUp) { Module.velmoPage.wait(wakeUp, milliseconds, idle !== 0); });
   },
   velmo_show_picture: function (rgba, top, rows) {
     var from = rgba + top * 640 * 4;

@@ -5,16 +5,14 @@
 
 extern "C" {
 
-// Gives the browser its turn until its next animation frame (in a hidden page, which has none,
-// for a short while): the game's wait, unwound and resumed by Asyncify.
-void velmo_wait_frame();
 // Gives the browser its turn at once, so that a run at full speed keeps the page responsive.
 void velmo_yield();
 // Gives the browser its turn until the page has something for the game (a key, an action, the
 // page hidden or shown, the help opened or closed, a save stored or refused) or `milliseconds`
-// have passed (below 0: no limit): the wait of a game with nothing to draw, which costs the
-// browser no frames.
-void velmo_wait_idle(double milliseconds);
+// have passed (below 0: no limit): the game's wait, unwound and resumed by Asyncify. `idle` (1)
+// when the game stands waiting for the page (at a prompt, paused, behind the help, at its last
+// screen); 0 for the pace's short sleeps between the game's steps.
+void velmo_wait(double milliseconds, int idle);
 
 // A 640×400 picture as RGBA bytes, of which the `rows` from `top` on are drawn into the canvas
 // (the rest is as the canvas has it).

@@ -18,6 +18,21 @@ PagePicture::PagePicture(const GlyphSource& glyphs, const RealTime& realTime,
       canvas_(kFramePixels, 0),
       rgba_(kFramePixels * 4, 0) {}
 
+namespace {
+
+bool samePicture(const ScreenPicture& a, const ScreenPicture& b) {
+    if (a.graphicsShown != b.graphicsShown || a.text.cells() != b.text.cells() ||
+        a.graphics.pixels() != b.graphics.pixels()) {
+        return false;
+    }
+    for (int entry = 0; entry < GraphicsScreen::kColours; ++entry) {
+        if (a.graphics.palette(entry) != b.graphics.palette(entry)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool PagePicture::blinkVisible() const {
     return realTime_.now() / kBlinkHalfCycle % 2 == 0;
 }
@@ -28,7 +43,8 @@ void PagePicture::update() {
         havePicture_ = true;
         blinking_ = picture_.hasBlinking();
         still_ = false;
-        dirty = true;
+        // The game draws the reel window again at every pass, the same while the reels stand.
+        dirty = !composedOnce_ || !samePicture(picture_, composed_);
     }
     if (blinking_ && !still_ && blinkVisible() != shownBlink_) dirty = true;
     if (overlay_.look(realTime_.now()) != overlayLook_) dirty = true;
@@ -55,7 +71,11 @@ void PagePicture::saveScreenshot() {
 
 void PagePicture::draw(bool blinkVisible) {
     shownBlink_ = blinkVisible;
-    if (havePicture_) composePicture(picture_, glyphs_, blinkVisible, rgb_.data());
+    if (havePicture_) {
+        composePicture(picture_, glyphs_, blinkVisible, rgb_.data());
+        composed_ = picture_;
+        composedOnce_ = true;
+    }
     const Nanoseconds now = realTime_.now();
     overlayLook_ = overlay_.look(now);
     if (overlay_.shows(now)) {

@@ -43,6 +43,9 @@ private:
     const Overlay& overlay_;
     FrameMailbox mailbox_;
     ScreenPicture picture_;
+    // The picture last composed.
+    ScreenPicture composed_;
+    bool composedOnce_ = false;
     bool havePicture_ = false;
     bool blinking_ = false;
     bool shownBlink_ = true;

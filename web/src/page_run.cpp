@@ -3,13 +3,14 @@
 // One thread, the browser's. The machine runs exactly as a headless run does, on the same program
 // clock, its music player ticked by that clock; Asyncify lets its blocking waits give the browser
 // its turn. Paced, the program clock is held against the browser's clock as in the window: when
-// the game has drawn ahead of real time it waits for the browser's next animation frames, so the
-// game advances frame by frame, and at each frame the page's chores are done: the player's actions
-// and the keys typed are taken, the newest picture is drawn with the player's layer (the help and
-// the notices, as in the window) over it, the beeper's samples since the last frame are handed to
-// the page's audio and the record files are kept if they changed. A wait for keys at the menu
-// costs no program time, as in the window, so a --clock run plays the same games as a headless one.
-// Unpaced, the game runs at full speed and gives the browser a turn every few milliseconds.
+// the game has drawn ahead of real time it gives the browser its turn until real time has caught
+// up (two display frames at least), and around each turn the page's chores are done: the player's
+// actions and the keys typed are taken, the newest picture is drawn with the player's layer (the
+// help and the notices, as in the window) over it when it has changed, the beeper's samples since
+// the last turn are handed to the page's audio and the record files are kept if they changed. A
+// wait for keys at the menu costs no program time, as in the window, so a --clock run plays the
+// same games as a headless one. Unpaced, the game runs at full speed and gives the browser a turn
+// every few milliseconds.
 //
 // The pause (P) and the help hold the game at its next step on the program clock, as the
 // window's do, and take the time held out of the pace; no typed key reaches the game behind the
