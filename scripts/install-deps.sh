@@ -5,7 +5,8 @@
 # The sets:
 #   play   what building and playing the game needs: the compiler, SDL2, the fonts, the graphs' Cairo
 #   test   play, and what the tests need: GoogleTest, Google Benchmark, valgrind, an X server of
-#          their own (Xvfb, xdotool, xwd) and a window manager (openbox), the Debian package's tools and Open MPI
+#          their own (Xvfb, xdotool, xwd) and a window manager (openbox), the Debian package's tools and Open MPI,
+#          and the Python module's pybind11, Python's headers, numpy, pandas and pytest
 #   web    play, and what the web page needs: Emscripten, and Chromium for its tests
 #   all    every package of the other sets
 set -euo pipefail
@@ -24,6 +25,7 @@ test_only=(
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
   xvfb xdotool x11-apps openbox dpkg-dev lintian desktop-file-utils
   libopenmpi-dev openmpi-bin
+  pybind11-dev python3-dev python3-numpy python3-pandas python3-pytest
 )
 web_only=(emscripten node-acorn chromium)
 

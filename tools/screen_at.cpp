@@ -37,7 +37,7 @@ struct Arguments {
 
 // --at-ms taken out, the rest read as a headless run's command line; the message for a command
 // line that will not do, or "".
-std::string parseArguments(const std::vector<std::string>& arguments, Arguments& a) {
+[[nodiscard]] std::string parseArguments(const std::vector<std::string>& arguments, Arguments& a) {
     std::vector<std::string> rest = {"--headless"};
     std::optional<std::string> atMs;
     for (std::size_t i = 0; i < arguments.size(); ++i) {

@@ -21,7 +21,12 @@
   const kLock = `${kDatabase}-machine`;
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
-  const image = context.createImageData(640, 400);
+  // The game's picture pixel for pixel; the canvas shows it scaled, in device pixels.
+  const picture = document.createElement('canvas');
+  picture.width = 640;
+  picture.height = 400;
+  const pictureContext = picture.getContext('2d', { alpha: false });
+  const image = pictureContext.createImageData(640, 400);
   const message = document.getElementById('message');
   const status = document.getElementById('status');
   // The build this page is (stamped by scripts/web.sh): every file is asked for with it, so that
@@ -86,11 +91,13 @@
   }
   document.addEventListener('visibilitychange', wakeGame);
 
-  // The rows of the picture that changed, from `top`; the whole picture is put in the canvas (a
-  // part of it costs Chromium more).
+  page.picture = picture;
+  // The rows of the picture that changed, from `top`; the whole picture is put (a part of it
+  // costs Chromium more).
   page.showPicture = (rows, top) => {
     image.data.set(rows, top * 640 * 4);
-    context.putImageData(image, 0, 0);
+    pictureContext.putImageData(image, 0, 0);
+    present();
     page.pictures += 1;
     // The machine switched on after a set-up it could not play: what it said is over.
     if (lastEnd === 'cannotStart') {
@@ -102,6 +109,34 @@
       page.firstPictureAt = performance.now();
       sayLoading('');
     }
+  };
+
+  // The screen in words for screen readers, in the language of the game's texts: the counters,
+  // at most once a second while they move (a payout counts medal by medal), and the rows of text,
+  // each said when it changes.
+  const counters = document.getElementById('words-counters');
+  const rows = document.getElementById('words-rows');
+  let countersDue = null;
+  let countersText = '';
+  page.words = { counters: '', rows: [] };
+  page.screenWords = (lines) => {
+    const [medals, paid, ...texts] = lines.split('\n');
+    countersText = medals === '' ? '' : page.english
+      ? `Coins: ${medals}. Paid: ${paid}.`
+      : `コイン枚数 ${medals}枚、払い出し ${paid}枚`;
+    if (countersDue === null) {
+      countersDue = setTimeout(() => {
+        countersDue = null;
+        if (counters.textContent !== countersText) counters.textContent = countersText;
+        page.words.counters = countersText;
+      }, page.words.counters === '' ? 0 : 1000);
+    }
+    while (rows.children.length > texts.length) rows.lastChild.remove();
+    texts.forEach((text, i) => {
+      const row = rows.children[i] || rows.appendChild(document.createElement('p'));
+      if (row.textContent !== text) row.textContent = text;
+    });
+    page.words.rows = texts;
   };
 
   // The player's settings kept in the browser: the English texts, and whether the introduction
@@ -139,6 +174,7 @@
   page.aspect = switchParameter('aspect') === true;
   const englishButton = document.getElementById('english');
   englishButton.setAttribute('aria-pressed', String(page.english));
+  document.getElementById('words').lang = page.english ? 'en' : 'ja';
   // The language is the machine's from its switching on: the page starts again in the other one
   // (the record of every game paid is kept, as at any reload).
   englishButton.addEventListener('click', () => {
@@ -168,32 +204,83 @@
     loading.hidden = text === '';
   }
 
-  // Where the picture goes: the window's fit, then the largest whole scale of it that fits.
+  // Where the picture goes, in device pixels: the largest whole multiple of its pixels where
+  // two or more fit; where not, as large as fits at its shape, scaled sharply. The controls go
+  // below it, or beside it where that leaves it more.
+  const stage = canvas.parentElement;
+  const sharp = document.createElement('canvas');
+  function roomFor(shapeH, dpr) {
+    const w = Math.floor(stage.clientWidth * dpr);
+    const h = Math.floor(stage.clientHeight * dpr);
+    const whole = Math.floor(Math.min(w / 640, h / shapeH));
+    if (whole >= 2) return { width: 640 * whole, height: shapeH * whole, gain: whole };
+    // As the window fits it: the full width, or the full height, at the picture's shape.
+    if (w * shapeH <= h * 640) return { width: w, height: Math.floor(w * shapeH / 640), gain: w / 640 };
+    return { width: Math.floor(h * 640 / shapeH), height: h, gain: h / shapeH };
+  }
   function layout() {
-    const stage = canvas.parentElement;
-    const w = stage.clientWidth;
-    const h = stage.clientHeight;
-    let x = 0, y = 0, cw = 0, ch = 0;
-    if (page.module) {
-      const out = page.module._malloc(16);
-      page.module._velmo_fit_picture(w, h, page.aspect ? 1 : 0, out);
-      [x, y, cw, ch] = page.module.HEAP32.subarray(out >> 2, (out >> 2) + 4);
-      page.module._free(out);
-    }
+    const dpr = window.devicePixelRatio || 1;
     const shapeH = page.aspect ? 480 : 400;
-    const scale = Math.floor(cw / 640);
-    if (scale >= 1) {
-      cw = 640 * scale;
-      ch = shapeH * scale;
-      x = Math.floor((w - cw) / 2);
-      y = Math.floor((h - ch) / 2);
+    const body = document.body;
+    body.classList.remove('beside', 'fitted');
+    const below = roomFor(shapeH, dpr);
+    body.classList.add('beside');
+    const beside = roomFor(shapeH, dpr);
+    const side = beside.gain > below.gain * 1.001;
+    body.classList.toggle('beside', side);
+    const room = side ? beside : below;
+    if (side) {
+      body.style.setProperty('--stage-width', `${room.width / dpr}px`);
+      body.classList.add('fitted');
     }
-    Object.assign(canvas.style, { left: `${x}px`, top: `${y}px`, width: `${cw}px`, height: `${ch}px` });
+    page.layout = { side, width: room.width, height: room.height, dpr };
+    // At whole device pixels of the screen, so that the canvas's pixels are the screen's.
+    const at = stage.getBoundingClientRect();
+    const place = (origin, size, inner) => (Math.round(origin * dpr) +
+      Math.max(0, Math.floor((Math.floor(size * dpr) - inner) / 2))) / dpr - origin;
+    if (canvas.width !== room.width || canvas.height !== room.height) {
+      canvas.width = Math.max(room.width, 1);
+      canvas.height = Math.max(room.height, 1);
+    }
+    Object.assign(canvas.style, {
+      left: `${place(at.left, stage.clientWidth, room.width)}px`,
+      top: `${place(at.top, stage.clientHeight, room.height)}px`,
+      width: `${room.width / dpr}px`,
+      height: `${room.height / dpr}px`,
+    });
+    present();
+  }
+  // The picture into the canvas: pixel for pixel to whole multiples, and where the canvas is no
+  // whole multiple, from the next whole multiple up smoothed down to it, so that only the seams
+  // between the picture's pixels are blended (the window's sharp scaling).
+  function present() {
+    const { width, height } = canvas;
+    const across = Math.max(1, Math.ceil(width / 640));
+    const down = Math.max(1, Math.ceil(height / 400));
+    context.imageSmoothingEnabled = false;
+    if (width === 640 * across && height === 400 * down) {
+      context.drawImage(picture, 0, 0, width, height);
+      return;
+    }
+    if (sharp.width !== 640 * across || sharp.height !== 400 * down) {
+      sharp.width = 640 * across;
+      sharp.height = 400 * down;
+    }
+    const sharpContext = sharp.getContext('2d', { alpha: false });
+    sharpContext.imageSmoothingEnabled = false;
+    sharpContext.drawImage(picture, 0, 0, sharp.width, sharp.height);
+    context.imageSmoothingEnabled = true;
+    context.imageSmoothingQuality = 'low';
+    context.drawImage(sharp, 0, 0, width, height);
   }
   window.addEventListener('resize', layout);
   // The stage changes size with the page around it too (the introduction closed, the touch buttons).
-  if (window.ResizeObserver) new ResizeObserver(layout).observe(canvas.parentElement);
+  // (At the next frame: the layout itself changes the stage's size.)
+  if (window.ResizeObserver) new ResizeObserver(() => requestAnimationFrame(layout)).observe(stage);
   document.addEventListener('fullscreenchange', layout);
+  document.addEventListener('fullscreenchange', () => {
+    document.getElementById('fullscreen').setAttribute('aria-pressed', String(!!document.fullscreenElement));
+  });
   document.addEventListener('fullscreenchange', () => {
     page.inputs.push({ action: document.fullscreenElement ? 'fullscreen-on' : 'fullscreen-off' });
   });
@@ -247,7 +334,7 @@
   }
   function toggleMute() {
     page.mutedState = !page.mutedState;
-    document.getElementById('mute').textContent = page.mutedState ? 'Sound off' : 'Sound on';
+    document.getElementById('mute').setAttribute('aria-pressed', String(page.mutedState));
   }
 
   // Keys as in the window: the characters typed; Enter, Backspace and the keypad's digits from
@@ -278,7 +365,7 @@
   const actionKeys = { F1: 'help', Escape: 'escape', F7: 'volume-down', F8: 'volume-up',
     F12: 'screenshot', Pause: 'pause', p: 'pause', P: 'pause' };
   window.addEventListener('keydown', (event) => {
-    if (page.refused) return;
+    if (page.refused || buttonTakes(event)) return;
     const enter = event.key === 'Enter';
     const plain = !event.ctrlKey && !event.metaKey && !event.altKey;
     if (event.key === 'F11' || (event.altKey && enter)) toggleFullscreen();
@@ -296,6 +383,32 @@
   for (const button of document.querySelectorAll('#touch button')) {
     button.addEventListener('pointerdown', (event) => {
       event.preventDefault();
+      if (button.dataset.action === 'help') help();
+      else if (button.dataset.action) act(button.dataset.action);
+      else type(button.dataset.key);
+    });
+  }
+  // Keyboard focus: Tab reaches the page's buttons and goes on past them. A button reached so
+  // takes Enter and Space, and Esc gives the focus back; every other key is the game's. A button
+  // clicked or touched gives the focus back at once, so that the game's keys, Enter and Space
+  // too, go on reaching the game.
+  function buttonTakes(event) {
+    const focused = document.activeElement;
+    if (!focused || focused.tagName !== 'BUTTON') return false;
+    if (event.key === 'Escape') {
+      focused.blur();
+      return false;
+    }
+    return event.key === 'Enter' || event.key === ' ';
+  }
+  document.addEventListener('click', (event) => {
+    const button = event.target instanceof Element ? event.target.closest('button') : null;
+    if (button && event.detail > 0) button.blur();
+  });
+  // A touch button reached with the keyboard does on Enter or Space what a touch does.
+  for (const button of document.querySelectorAll('#touch button')) {
+    button.addEventListener('click', (event) => {
+      if (event.detail > 0) return;
       if (button.dataset.action === 'help') help();
       else if (button.dataset.action) act(button.dataset.action);
       else type(button.dataset.key);
@@ -487,7 +600,13 @@
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
   document.getElementById('help').addEventListener('click', help);
   document.getElementById('mute').addEventListener('click', () => { startAudio(); toggleMute(); });
-  document.getElementById('aspect').addEventListener('click', () => { page.aspect = !page.aspect; layout(); });
+  const aspectButton = document.getElementById('aspect');
+  aspectButton.setAttribute('aria-pressed', String(page.aspect));
+  aspectButton.addEventListener('click', () => {
+    page.aspect = !page.aspect;
+    aspectButton.setAttribute('aria-pressed', String(page.aspect));
+    layout();
+  });
   canvas.addEventListener('pointerdown', startAudio);
 
   // The program saves the record after every game paid, so a page ended without a turn for the

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 #include <vector>
 
-#include "analysis/likelihood_table.h"
+#include "analysis/likelihood.h"
+#include "analysis/telling_apart.h"
 
 namespace velmo::analysis {
 
@@ -15,11 +17,9 @@ namespace velmo::analysis {
 inline constexpr int kHeldOutFirstSecond = 40500;
 
 struct CalibrationPlan {
-    int machines = 200;  // held-out machines per cell
+    int machines = 200;  // held-out machines per cell, shared by the players by their weights
     std::vector<long long> lengths = {1000, 4000, 8000};
-    // The observation lengths tried for telling two settings apart.
-    std::vector<long long> apartLengths = {250,  500,  1000, 1500,  2000,  3000,  4000,
-                                           5000, 6000, 8000, 10000, 12000, 16000, 20000};
+    long long apartLongest = 20000;  // the longest observation tried for telling settings apart
     int threads = 1;
 };
 
@@ -40,21 +40,42 @@ struct ReliabilityRow {
 };
 
 struct TellApart {
-    int machineType = 0;
-    int lower = 4, upper = 6;  // the two settings, each half of the prior
+    TellingApart pair;
     bool smallWins = false;
-    long long games = 0;  // the fewest games with 90% of machines told right; 0: more than tried
+};
+
+// The log score of the held-out days of one type: the mean log posterior of each day's own
+// cell, by the table's likelihoods and by the plain Poisson estimator, with standard errors.
+struct LogScoreRow {
+    int machineType = 0;  // the days' type; 0: the days of all three
+    bool typeKnown = true;
+    long long games = 0;
+    long long days = 0;
+    double table = 0, poisson = 0;
+    double tableError = 0, poissonError = 0;
+    double gainError = 0;  // of table - poisson, day by day
 };
 
 struct Calibration {
     int machines = 0;
+    std::vector<WeighedTable> players;
     std::vector<ReliabilityRow> rows;
+    std::vector<LogScoreRow> scores;
     std::vector<TellApart> apart;
 };
 
-Calibration calibrate(const LikelihoodTable& table, const CalibrationPlan& plan);
+// Held-out days of `machines` machines a cell, shared by the players by their weights: for
+// every cell, each player's days in turn.
+std::vector<std::vector<ObservedDay>> heldOutDays(const std::vector<WeighedTable>& players,
+                                                  const std::vector<sim::Cell>& cells, int machines,
+                                                  long long games, int threads);
+
+Calibration calibrate(const std::vector<WeighedTable>& players, const CalibrationPlan& plan);
+
+// The players and their weights as words: "manual and skilled, equal", "demo".
+std::string playersText(const std::vector<WeighedTable>& players);
 
 // The calibration as Markdown tables for the README.
-void writeCalibration(std::ostream& out, const LikelihoodTable& table, const Calibration& c);
+void writeCalibration(std::ostream& out, const Calibration& c);
 
 }  // namespace velmo::analysis

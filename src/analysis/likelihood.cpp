@@ -1,4 +1,4 @@
-// Windows of the table's days, their smoothed counts, and the small wins' counts.
+// Windows of the table's days, their counts' chances, and the small wins' counts.
 #include "analysis/likelihood.h"
 
 #include <algorithm>
@@ -8,36 +8,8 @@
 namespace velmo::analysis {
 namespace {
 
-// Enough windows for a smooth count, few enough to make the model in milliseconds.
+// Enough windows for a sure spread, few enough to make the model in a millisecond.
 constexpr long long kMostWindows = 40000;
-
-double logSumExp(const std::vector<double>& terms) {
-    const double top = *std::max_element(terms.begin(), terms.end());
-    if (!std::isfinite(top)) return top;
-    double sum = 0;
-    for (double t : terms) sum += std::exp(t - top);
-    return top + std::log(sum);
-}
-
-// The discrete Gaussian kernel of width h: weights for offsets 0..reach, summing to 1 over every
-// whole offset.
-std::vector<double> kernel(double h, int reach) {
-    std::vector<double> w(static_cast<std::size_t>(reach) + 1);
-    double total = 0;
-    for (int d = 0; d <= reach; ++d) {
-        w[static_cast<std::size_t>(d)] = std::exp(-0.5 * d * d / (h * h));
-        total += d == 0 ? w[0] : 2 * w[static_cast<std::size_t>(d)];
-    }
-    for (double& x : w) x /= total;
-    return w;
-}
-
-double kernelLogNorm(double h) {
-    double total = 1;
-    for (int d = 1; d <= static_cast<int>(std::ceil(12 * h)) + 1; ++d)
-        total += 2 * std::exp(-0.5 * d * d / (h * h));
-    return std::log(total);
-}
 
 // The moments per game at `games` from the measured lengths, in steps of the logarithm of the
 // length; the nearest measured length outside them.
@@ -94,105 +66,63 @@ double normalLog(const std::vector<double>& x, const std::vector<double>& mean,
 }  // namespace
 
 BonusCounts::BonusCounts(const CellDays& cell, long long games) {
-    long long usable = 0;
-    for (const BonusDay& day : cell.days)
+    long long usable = 0, whole = 0, played = 0;
+    std::array<double, 2> bonuses{};
+    for (const BonusDay& day : cell.days) {
         if (day.games >= games) usable += day.games - games + 1;
+        whole += day.games / std::max(1LL, games);
+        played += day.games;
+        bonuses[0] += static_cast<double>(day.bigGames.size());
+        bonuses[1] += static_cast<double>(day.regularGames.size());
+    }
     // Windows a quarter of their length apart, or further when there would be too many.
     const long long stride = std::max({1LL, games / 4, usable / kMostWindows});
-    std::vector<std::array<int, 2>> windows;
+    std::array<double, 2> sum{}, squares{};
     for (const BonusDay& day : cell.days) {
+        // The windows move forward, so where each starts and ends in a bonus list only grows.
+        const std::vector<std::int32_t>* lists[2] = {&day.bigGames, &day.regularGames};
+        std::array<std::size_t, 2> from{}, to{};
         for (long long first = 0; first + games <= day.games; first += stride) {
-            const auto in = [&](const std::vector<std::int32_t>& g) {
-                const auto from = std::upper_bound(g.begin(), g.end(), first);
-                return static_cast<int>(std::upper_bound(from, g.end(), first + games) - from);
-            };
-            windows.push_back({in(day.bigGames), in(day.regularGames)});
+            for (std::size_t i = 0; i < 2; ++i) {
+                const std::vector<std::int32_t>& g = *lists[i];
+                while (from[i] < g.size() && g[from[i]] <= first) ++from[i];
+                to[i] = std::max(to[i], from[i]);
+                while (to[i] < g.size() && g[to[i]] <= first + games) ++to[i];
+                const double x = static_cast<double>(to[i] - from[i]);
+                sum[i] += x;
+                squares[i] += x * x;
+            }
+            ++windows_;
         }
     }
-    windows_ = static_cast<long long>(windows.size());
-    if (windows.empty()) return;
-    std::array<double, 2> mean{}, squares{};
-    std::array<int, 2> most{};
-    for (const auto& w : windows) {
-        for (int i = 0; i < 2; ++i) {
-            mean[i] += w[i];
-            squares[i] += static_cast<double>(w[i]) * w[i];
-            most[i] = std::max(most[i], w[i]);
+    if (windows_ == 0) return;
+    const double k = static_cast<double>(windows_);
+    // The spread measured on `whole` windows that do not overlap is as sure as this, so an
+    // excess within twice it is taken for chance.
+    const double noise = 2 * std::sqrt(2.0 / static_cast<double>(std::max(1LL, whole)));
+    for (std::size_t i = 0; i < 2; ++i) {
+        Count& c = counts_[i];
+        // The rate of all the days' games, which the windows' ends would weigh unevenly, with
+        // half a bonus more, so that a count is possible even where the days showed none.
+        c.mean = (bonuses[i] + 0.5) / static_cast<double>(played) * static_cast<double>(games);
+        const double variance = std::max(0.0, squares[i] / k - (sum[i] / k) * (sum[i] / k));
+        c.spread = variance / c.mean - 1 > noise ? variance / c.mean : 1.0;
+        if (c.spread > 1) {
+            c.size = c.mean / (c.spread - 1);
+            c.logNorm = -std::lgamma(c.size) - c.size * std::log(c.spread);
+            c.logStep = std::log1p(-1 / c.spread);
         }
     }
-    const double k = static_cast<double>(windows.size());
-    for (int i = 0; i < 2; ++i) {
-        mean[i] /= k;
-        const double sd = std::sqrt(std::max(0.0, squares[i] / k - mean[i] * mean[i]));
-        // Scott's rule for two dimensions, at least half a bonus.
-        width_[i] = std::max(0.5, sd * std::pow(k, -1.0 / 6.0));
-        logNorm_[i] = kernelLogNorm(width_[i]);
-    }
-    bigSpan_ = most[0] + static_cast<int>(std::ceil(6 * width_[0])) + 2;
-    regularSpan_ = most[1] + static_cast<int>(std::ceil(6 * width_[1])) + 2;
-    counts_.assign(static_cast<std::size_t>(bigSpan_) * regularSpan_, 0.0);
-    for (const auto& w : windows)
-        counts_[static_cast<std::size_t>(w[0]) * regularSpan_ + w[1]] += 1;
-    for (int b = 0; b < bigSpan_; ++b)
-        for (int r = 0; r < regularSpan_; ++r) {
-            const double n = counts_[static_cast<std::size_t>(b) * regularSpan_ + r];
-            if (n > 0) seen_.push_back({b, r, static_cast<int>(n)});
-        }
-    smooth();
 }
 
-void BonusCounts::smooth() {
-    const int reachB = static_cast<int>(std::ceil(6 * width_[0]));
-    const int reachR = static_cast<int>(std::ceil(6 * width_[1]));
-    const std::vector<double> kb = kernel(width_[0], reachB);
-    const std::vector<double> kr = kernel(width_[1], reachR);
-    // Scatter form: each non-zero count adds to its neighbours in the same order the gather
-    // would, and zero terms add nothing, so the sums are the same to the bit.
-    std::vector<double> along(counts_.size(), 0.0);
-    for (int b = 0; b < bigSpan_; ++b)
-        for (int from = 0; from < regularSpan_; ++from) {
-            const double n = counts_[static_cast<std::size_t>(b) * regularSpan_ + from];
-            if (n == 0) continue;
-            const int lo = std::max(0, from - reachR),
-                      hi = std::min(regularSpan_ - 1, from + reachR);
-            for (int r = lo; r <= hi; ++r)
-                along[static_cast<std::size_t>(b) * regularSpan_ + r] +=
-                    kr[static_cast<std::size_t>(std::abs(r - from))] * n;
-        }
-    grid_.assign(counts_.size(), 0.0);
-    for (int from = 0; from < bigSpan_; ++from) {
-        const double* row = &along[static_cast<std::size_t>(from) * regularSpan_];
-        bool any = false;
-        for (int r = 0; r < regularSpan_; ++r) any = any || row[r] != 0;
-        if (!any) continue;
-        const int lo = std::max(0, from - reachB), hi = std::min(bigSpan_ - 1, from + reachB);
-        for (int b = lo; b <= hi; ++b) {
-            const double k = kb[static_cast<std::size_t>(std::abs(b - from))];
-            double* out = &grid_[static_cast<std::size_t>(b) * regularSpan_];
-            for (int r = 0; r < regularSpan_; ++r) out[r] += k * row[r];
-        }
-    }
-    for (double& g : grid_) g /= windows_;
-}
-
-double BonusCounts::directLog(int big, int regular) const {
-    std::vector<double> terms;
-    terms.reserve(seen_.size());
-    for (const auto& s : seen_) {
-        terms.push_back(std::log(static_cast<double>(s[2]) / windows_) + logKernel(big - s[0], 0) +
-                        logKernel(regular - s[1], 1));
-    }
-    return logSumExp(terms);
+double BonusCounts::Count::logLikelihood(int k) const {
+    if (spread == 1) return k * std::log(mean) - mean - std::lgamma(k + 1.0);
+    return std::lgamma(k + size) - std::lgamma(k + 1.0) + logNorm + k * logStep;
 }
 
 double BonusCounts::logLikelihood(int big, int regular) const {
-    if (windows_ == 0) return -std::numeric_limits<double>::infinity();
-    if (big < 0 || regular < 0) return -std::numeric_limits<double>::infinity();
-    if (big < bigSpan_ && regular < regularSpan_) {
-        const double p = grid_[static_cast<std::size_t>(big) * regularSpan_ + regular];
-        if (p > 1e-250) return std::log(p);
-    }
-    return directLog(big, regular);
+    if (windows_ == 0 || big < 0 || regular < 0) return -std::numeric_limits<double>::infinity();
+    return counts_[0].logLikelihood(big) + counts_[1].logLikelihood(regular);
 }
 
 long long longestObservation(const LikelihoodTable& table) {
@@ -238,8 +168,14 @@ double smallWinLogLikelihood(const CellDays& cell, const Observation& o) {
     return normalLog(x, mean, cov);
 }
 
-LikelihoodModel::LikelihoodModel(const LikelihoodTable& table, long long games) : table_(table) {
-    for (const CellDays& cell : table.cells) bonuses_.emplace_back(cell, games);
+LikelihoodModel::LikelihoodModel(const LikelihoodTable& table, long long games,
+                                 const std::vector<int>& machineTypes)
+    : table_(table), games_(games) {
+    for (const CellDays& cell : table.cells) {
+        const bool asked = std::find(machineTypes.begin(), machineTypes.end(),
+                                     cell.cell.machineType) != machineTypes.end();
+        bonuses_.push_back(asked ? BonusCounts(cell, games) : BonusCounts());
+    }
 }
 
 double LikelihoodModel::logLikelihood(int machineType, int setting, const Observation& o) const {
@@ -248,6 +184,24 @@ double LikelihoodModel::logLikelihood(int machineType, int setting, const Observ
 }
 
 namespace {
+
+// The cell's bonuses a game over all its days.
+std::array<double, 2> bonusRates(const CellDays& cell) {
+    long long games = 0, big = 0, regular = 0;
+    for (const BonusDay& day : cell.days) {
+        games += day.games;
+        big += static_cast<long long>(day.bigGames.size());
+        regular += static_cast<long long>(day.regularGames.size());
+    }
+    if (games == 0) return {0, 0};
+    return {static_cast<double>(big) / games, static_cast<double>(regular) / games};
+}
+
+double poissonLog(long long k, double mean) {
+    if (k < 0) return -INFINITY;
+    if (mean <= 0) return k == 0 ? 0 : -INFINITY;
+    return k * std::log(mean) - mean - std::lgamma(k + 1.0);
+}
 
 double binomialLog(long long n, long long k, double p) {
     if (k < 0 || k > n) return -INFINITY;
@@ -258,17 +212,32 @@ double binomialLog(long long n, long long k, double p) {
 
 }  // namespace
 
-double BinomialLikelihood::logLikelihood(int machineType, int setting, const Observation& o) const {
-    const CellDays& cell = table_.cell(machineType, setting);
-    long long games = 0, big = 0, regular = 0;
-    for (const BonusDay& day : cell.days) {
-        games += day.games;
-        big += static_cast<long long>(day.bigGames.size());
-        regular += static_cast<long long>(day.regularGames.size());
+RateLikelihood::RateLikelihood(std::vector<WeighedTable> tables, Kind kind) : kind_(kind) {
+    double total = 0;
+    for (const WeighedTable& t : tables) total += t.weight;
+    for (std::size_t c = 0; c < tables.front().table->cells.size(); ++c) {
+        std::array<double, 2> rate{};
+        double ratio = 0;
+        for (const WeighedTable& t : tables) {
+            const std::array<double, 2> r = bonusRates(t.table->cells[c]);
+            for (int i = 0; i < 2; ++i) rate[i] += t.weight / total * r[i];
+            ratio += t.weight / total * t.table->cells[c].ratio();
+        }
+        rates_.push_back(rate);
+        ratios_.push_back(ratio);
     }
-    if (games == 0) return -INFINITY;
-    return binomialLog(o.games, o.big, static_cast<double>(big) / games) +
-           binomialLog(o.games, o.regular, static_cast<double>(regular) / games);
+}
+
+double RateLikelihood::logLikelihood(int machineType, int setting, const Observation& o) const {
+    const auto& rate = rates_[static_cast<std::size_t>((machineType - 1) * 6 + setting - 1)];
+    if (kind_ == Kind::binomial)
+        return binomialLog(o.games, o.big, rate[0]) + binomialLog(o.games, o.regular, rate[1]);
+    const double n = static_cast<double>(o.games);
+    return poissonLog(o.big, rate[0] * n) + poissonLog(o.regular, rate[1] * n);
+}
+
+double RateLikelihood::payoutRatio(int machineType, int setting) const {
+    return ratios_[static_cast<std::size_t>((machineType - 1) * 6 + setting - 1)];
 }
 
 }  // namespace velmo::analysis

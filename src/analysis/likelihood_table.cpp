@@ -172,20 +172,42 @@ std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in, std::string
     return table;
 }
 
-bool madeByThisProgram(const LikelihoodTable& table) {
+namespace {
+
+// About 7 bonuses at type 1 setting 1, so another program's play shows; short, as the skilled
+// player's games are slow to play.
+constexpr long long kCheckGames = 1000;
+
+}  // namespace
+
+ObservedDay checkDay(const TableSize& size) {
+    DaysPlan plan;
+    plan.cells = {{1, 1}};
+    plan.games = std::min(kCheckGames, size.games);
+    plan.firstSecond = kTableFirstSecond;
+    plan.player = size.player;
+    return playObservedDays(plan).front().front();
+}
+
+bool madeByThisProgram(const LikelihoodTable& table, const ObservedDay& day) {
     if (table.cells.empty() || table.cells.front().days.empty()) return false;
     const BonusDay& kept = table.cells.front().days.front();
-    DaysPlan plan;
-    plan.cells = {table.cells.front().cell};
-    plan.games = std::min<long long>(2000, kept.games);
-    plan.firstSecond = kTableFirstSecond;
-    plan.player = table.size.player;
-    const ObservedDay day = playObservedDays(plan).front().front();
+    const sim::Cell first = table.cells.front().cell;
+    if (first.machineType != 1 || first.setting != 1 ||
+        day.games != std::min(kCheckGames, kept.games))
+        return false;
     const auto prefix = [&](const std::vector<std::int32_t>& games) {
         return std::vector<std::int32_t>(games.begin(),
-                                         std::upper_bound(games.begin(), games.end(), plan.games));
+                                         std::upper_bound(games.begin(), games.end(), day.games));
     };
     return day.bigGames == prefix(kept.bigGames) && day.regularGames == prefix(kept.regularGames);
+}
+
+bool madeByThisProgram(const LikelihoodTable& table) {
+    if (table.cells.empty() || table.cells.front().days.empty()) return false;
+    TableSize size = table.size;
+    size.games = table.cells.front().days.front().games;
+    return madeByThisProgram(table, checkDay(size));
 }
 
 std::string cachedTablePath(const TableSize& size) {

@@ -98,9 +98,13 @@ using TextPieces = std::function<std::string_view()>;
 std::optional<LikelihoodTable> parseLikelihoodTableText(const TextPieces& more,
                                                         std::uint64_t* checksum = nullptr);
 
-// True when this program plays the table's first day as the table has it (its first 2000
+// True when this program plays the table's first day as the table has it (its first 1000
 // games): a table made by a program that plays otherwise is out of date.
 bool madeByThisProgram(const LikelihoodTable& table);
+// The same in two halves, so that the day can be played while the table is read: the day the
+// check plays for a table of that size, and the check against it.
+ObservedDay checkDay(const TableSize& size);
+bool madeByThisProgram(const LikelihoodTable& table, const ObservedDay& played);
 
 // Where the table of that size is kept: $XDG_CACHE_HOME/velmorantix (~/.cache/velmorantix).
 std::string cachedTablePath(const TableSize& size);

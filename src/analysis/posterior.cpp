@@ -40,27 +40,39 @@ std::string checkObservation(const Observation& o, long long longest) {
     return "";
 }
 
-SettingEstimate estimateSetting(const CountsLikelihood& model, const LikelihoodTable& table,
-                                const EstimateQuestion& question) {
+long long observedGames(const EstimateQuestion& question) {
+    long long games = question.observed.games;
+    for (const Observation& day : question.moreDays) games += day.games;
+    return games;
+}
+
+SettingEstimate estimateSetting(const CountsLikelihood& model, const EstimateQuestion& question) {
     SettingEstimate estimate;
     const double weights =
         std::accumulate(question.settingWeights.begin(), question.settingWeights.end(), 0.0);
     std::vector<double> logs;
-    double best = -INFINITY;
+    // The best cell's log-likelihood of each day: a day far from every cell's is flagged.
+    std::vector<double> best(1 + question.moreDays.size(), -INFINITY);
+    const auto dayLog = [&](int type, int setting, const Observation& day, std::size_t d) {
+        const double log = model.logLikelihood(type, setting, day);
+        best[d] = std::max(best[d], log);
+        return log;
+    };
     for (int type : question.machineTypes) {
         for (int setting = 1; setting <= 6; ++setting) {
             CandidateSetting c;
             c.cell = {type, setting};
             c.prior = question.settingWeights[static_cast<std::size_t>(setting - 1)] / weights /
                       static_cast<double>(question.machineTypes.size());
-            c.ratio = table.cell(type, setting).ratio();
-            const double log = model.logLikelihood(type, setting, question.observed);
-            best = std::max(best, log);
+            c.ratio = model.payoutRatio(type, setting);
+            double log = dayLog(type, setting, question.observed, 0);
+            for (std::size_t d = 0; d < question.moreDays.size(); ++d)
+                log += dayLog(type, setting, question.moreDays[d], d + 1);
             logs.push_back(c.prior > 0 ? std::log(c.prior) + log : -INFINITY);
             estimate.candidates.push_back(c);
         }
     }
-    estimate.farFromEveryDay = best < kFarLogLikelihood;
+    estimate.farFromEveryDay = *std::min_element(best.begin(), best.end()) < kFarLogLikelihood;
     const double top = *std::max_element(logs.begin(), logs.end());
     double total = 0;
     for (std::size_t i = 0; i < logs.size(); ++i) {

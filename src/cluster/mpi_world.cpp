@@ -79,6 +79,40 @@ std::vector<std::string> MpiWorld::gatherOnFirst(const std::string& mine) const 
     return texts;
 }
 
+bool MpiWorld::everyRank(bool mine) const {
+    if (!joined_) return mine;
+    int ok = mine ? 1 : 0;
+    int all = 0;
+    MPI_Allreduce(&ok, &all, 1, MPI_INT, MPI_LAND, MPI_COMM_WORLD);
+    return all != 0;
+}
+
+namespace {
+constexpr int kPieceBytes = 1 << 20;
+constexpr int kPieceTag = 7;
+}  // namespace
+
+void MpiWorld::sendToFirst(const ReadPiece& read) const {
+    std::vector<char> buffer(kPieceBytes);
+    for (;;) {
+        const std::size_t size = read(buffer.data(), buffer.size());
+        MPI_Send(buffer.data(), static_cast<int>(size), MPI_CHAR, 0, kPieceTag, MPI_COMM_WORLD);
+        if (size == 0) return;  // the empty piece ends the stream
+    }
+}
+
+void MpiWorld::receiveFrom(int rank, const WritePiece& write) const {
+    std::vector<char> buffer(kPieceBytes);
+    for (;;) {
+        MPI_Status status;
+        MPI_Recv(buffer.data(), kPieceBytes, MPI_CHAR, rank, kPieceTag, MPI_COMM_WORLD, &status);
+        int size = 0;
+        MPI_Get_count(&status, MPI_CHAR, &size);
+        if (size == 0) return;
+        write(buffer.data(), static_cast<std::size_t>(size));
+    }
+}
+
 #else
 
 MpiWorld::MpiWorld() = default;
@@ -87,6 +121,14 @@ MpiWorld::~MpiWorld() = default;
 std::vector<std::string> MpiWorld::gatherOnFirst(const std::string& mine) const {
     return {mine};
 }
+
+bool MpiWorld::everyRank(bool mine) const {
+    return mine;
+}
+
+// A world of one has no other rank to send or receive.
+void MpiWorld::sendToFirst(const ReadPiece& /*read*/) const {}
+void MpiWorld::receiveFrom(int /*rank*/, const WritePiece& /*write*/) const {}
 
 #endif
 

@@ -2,6 +2,8 @@
 // one part of the run; started on its own, a process is the one rank of a world of one.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,16 @@ public:
 
     // Every rank's text, in rank order, on rank 0; nothing on the others.
     std::vector<std::string> gatherOnFirst(const std::string& mine) const;
+    // True on every rank when `mine` is true on every rank.
+    bool everyRank(bool mine) const;
+
+    // A stream of bytes from one rank to rank 0, piece by piece, so that neither holds it whole:
+    // `read` fills a buffer and gives how many bytes it put there, 0 at the end; `write` takes
+    // each piece as it arrives. Rank 0 takes the ranks' streams in the order it asks for them.
+    using ReadPiece = std::function<std::size_t(char* buffer, std::size_t size)>;
+    using WritePiece = std::function<void(const char* bytes, std::size_t size)>;
+    void sendToFirst(const ReadPiece& read) const;
+    void receiveFrom(int rank, const WritePiece& write) const;
 
 private:
     bool joined_ = false;

@@ -11,11 +11,14 @@
 namespace velmo::cluster {
 namespace {
 
-constexpr const char* kHeader = "velmorantix simulate part 2";
+constexpr const char* kHeader = "velmorantix simulate part 3";
 // A run's machines over all its cells, as many as simulate plays: the file is refused beyond.
 constexpr long long kMostRunMachines = 100'000'000;
 // 9 x 10^13, far above any real figure; 100,000 parts of it still add up within a long long.
 constexpr long long kMostFigure = 90'000'000'000'000LL;
+// The longest gap between bonuses a part may give: far beyond any day's, and it bounds the
+// memory a damaged file can ask for.
+constexpr long long kMostGapLengths = 10'000'000;
 
 std::string planLine(const sim::SimulationPlan& plan) {
     std::ostringstream line;
@@ -30,6 +33,11 @@ std::string planLine(const sim::SimulationPlan& plan) {
     return line.str();
 }
 
+// Any figure of a part, so that the sums of many parts cannot overflow.
+bool plausible(long long value) {
+    return value >= -1 && value <= kMostFigure;
+}
+
 void writeTotals(std::ostream& out, const sim::CellTotals& t) {
     out << t.machines << " " << t.games << " " << t.bet << " " << t.paid << " " << t.bigBonuses
         << " " << t.regularBonuses;
@@ -40,11 +48,31 @@ void writeTotals(std::ostream& out, const sim::CellTotals& t) {
     out << " " << t.paidSquares;
     for (long long w : t.dryWindows) out << " " << w;
     for (long long w : t.windows) out << " " << w;
+    // The gaps between bonuses as the lengths that came, each with its count, then the streaks.
+    const std::vector<long long>& byLength = t.gaps.byLength();
+    out << " "
+        << std::count_if(byLength.begin(), byLength.end(), [](long long n) { return n > 0; });
+    for (std::size_t g = 0; g < byLength.size(); ++g)
+        if (byLength[g] > 0) out << " " << g << " " << byLength[g];
+    out << " " << t.gaps.streakChances << " " << t.gaps.streaks;
 }
 
-// Any figure of a part, so that the sums of many parts cannot overflow.
-bool plausible(long long value) {
-    return value >= -1 && value <= kMostFigure;
+bool readGaps(std::istream& in, sim::BonusGaps& gaps) {
+    long long lengths = 0;
+    in >> lengths;
+    if (!in || lengths < 0 || lengths > kMostGapLengths) return false;
+    for (long long i = 0, last = 0; i < lengths; ++i) {
+        long long games = 0, count = 0;
+        in >> games >> count;
+        // Each length once, in rising order.
+        if (!in || games <= last || games > kMostGapLengths || count < 1 || !plausible(count))
+            return false;
+        gaps.addGaps(games, count);
+        last = games;
+    }
+    in >> gaps.streakChances >> gaps.streaks;
+    return in && plausible(gaps.streakChances) && plausible(gaps.streaks) &&
+           gaps.streaks <= gaps.streakChances;
 }
 
 bool readTotals(std::istream& in, sim::CellTotals& t) {
@@ -55,7 +83,7 @@ bool readTotals(std::istream& in, sim::CellTotals& t) {
     in >> t.paidSquares;
     for (long long& w : t.dryWindows) in >> w;
     for (long long& w : t.windows) in >> w;
-    if (!in) return false;
+    if (!in || !readGaps(in, t.gaps)) return false;
     for (long long value : {t.machines, t.games, t.bet, t.paid, t.bigBonuses, t.regularBonuses,
                             t.bonusGaps, t.bonusGapGames, t.longestWithoutBonus, t.machinesAhead})
         if (!plausible(value)) return false;

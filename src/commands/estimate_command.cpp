@@ -9,10 +9,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "analysis/calibration.h"
+#include "analysis/player_mix.h"
+#include "analysis/telling_apart.h"
+#include "commands/estimate_days.h"
 #include "platform/bounded_input.h"
 #include "platform/output_file.h"
 #include "platform/shown_text.h"
@@ -28,15 +33,16 @@ constexpr long long kMostCount = 1'000'000'000LL;
 // A table's longest line lists a day's bonus games: at most 200000 of seven bytes.
 constexpr std::size_t kTableLineBytes = 2u << 20;
 
-// Six weights, one a setting, not all 0: "1,1,1,1,1,1" or a hall's mix like "30,30,20,10,5,5".
-std::optional<std::array<double, 6>> weights(const std::string& text) {
-    std::array<double, 6> w{};
+// N weights, not all 0: "1,1,1,1,1,1" or a hall's mix like "30,30,20,10,5,5".
+template <std::size_t N>
+std::optional<std::array<double, N>> weights(const std::string& text) {
+    std::array<double, N> w{};
     std::istringstream in(text);
     std::string item;
     std::size_t i = 0;
     double total = 0;
     while (std::getline(in, item, ',')) {
-        if (i == 6 || item.empty()) return std::nullopt;
+        if (i == N || item.empty()) return std::nullopt;
         double value = 0;
         const auto result = std::from_chars(item.data(), item.data() + item.size(), value);
         if (result.ec != std::errc{} || result.ptr != item.data() + item.size() || !(value >= 0) ||
@@ -45,7 +51,7 @@ std::optional<std::array<double, 6>> weights(const std::string& text) {
         w[i++] = value;
         total += value;
     }
-    if (i != 6 || total <= 0) return std::nullopt;
+    if (i != N || total <= 0) return std::nullopt;
     return w;
 }
 
@@ -66,7 +72,8 @@ Setter smallWin(int group) {
 
 const OptionTable<EstimateOptions>& optionTable() {
     static const OptionTable<EstimateOptions> table = {
-        {"--games", "N", Front::both, "games played (at most the table's day, 20000)",
+        {"--games", "N", Front::both,
+         "games played (at most the table's day, 20000; longer watches as several --day)",
          numberOption(&EstimateOptions::games, 1, kMostCount, "the games played, 1 or more")},
         {"--big", "B", Front::both, "big bonuses seen (365 medals)", count(&EstimateOptions::big)},
         {"--regular", "R", Front::both, "regular bonuses seen (90 medals)",
@@ -92,20 +99,52 @@ const OptionTable<EstimateOptions>& optionTable() {
         {"--prior", "W1,...,W6", Front::both,
          "the settings' weights before looking, e.g. a hall's mix (default equal)",
          [](EstimateOptions& o, const std::string& name, const std::string& v) {
-             const auto w = weights(v);
+             const auto w = weights<6>(v);
              if (!w) return badValue(name, "six weights 0 or more, not all 0, like 1,1,1,1,1,1", v);
              o.prior = *w;
              return std::string();
          }},
         {"--player", "P", Front::both,
-         "demo: the automatic demonstration (default); manual: a player who does not aim, "
-         "pressing each key at a random pass",
+         "who played: demo, the automatic demonstration; manual, a player who does not aim; "
+         "skilled, one who aims from what the machine shows; perfect, one who knows the hidden "
+         "flags; any (default), not known: weighed by --player-prior",
          [](EstimateOptions& o, const std::string& name, const std::string& v) {
-             // The tables and their calibration are made for these two players only.
+             if (v == "any") {
+                 o.playerGiven = true;
+                 o.anyPlayer = true;
+                 return std::string();
+             }
              const auto player = sim::playerNamed(v);
-             if (!player || (*player != sim::Player::demo && *player != sim::Player::manual))
-                 return badValue(name, "demo or manual", v);
-             o.table.player = *player;
+             if (!player) return badValue(name, "demo, manual, skilled, perfect or any", v);
+             o.playerGiven = true;
+             o.anyPlayer = false;
+             o.player = *player;
+             return std::string();
+         }},
+        {"--player-prior", "D,M,S,P", Front::both,
+         "with --player any, the weights of demo, manual, skilled and perfect (default 0,1,1,0: "
+         "the people a hall has)",
+         [](EstimateOptions& o, const std::string& name, const std::string& v) {
+             const auto w = weights<4>(v);
+             if (!w) return badValue(name, "four weights 0 or more, not all 0, like 0,1,1,0", v);
+             o.playerPrior = *w;
+             o.playerPriorGiven = true;
+             return std::string();
+         }},
+        {"--day", "G,B,R", Front::both,
+         "one more day of the same machine: its games, big and regular bonuses (repeatable)",
+         [](EstimateOptions& o, const std::string& name, const std::string& v) {
+             const auto day = dayCounts(v);
+             if (!day) return badValue(name, "GAMES,BIG,REGULAR, three counts like 8000,40,36", v);
+             o.days.push_back(*day);
+             return std::string();
+         }},
+        {"--days", "FILE", Front::both,
+         "more days of the same machine, a CSV file with columns games, big and regular (as "
+         "simulate --days writes it)",
+         [](EstimateOptions& o, const std::string& name, const std::string& v) {
+             if (v.empty()) return name + " wants a file name";
+             o.daysFile = v;
              return std::string();
          }},
         {"--json", nullptr, Front::both, "the same as JSON", switchedOn(&EstimateOptions::json)},
@@ -121,9 +160,11 @@ const OptionTable<EstimateOptions>& optionTable() {
         {"--table-games", "D", Front::both, "the games of each of the table's days (default 20000)",
          numberOption(&EstimateOptions::tableGames, 1000, 200000,
                       "a whole number from 1000 to 200000")},
-        {"--threads", "T", Front::both, "threads for making the table (default: one per core)",
+        {"--threads", "T", Front::both,
+         "threads for making tables, calibrate and compare (default: one per core)",
          numberOption(&EstimateOptions::threads, 1, 1024, "a whole number from 1 to 1024")},
-        {"--held-out", "J", Front::both, "calibrate: held-out machines a cell (default 200)",
+        {"--held-out", "J", Front::both,
+         "calibrate and compare: held-out machines a cell (default 200)",
          numberOption(&EstimateOptions::heldOut, 1, 100000, "a whole number from 1 to 100000")},
         {"--help", nullptr, Front::both, "show this text", switchedOn(&EstimateOptions::help)},
     };
@@ -135,8 +176,9 @@ const char* kDescription =
     "machine type, when it is not known), the payout ratio each gives, the ratio to expect and "
     "the settings that hold 90% of the posterior. The likelihoods come from simulated days of "
     "the game's own program, kept as a table in $XDG_CACHE_HOME/velmorantix "
-    "(~/.cache/velmorantix), made on first use (72 million games) or by make-table; calibrate "
-    "measures on held-out machines how often what it states comes true.";
+    "(~/.cache/velmorantix), one a player, made on first use (72 million games) or by "
+    "make-table; calibrate measures on held-out machines how often what it states comes true; "
+    "compare A B gives the games that tell setting A from setting B.";
 
 const std::vector<HelpRow>& exitStatuses() {
     static const std::vector<HelpRow> rows = {
@@ -149,18 +191,6 @@ const std::vector<HelpRow>& exitStatuses() {
 int threadCount(const EstimateOptions& o) {
     if (o.threads > 0) return o.threads;
     return sim::usableCores();
-}
-
-std::string percent(double x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f%%", 100 * x);
-    return text;
-}
-
-std::string cellName(const sim::Cell& cell, bool typeKnown) {
-    return typeKnown ? "setting " + std::to_string(cell.setting)
-                     : "type " + std::to_string(cell.machineType) + " setting " +
-                           std::to_string(cell.setting);
 }
 
 // The table's file, made ready before the table is made, so that a long run does not end in a
@@ -200,19 +230,28 @@ analysis::LikelihoodTable makeTable(const EstimateOptions& o, std::ostream& err)
 }
 
 // The table of `file` when it is whole and current; else nullopt and the problem, naming it.
+// The check's day is played while the table is read, for a table of the size expected.
 std::optional<analysis::LikelihoodTable> readTable(BoundedInput& file, const std::string& name,
+                                                   const analysis::TableSize& expected,
                                                    std::string& problem) {
     if (!file.openError().empty()) {
         problem = "cannot read the likelihood table " + name + ": " + file.openError();
         return std::nullopt;
     }
+    auto check =
+        std::async(std::launch::async, [expected] { return analysis::checkDay(expected); });
     std::string why;
     auto table = analysis::readLikelihoodTable(file.stream(), &why);
+    const analysis::ObservedDay played = check.get();
     if (!file.failure().empty()) {
         problem = "cannot read the likelihood table " + name + ": " + file.failure();
         return std::nullopt;
     }
-    if (table && analysis::madeByThisProgram(*table)) return table;
+    const bool asExpected =
+        table && table->size.player == expected.player && table->size.games == expected.games;
+    if (table && (asExpected ? analysis::madeByThisProgram(*table, played)
+                             : analysis::madeByThisProgram(*table)))
+        return table;
     if (table) why = " was made by a program that plays otherwise";
     problem = "the likelihood table " + name + why;
     return std::nullopt;
@@ -224,7 +263,7 @@ std::optional<analysis::LikelihoodTable> loadTable(const EstimateOptions& o, std
     BoundedInput file(path, {kTableLineBytes, 0});
     if (!file.missing() || !o.tableFile.empty()) {
         std::string problem;
-        auto table = readTable(file, shownText(path), problem);
+        auto table = readTable(file, shownText(path), o.table, problem);
         if (table) return table;
         // A table named on the command line is the user's: it is reported, not replaced.
         if (!o.tableFile.empty()) {
@@ -242,19 +281,134 @@ std::optional<analysis::LikelihoodTable> loadTable(const EstimateOptions& o, std
     return table;
 }
 
-std::string checkEstimate(const EstimateOptions& o) {
-    if (!o.games || !o.big || !o.regular)
-        return "estimate needs --games, --big and --regular: the games played and the bonuses seen";
+// Every assumed player's table, in the players' order; with --table, that file's table, whose
+// player is the one it names. Tables all in the cache are read side by side; any to be made
+// are made one after another.
+std::optional<std::vector<analysis::LikelihoodTable>> loadTables(const EstimateOptions& o,
+                                                                 std::ostream& err) {
+    if (!o.tableFile.empty()) {
+        auto table = loadTable(o, err);
+        if (!table) return std::nullopt;
+        if (o.playerGiven && table->size.player != o.player) {
+            err << "velmorantix: the likelihood table " << shownText(o.tableFile) << " is of "
+                << sim::playerName(table->size.player) << " play, not " << sim::playerName(o.player)
+                << "\n";
+            return std::nullopt;
+        }
+        return std::vector<analysis::LikelihoodTable>{std::move(*table)};
+    }
+    const auto players = assumedPlayers(o);
+    std::vector<EstimateOptions> each(players.size(), o);
+    bool allCached = true;
+    for (std::size_t p = 0; p < players.size(); ++p) {
+        each[p].table.player = players[p].first;
+        allCached = allCached && std::filesystem::exists(analysis::cachedTablePath(each[p].table));
+    }
+    std::vector<std::optional<analysis::LikelihoodTable>> loaded(players.size());
+    std::vector<std::ostringstream> said(players.size());
+    if (allCached && players.size() > 1) {
+        std::vector<std::thread> readers;
+        for (std::size_t p = 0; p < players.size(); ++p)
+            readers.emplace_back([&, p] { loaded[p] = loadTable(each[p], said[p]); });
+        for (std::thread& reader : readers) reader.join();
+    } else {
+        for (std::size_t p = 0; p < players.size(); ++p) loaded[p] = loadTable(each[p], err);
+    }
+    std::vector<analysis::LikelihoodTable> tables;
+    for (std::size_t p = 0; p < players.size(); ++p) {
+        err << said[p].str();
+        if (!loaded[p]) return std::nullopt;
+        tables.push_back(std::move(*loaded[p]));
+    }
+    return tables;
+}
+
+// The tables with their players' weights (one table alone weighs 1).
+std::vector<analysis::WeighedTable> weighed(const EstimateOptions& o,
+                                            const std::vector<analysis::LikelihoodTable>& tables) {
+    std::vector<analysis::WeighedTable> out;
+    for (const analysis::LikelihoodTable& table : tables) {
+        double weight = 1;
+        if (tables.size() > 1)
+            for (const auto& [player, w] : assumedPlayers(o))
+                if (player == table.size.player) weight = w;
+        out.push_back({&table, weight});
+    }
+    return out;
+}
+
+std::string checkPlayers(const EstimateOptions& o, bool making = false) {
+    if (o.playerPriorGiven && !o.anyPlayer)
+        return "--player-prior weighs the players of --player any, not one player named";
+    // A table file holds one player's days.
+    if (!o.tableFile.empty() && o.anyPlayer && (o.playerGiven || o.playerPriorGiven))
+        return "--table names one player's table: give --player with the player, not any";
+    if (making && !o.tableFile.empty() && o.anyPlayer)
+        return "make-table --table writes one player's table: give --player";
     return "";
 }
 
-analysis::Observation observationOf(const EstimateOptions& o) {
-    analysis::Observation obs;
-    obs.games = *o.games;
-    obs.big = *o.big;
-    obs.regular = *o.regular;
-    obs.smallWins = o.smallWins;
-    return obs;
+[[nodiscard]] std::string checkEstimate(const EstimateOptions& o) {
+    if (const std::string error = checkPlayers(o); !error.empty()) return error;
+    const bool some = o.games || o.big || o.regular;
+    if (some && !(o.games && o.big && o.regular))
+        return "estimate needs --games, --big and --regular together: the games played and the "
+               "bonuses seen";
+    if (!some && o.days.empty() && o.daysFile.empty())
+        return "estimate needs --games, --big and --regular: the games played and the bonuses seen "
+               "(or days with --day or --days)";
+    const bool smallWins = std::any_of(o.smallWins.begin(), o.smallWins.end(),
+                                       [](const auto& k) { return k.has_value(); });
+    if (smallWins && !some)
+        return "the small wins (--threes, --fours, --fives, --cherries) are counted on the day of "
+               "--games, --big and --regular";
+    return "";
+}
+
+// The days observed: the one of --games first, then --day's, then the file's.
+std::optional<std::vector<analysis::Observation>> observedDays(const EstimateOptions& o,
+                                                               std::ostream& err) {
+    std::vector<analysis::Observation> days;
+    if (o.games) {
+        analysis::Observation obs;
+        obs.games = *o.games;
+        obs.big = *o.big;
+        obs.regular = *o.regular;
+        obs.smallWins = o.smallWins;
+        days.push_back(obs);
+    }
+    days.insert(days.end(), o.days.begin(), o.days.end());
+    if (!o.daysFile.empty()) {
+        BoundedInput file(o.daysFile, {4096, 0});
+        const std::string name = "the days file " + shownText(o.daysFile);
+        if (!file.openError().empty()) {
+            err << "velmorantix: cannot read " << name << ": " << file.openError() << "\n";
+            return std::nullopt;
+        }
+        const DaysRead read = readDaysCsv(file.stream());
+        if (!file.failure().empty()) {
+            err << "velmorantix: cannot read " << name << ": " << file.failure() << "\n";
+            return std::nullopt;
+        }
+        if (!read.error.empty()) {
+            err << "velmorantix: " << name << read.error << "\n";
+            return std::nullopt;
+        }
+        days.insert(days.end(), read.days.begin(), read.days.end());
+    }
+    return days;
+}
+
+// Each day checked against the longest day the tables judge; the first problem, naming its day.
+std::string checkDays(const std::vector<analysis::Observation>& days, long long longest) {
+    for (std::size_t d = 0; d < days.size(); ++d) {
+        std::string error = analysis::checkObservation(days[d], longest);
+        if (error.empty()) continue;
+        if (days[d].games > longest)
+            error += "; a longer watch is given as several days (--day GAMES,BIG,REGULAR)";
+        return days.size() > 1 ? "day " + std::to_string(d + 1) + ": " + error : error;
+    }
+    return "";
 }
 
 int runEstimate(const EstimateOptions& o, std::ostream& out, std::ostream& err) {
@@ -262,63 +416,88 @@ int runEstimate(const EstimateOptions& o, std::ostream& out, std::ostream& err) 
         err << "velmorantix: " << error << "\nTry 'velmorantix estimate --help'.\n";
         return 2;
     }
-    const analysis::Observation obs = observationOf(o);
+    const auto days = observedDays(o, err);
+    if (!days) return 2;
     // The counts are checked before any table is made for them.
-    if (const std::string error = analysis::checkObservation(obs, o.table.games); !error.empty()) {
+    if (const std::string error = checkDays(*days, o.table.games); !error.empty()) {
         err << "velmorantix: " << error << "\n";
         return 2;
     }
-    const auto table = loadTable(o, err);
-    if (!table) return 2;
-    if (const std::string error =
-            analysis::checkObservation(obs, analysis::longestObservation(*table));
-        !error.empty()) {
+    const auto tables = loadTables(o, err);
+    if (!tables) return 2;
+    long long longest = o.table.games;
+    for (const auto& table : *tables)
+        longest = std::min(longest, analysis::longestObservation(table));
+    if (const std::string error = checkDays(*days, longest); !error.empty()) {
         err << "velmorantix: " << error << "\n";
         return 2;
     }
-    const analysis::LikelihoodModel model(*table, obs.games);
+    std::vector<long long> lengths;
+    for (const analysis::Observation& day : *days) lengths.push_back(day.games);
+    const analysis::PlayerMix model(weighed(o, *tables), lengths, threadCount(o), o.machineTypes);
     analysis::EstimateQuestion question;
-    question.observed = obs;
+    question.observed = days->front();
+    question.moreDays.assign(days->begin() + 1, days->end());
     question.machineTypes = o.machineTypes;
     question.settingWeights = o.prior;
-    const analysis::SettingEstimate estimate = analysis::estimateSetting(model, *table, question);
+    const analysis::SettingEstimate estimate = analysis::estimateSetting(model, question);
     if (estimate.farFromEveryDay) {
-        err << "velmorantix: warning: no simulated day of " << obs.games
-            << " games came near these counts; the posterior rests on the far tails and says "
-               "little\n";
+        err << "velmorantix: warning: no simulated day came near the counts of "
+            << (days->size() > 1 ? "one of these days" : "this day")
+            << "; the posterior rests on the far tails and says little\n";
     }
     EstimateOptions shown = o;
-    shown.table = table->size;
+    shown.table = tables->front().size;
+    if (tables->size() == 1) {
+        shown.anyPlayer = false;  // a table file's own player, or a prior of one player
+        shown.player = shown.table.player;
+    }
     if (o.json) {
-        writeEstimateJson(out, shown, estimate);
+        writeEstimateJson(out, shown, *days, estimate);
     } else {
-        writeEstimate(out, shown, estimate, model.bonusCounts(o.machineTypes.front(), 1).windows());
+        writeEstimate(
+            out, shown, *days, estimate,
+            model.model(0, days->front().games).bonusCounts(o.machineTypes.front(), 1).windows());
     }
     return 0;
 }
 
 int runMakeTable(const EstimateOptions& o, std::ostream& err) {
-    const std::string path = o.tableFile.empty() ? analysis::cachedTablePath(o.table) : o.tableFile;
-    OutputFile file;
-    if (const std::string problem = openTableFile(path, file); !problem.empty()) {
-        err << "velmorantix: " << problem << "\n";
+    if (const std::string error = checkPlayers(o, true); !error.empty()) {
+        err << "velmorantix: " << error << "\n";
         return 2;
     }
-    const analysis::LikelihoodTable table = makeTable(o, err);
-    if (!saveTable(table, file, err)) return 2;
-    err << "velmorantix: kept in " << path << "\n";
+    for (const auto& [player, weight] : assumedPlayers(o)) {
+        EstimateOptions one = o;
+        one.table.player = player;
+        const std::string path =
+            o.tableFile.empty() ? analysis::cachedTablePath(one.table) : o.tableFile;
+        OutputFile file;
+        if (const std::string problem = openTableFile(path, file); !problem.empty()) {
+            err << "velmorantix: " << problem << "\n";
+            return 2;
+        }
+        const analysis::LikelihoodTable table = makeTable(one, err);
+        if (!saveTable(table, file, err)) return 2;
+        err << "velmorantix: kept in " << path << "\n";
+    }
     return 0;
 }
 
 int runCalibrate(const EstimateOptions& o, std::ostream& out, std::ostream& err) {
-    const auto table = loadTable(o, err);
-    if (!table) return 2;
+    if (const std::string error = checkPlayers(o); !error.empty()) {
+        err << "velmorantix: " << error << "\n";
+        return 2;
+    }
+    const auto tables = loadTables(o, err);
+    if (!tables) return 2;
     analysis::CalibrationPlan plan;
     plan.machines = o.heldOut;
     plan.threads = threadCount(o);
+    plan.apartLongest = o.table.games;
     const auto began = std::chrono::steady_clock::now();
-    const analysis::Calibration c = analysis::calibrate(*table, plan);
-    analysis::writeCalibration(out, *table, c);
+    const analysis::Calibration c = analysis::calibrate(weighed(o, *tables), plan);
+    analysis::writeCalibration(out, c);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     char text[64];
@@ -327,12 +506,68 @@ int runCalibrate(const EstimateOptions& o, std::ostream& out, std::ostream& err)
     return 0;
 }
 
+std::optional<std::array<int, 2>> comparedSettings(const std::vector<std::string>& operands,
+                                                   std::string& error) {
+    if (operands.size() != 2) {
+        error = "estimate compare wants two settings, like 'compare 5 6'";
+        return std::nullopt;
+    }
+    std::array<int, 2> settings{};
+    for (int i = 0; i < 2; ++i) {
+        const auto value = wholeNumber(operands[static_cast<std::size_t>(i)], 1, 6);
+        if (!value) {
+            error = "estimate compare wants settings from 1 to 6, not '" +
+                    shownText(operands[static_cast<std::size_t>(i)]) + "'";
+            return std::nullopt;
+        }
+        settings[static_cast<std::size_t>(i)] = static_cast<int>(*value);
+    }
+    if (settings[0] == settings[1]) {
+        error = "estimate compare wants two different settings";
+        return std::nullopt;
+    }
+    std::sort(settings.begin(), settings.end());
+    return settings;
+}
+
+int runCompare(const EstimateOptions& o, const std::vector<std::string>& operands,
+               std::ostream& out, std::ostream& err) {
+    std::string error = checkPlayers(o);
+    const auto settings = error.empty() ? comparedSettings(operands, error) : std::nullopt;
+    if (!settings) {
+        err << "velmorantix: " << error << "\nTry 'velmorantix estimate --help'.\n";
+        return 2;
+    }
+    const auto tables = loadTables(o, err);
+    if (!tables) return 2;
+    std::vector<analysis::TellingApart> answers;
+    for (int type : o.machineTypes)
+        answers.push_back(analysis::compareSettings(weighed(o, *tables), type, (*settings)[0],
+                                                    (*settings)[1], o.heldOut, threadCount(o)));
+    const std::string players = analysis::playersText(weighed(o, *tables));
+    if (o.json) {
+        writeCompareJson(out, players, answers, o.heldOut);
+    } else {
+        writeCompare(out, players, answers, o.heldOut);
+    }
+    return 0;
+}
+
 }  // namespace
 
-ParsedEstimate parseEstimateArguments(const std::vector<std::string>& arguments) {
+std::vector<std::pair<sim::Player, double>> assumedPlayers(const EstimateOptions& o) {
+    if (!o.anyPlayer) return {{o.player, 1.0}};
+    std::vector<std::pair<sim::Player, double>> players;
+    for (std::size_t p = 0; p < o.playerPrior.size(); ++p)
+        if (o.playerPrior[p] > 0) players.push_back({sim::kPlayers[p], o.playerPrior[p]});
+    return players;
+}
+
+ParsedEstimate parseEstimateArguments(const std::vector<std::string>& arguments, bool operands) {
     ParsedEstimate parsed;
     std::vector<const OptionEntry<EstimateOptions>*> given;
-    parsed.error = parseOptions(optionTable(), arguments, parsed.options, given, "estimate: ");
+    parsed.error = parseOptions(optionTable(), arguments, parsed.options, given,
+                                "estimate: ", operands ? &parsed.operands : nullptr);
     parsed.options.table.machines = parsed.options.tableMachines;
     parsed.options.table.games = parsed.options.tableGames;
     return parsed;
@@ -341,8 +576,10 @@ ParsedEstimate parseEstimateArguments(const std::vector<std::string>& arguments)
 std::string estimateUsageText() {
     std::ostringstream out;
     out << "Usage: velmorantix estimate --games N --big B --regular R [options]\n"
+           "       velmorantix estimate --day G,B,R [--day G,B,R ...] [--days FILE] [options]\n"
            "       velmorantix estimate make-table [--player P] [--table FILE]\n"
-           "       velmorantix estimate calibrate [--player P] [--held-out J]\n\n";
+           "       velmorantix estimate calibrate [--player P] [--held-out J]\n"
+           "       velmorantix estimate compare A B [--machine-type T] [--player P]\n\n";
     helpParagraph(out, kDescription);
     helpRows(out, "Options", optionRows(optionTable(), Front::both));
     helpRows(out, "Exit status", exitStatuses());
@@ -354,100 +591,24 @@ std::string estimateManSection() {
     out << ".SH ESTIMATE\n.B velmorantix estimate\n\\-\\-games \\fIN\\fR \\-\\-big "
            "\\fIB\\fR \\-\\-regular \\fIR\\fR [\\fIoptions\\fR]\n.br\n"
            ".B velmorantix estimate make-table\n[\\fIoptions\\fR]\n.br\n"
-           ".B velmorantix estimate calibrate\n[\\fIoptions\\fR]\n.PP\n"
+           ".B velmorantix estimate calibrate\n[\\fIoptions\\fR]\n.br\n"
+           ".B velmorantix estimate compare\n\\fIA\\fR \\fIB\\fR [\\fIoptions\\fR]\n.PP\n"
         << troff(kDescription) << '\n';
     manOptions(out, "Options of estimate", optionTable(), Front::both);
     manSubsectionRows(out, "Exit status of estimate", exitStatuses());
     return out.str();
 }
 
-void writeEstimate(std::ostream& out, const EstimateOptions& o, const analysis::SettingEstimate& e,
-                   long long windows) {
-    const bool typeKnown = o.machineTypes.size() == 1;
-    out << "Observed " << *o.games << " games: " << *o.big << " big, " << *o.regular << " regular";
-    for (int k = 0; k < kGroups; ++k)
-        if (o.smallWins[static_cast<std::size_t>(k)])
-            out << ", " << *o.smallWins[static_cast<std::size_t>(k)] << " "
-                << analysis::smallWinGroupName(k);
-    out << (typeKnown ? "; machine type " + std::to_string(o.machineTypes.front())
-                      : std::string("; machine type unknown"))
-        << "; " << sim::playerName(o.table.player) << " player.\n\n";
-    out << "| type | setting | prior | posterior | payout ratio |\n| --- | --- | --- | --- | --- "
-           "|\n";
-    for (const analysis::CandidateSetting& c : e.candidates) {
-        out << "| " << c.cell.machineType << " | " << c.cell.setting << " | " << percent(c.prior)
-            << " | " << percent(c.posterior) << " | " << percent(c.ratio) << " |\n";
-    }
-    const auto best =
-        std::max_element(e.candidates.begin(), e.candidates.end(),
-                         [](const auto& a, const auto& b) { return a.posterior < b.posterior; });
-    out << "\nMost likely " << cellName(best->cell, typeKnown) << " (" << percent(best->posterior)
-        << "). 90% sure: ";
-    // The likely cells in the table's order, which reads better than by posterior.
-    std::vector<sim::Cell> likely = e.likelySet;
-    std::sort(likely.begin(), likely.end(), [](const sim::Cell& a, const sim::Cell& b) {
-        return a.machineType * 10 + a.setting < b.machineType * 10 + b.setting;
-    });
-    out << (typeKnown ? (likely.size() == 1 ? "setting " : "settings ") : "");
-    for (std::size_t i = 0; i < likely.size(); ++i) {
-        out << (i == 0                   ? ""
-                : i + 1 == likely.size() ? " or "
-                                         : ", ")
-            << (typeKnown ? std::to_string(likely[i].setting) : cellName(likely[i], false));
-    }
-    out << " (" << percent(e.likelySetPosterior) << "). Expected payout ratio "
-        << percent(e.expectedRatio) << "; chance the machine pays out more than it takes in "
-        << percent(e.chanceAhead) << ".\nLikelihoods from " << windows << " windows of " << *o.games
-        << " games a setting, on " << o.table.machines << " simulated days of " << o.table.games
-        << " games.\n";
-}
-
-void writeEstimateJson(std::ostream& out, const EstimateOptions& o,
-                       const analysis::SettingEstimate& e) {
-    char number[64];
-    const auto fixed = [&](double x) {
-        std::snprintf(number, sizeof number, "%.6f", x);
-        return std::string(number);
-    };
-    out << "{\"games\":" << *o.games << ",\"big\":" << *o.big << ",\"regular\":" << *o.regular
-        << ",\"small_wins\":{";
-    bool first = true;
-    for (int k = 0; k < kGroups; ++k) {
-        if (!o.smallWins[static_cast<std::size_t>(k)]) continue;
-        out << (first ? "" : ",") << "\"" << analysis::smallWinGroupName(k)
-            << "\":" << *o.smallWins[static_cast<std::size_t>(k)];
-        first = false;
-    }
-    out << "},\"machine_type\":"
-        << (o.machineTypes.size() == 1 ? std::to_string(o.machineTypes.front())
-                                       : std::string("\"unknown\""))
-        << ",\"player\":\"" << sim::playerName(o.table.player) << "\",\"candidates\":[";
-    for (std::size_t i = 0; i < e.candidates.size(); ++i) {
-        const analysis::CandidateSetting& c = e.candidates[i];
-        out << (i == 0 ? "" : ",") << "{\"type\":" << c.cell.machineType
-            << ",\"setting\":" << c.cell.setting << ",\"prior\":" << fixed(c.prior)
-            << ",\"posterior\":" << fixed(c.posterior) << ",\"payout_ratio\":" << fixed(c.ratio)
-            << "}";
-    }
-    out << "],\"expected_payout_ratio\":" << fixed(e.expectedRatio)
-        << ",\"chance_ahead\":" << fixed(e.chanceAhead)
-        << ",\"likely_90\":{\"posterior\":" << fixed(e.likelySetPosterior) << ",\"cells\":[";
-    for (std::size_t i = 0; i < e.likelySet.size(); ++i) {
-        out << (i == 0 ? "" : ",") << "{\"type\":" << e.likelySet[i].machineType
-            << ",\"setting\":" << e.likelySet[i].setting << "}";
-    }
-    out << "]},\"far_from_every_day\":" << (e.farFromEveryDay ? "true" : "false") << "}\n";
-}
-
 int runEstimateCommand(const std::vector<std::string>& arguments, std::ostream& out,
                        std::ostream& err) {
     std::string action;
     std::vector<std::string> rest = arguments;
-    if (!rest.empty() && (rest.front() == "make-table" || rest.front() == "calibrate")) {
+    if (!rest.empty() && (rest.front() == "make-table" || rest.front() == "calibrate" ||
+                          rest.front() == "compare")) {
         action = rest.front();
         rest.erase(rest.begin());
     }
-    const ParsedEstimate parsed = parseEstimateArguments(rest);
+    const ParsedEstimate parsed = parseEstimateArguments(rest, action == "compare");
     if (!parsed.error.empty()) {
         err << "velmorantix: " << parsed.error << "\nTry 'velmorantix estimate --help'.\n";
         return 2;
@@ -458,6 +619,7 @@ int runEstimateCommand(const std::vector<std::string>& arguments, std::ostream& 
     }
     if (action == "make-table") return runMakeTable(parsed.options, err);
     if (action == "calibrate") return runCalibrate(parsed.options, out, err);
+    if (action == "compare") return runCompare(parsed.options, parsed.operands, out, err);
     return runEstimate(parsed.options, out, err);
 }
 

@@ -13,6 +13,7 @@
 #include "commands/simulate_graph.h"
 #include "graphs/graph_file.h"
 #endif
+#include "commands/day_files.h"
 #include "commands/simulate_parts.h"
 #include "platform/output_file.h"
 #include "session/option_table.h"
@@ -89,6 +90,14 @@ ValueSetter shardOption() {
     };
 }
 
+ValueSetter fileOption(std::string SimulateOptions::*field) {
+    return [field](SimulateOptions& o, const std::string& name, const std::string& v) {
+        if (v.empty()) return name + " wants a file name";
+        o.*field = v;
+        return std::string();
+    };
+}
+
 const OptionTable<SimulateOptions>& optionTable() {
     static const OptionTable<SimulateOptions> table = {
         {"--machine-type", "T", Front::both, "1, 2, 3 or all (default all)",
@@ -143,6 +152,15 @@ const OptionTable<SimulateOptions>& optionTable() {
              o.overlay = v;
              return std::string();
          }},
+        {"--days", "FILE", Front::both,
+         "one row per machine's day: its counts, end medals, lowest and highest medal difference "
+         "and longest gap between bonuses (CSV with a header row; JSON lines for a name ending "
+         "in .jsonl)",
+         fileOption(&SimulateOptions::days)},
+        {"--bonuses", "FILE", Front::both,
+         "one row per bonus: its machine, game and kind, the games since the bonus before and "
+         "whether it came in a streak (CSV, or JSON lines for .jsonl)",
+         fileOption(&SimulateOptions::bonuses)},
         {"--check-invariants", nullptr, Front::both,
          "check every field's range after every game; exit 1 at a breach",
          switchedOn(&SimulateOptions::checkInvariants)},
@@ -152,8 +170,9 @@ const OptionTable<SimulateOptions>& optionTable() {
          "pressing each key 1 to 28 passes after the machine answers to it, from the simulator's "
          "own generator (then up to 100000000 machines); skilled: a player who aims from what "
          "the machine shows, never from the hidden flags, one press in 8 a stop late; perfect: "
-         "a player who knows the flags and lines up all they allow at once; all: the four "
-         "side by side",
+         "the ceiling, a player who knows the flags and lines up all they allow at once, but "
+         "at type 3 settings 1 to 3 holds a bonus flag for its small wins and lines it up in "
+         "the day's last game; all: the four side by side",
          playerOption()},
         {"--shard", "K/N", Front::both,
          "play part K of N of the machines and write its figures for 'simulate merge'",
@@ -165,12 +184,14 @@ const OptionTable<SimulateOptions>& optionTable() {
 
 const char* kDescription =
     "The payout ratio of every machine type and setting, played by the game's own code: each "
-    "cell runs M machines of N games of the automatic demonstration, with no screen, sound or "
-    "files. Machine i of a cell is switched on at S + i seconds after midnight; its setting drawn "
+    "cell runs M machines of N games of the automatic demonstration (or the --player), with no "
+    "screen, sound or files; every table names its player. Machine i of a cell is switched on at S "
+    "+ i seconds after midnight; its setting drawn "
     "at start-up is replaced by the cell's. Medals never run out: bet and paid are counted. The "
     "table fits 80 columns: ratios and bonuses, the small wins by their symbols, the swings of a "
-    "game (standard deviation, volatility index, stretches without a bonus) and the percentiles "
-    "of the day's medal difference over the machines.";
+    "game (standard deviation, volatility index, stretches without a bonus, the median gap "
+    "between bonuses and the chance of a streak, the next bonus within 32 games) and the "
+    "percentiles of the day's medal difference over the machines.";
 
 const char* kPartsDescription =
     "A run in parts: 'velmorantix simulate merge [--json|--wide|--csv] FILES...' makes the table "
@@ -189,7 +210,7 @@ const std::vector<HelpRow>& exitStatuses() {
 }
 
 // The forms of the figures and the graph's demands.
-std::string checkViews(const SimulateOptions& o) {
+[[nodiscard]] std::string checkViews(const SimulateOptions& o) {
     if (int(o.json) + int(o.wide) + int(o.csv) > 1) return "choose one of --json, --wide and --csv";
     if (!o.overlay.empty() && o.graph.empty()) return "--overlay draws over --graph FILE";
     if (!o.graph.empty() && o.machineTypes.size() != 1)
@@ -199,7 +220,17 @@ std::string checkViews(const SimulateOptions& o) {
     return "";
 }
 
-std::string checkCombination(const SimulateOptions& o) {
+// The rows of every machine's day come from a run of the table's kind.
+std::string checkDayFiles(const SimulateOptions& o) {
+    if (o.days.empty() && o.bonuses.empty()) return "";
+    if (!o.days.empty() && o.days == o.bonuses) return "--days and --bonuses need two files";
+    if (o.everyPlayer || !o.trace.empty())
+        return "--days and --bonuses take neither --player all nor --trace";
+    return "";
+}
+
+[[nodiscard]] std::string checkCombination(const SimulateOptions& o) {
+    if (const std::string why = checkDayFiles(o); !why.empty()) return why;
     if (o.player == sim::Player::demo && !o.everyDistinctMachine && o.machines > kMostMachines) {
         return "--machines wants a whole number from 1 to 86400 (one switch-on second each), not "
                "'" +
@@ -259,13 +290,13 @@ sim::ProgressReport progressBar(std::ostream& err) {
 // The table's figures in the form asked for.
 void writeFigures(const SimulateOptions& o, std::ostream& out,
                   const std::vector<sim::CellSummary>& cells) {
-    const sim::TableHeading heading{o.machines, o.games, o.seed, o.everyDistinctMachine};
+    const sim::TableHeading heading{o.machines, o.games, o.seed, o.everyDistinctMachine, o.player};
     if (o.json) {
         sim::writeJson(out, heading, cells);
     } else if (o.wide) {
         sim::writeTable(out, heading, cells);
     } else if (o.csv) {
-        sim::writeCsv(out, cells);
+        sim::writeCsv(out, cells, o.player);
     } else {
         sim::writeCompactTable(out, heading, cells);
     }
@@ -330,21 +361,25 @@ bool prepareGraph(const SimulateOptions& o, sim::SimulationPlan& plan, Simulatio
 int runTable(const SimulateOptions& o, std::ostream& out, std::ostream& err) {
     sim::SimulationPlan whole = planOf(o);
 #if VELMO_HAVE_GRAPHS
-    SimulationGraph graph{o.graph, std::nullopt, o.machines, o.games};
+    SimulationGraph graph{o.graph, std::nullopt, o.machines, o.games, o.player};
     if (!o.graph.empty() && !prepareGraph(o, whole, graph, err)) return 2;
 #endif
+    DayFiles dayFiles(o.days, o.bonuses);
+    if (dayFiles.wanted()) whole.days = &dayFiles;
     RunShare share(o, whole);
     if (!share.error().empty()) {
         err << "velmorantix: " << share.error() << "\n";
         return 2;
     }
+    if (dayFiles.wanted() && !share.opensDayFiles(dayFiles, err)) return 2;
     const sim::ProgressReport progress = share.showsProgress() ? progressBar(err) : nullptr;
     const auto began = std::chrono::steady_clock::now();
     sim::SimulationResult result = sim::runSimulation(share.plan(), progress);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     if (progress) err << "\r" << std::string(100, ' ') << "\r";
-    const int status = share.finish(result, out, err);
+    int status = share.finish(result, out, err);
+    if (dayFiles.wanted() && !share.closesDayFiles(dayFiles, err)) status = 2;
     if (status != 0 || !share.reportsSpeed()) return status;
     long long games = 0;
     for (const sim::CellResult& cell : result.cells) games += cell.totals.games;
@@ -377,7 +412,8 @@ int runEveryPlayer(const SimulateOptions& o, std::ostream& out, std::ostream& er
         for (const sim::MachineBreach& breach : run.breaches) err << describeBreach(breach) << "\n";
         if (!run.breaches.empty()) return 1;
     }
-    const sim::TableHeading heading{o.machines, o.games, o.seed, o.everyDistinctMachine};
+    const sim::TableHeading heading{o.machines, o.games, o.seed, o.everyDistinctMachine,
+                                    std::nullopt};
     if (o.json)
         sim::writePlayersJson(out, heading, runs);
     else if (o.csv)
@@ -439,6 +475,18 @@ std::string simulateManSection() {
     out << ".PP\n" << troff(kPartsDescription) << '\n';
     manSubsectionRows(out, "Exit status of simulate", exitStatuses());
     return out.str();
+}
+
+std::string playDays(const std::vector<std::string>& arguments, sim::DaySink& sink) {
+    const ParsedSimulate parsed = parseSimulateArguments(arguments);
+    if (!parsed.error.empty()) return parsed.error;
+    const SimulateOptions& o = parsed.options;
+    if (o.everyPlayer || o.shard || !o.trace.empty() || !o.graph.empty())
+        return "the days of a run take neither --player all, --shard, --trace nor --graph";
+    sim::SimulationPlan plan = planOf(o);
+    plan.days = &sink;
+    const sim::SimulationResult result = sim::runSimulation(plan);
+    return result.breaches.empty() ? "" : describeBreach(result.breaches.front());
 }
 
 int runSimulateCommand(const std::vector<std::string>& arguments, std::ostream& out,

@@ -35,6 +35,10 @@ struct SimulateOptions {
     bool csv = false;     // every figure and the swings, for a spreadsheet
     std::string graph;    // a .png, .svg or .pdf file
     std::string overlay;  // a player's trace drawn over the graph's bands
+
+    // Every machine's day, and every bonus, as rows for pandas or R (.csv or .jsonl).
+    std::string days;
+    std::string bonuses;
 };
 
 struct ParsedSimulate {
@@ -57,6 +61,11 @@ std::string describeBreach(const sim::MachineBreach& breach);
 // The table (or JSON) of a whole run on `out`; the breaches on `err` with status 1 instead.
 int writeSimulationResult(const SimulateOptions& o, const sim::SimulationResult& result,
                           std::ostream& out, std::ostream& err);
+
+// Plays the run the arguments ask for and hands every machine's day to `sink`, in machine
+// order, without a table: for the Python module. "" when done, else what is wrong with the
+// arguments or the field out of range a soak run found.
+[[nodiscard]] std::string playDays(const std::vector<std::string>& arguments, sim::DaySink& sink);
 
 // Runs the command: the table (or JSON or CSV) on `out`, progress and timing on `err`, and the
 // graph when asked. Exit status 0, 1 when --check-invariants found a field out of range, 2 for

@@ -94,13 +94,17 @@ graphs::BandPanel bandPanelOf(const sim::CellResult& cell, long long games, long
     return panel;
 }
 
+std::string bandGraphSubtitle(const SimulationGraph& graph) {
+    return machinesOfGames(graph.machines, graph.games) + " per setting, " +
+           sim::playerDescription(graph.player) + "; every panel on the same scale";
+}
+
 std::string writeSimulationGraph(const SimulationGraph& graph,
                                  const sim::SimulationResult& result) {
     graphs::BandGraph band;
     const int type = result.cells.empty() ? 0 : result.cells.front().cell.machineType;
     band.title = "Machine " + graphs::machineTypeTitle(type) + ": the spread of a day";
-    band.subtitle = machinesOfGames(graph.machines, graph.games) +
-                    " per setting, the automatic demonstration; every panel on the same scale";
+    band.subtitle = bandGraphSubtitle(graph);
     const long long step = courseStep(graph.games);
     for (const sim::CellResult& cell : result.cells)
         band.panels.push_back(bandPanelOf(cell, graph.games, step));

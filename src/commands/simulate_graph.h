@@ -17,7 +17,7 @@ long long courseStep(long long games);
 // The bytes the machines' courses of a run with --graph take until the graph is drawn.
 double graphDataBytes(const sim::SimulationPlan& plan, long long games);
 // "" when they stay within the graph's budget (1 GiB); else the figure and what to do.
-std::string graphBudgetProblem(const sim::SimulationPlan& plan, long long games);
+[[nodiscard]] std::string graphBudgetProblem(const sim::SimulationPlan& plan, long long games);
 
 // The bands of one cell: at game 0 and at every point its machines recorded.
 graphs::BandPanel bandPanelOf(const sim::CellResult& cell, long long games, long long step);
@@ -27,11 +27,15 @@ struct SimulationGraph {
     std::optional<graphs::DayCourse> overlay;  // a player's day, read before the run
     long long machines = 0;
     long long games = 0;
+    sim::Player player = sim::Player::demo;  // named in the subtitle
     // The picture's file, made ready before the run (graphs::openGraph).
     std::shared_ptr<OutputFile> file = std::make_shared<OutputFile>();
 };
 
+// "1,000 machines of 8,000 games per setting, " the player "; every panel on the same scale".
+std::string bandGraphSubtitle(const SimulationGraph& graph);
+
 // Draws the graph of every cell of `result` into its file; the empty string, or why it failed.
-std::string writeSimulationGraph(const SimulationGraph& graph, const sim::SimulationResult& result);
+[[nodiscard]] std::string writeSimulationGraph(const SimulationGraph& graph, const sim::SimulationResult& result);
 
 }  // namespace velmo

@@ -163,6 +163,24 @@ int RunShare::finish(sim::SimulationResult& result, std::ostream& out, std::ostr
     return writeSimulationResult(options_, result, out, err);
 }
 
+bool RunShare::opensDayFiles(DayFiles& files, std::ostream& err) {
+    if (world_->size() == 1) return files.open(err);
+    const bool mine = world_->rank() == 0 ? files.open(err) : files.openSpools(err);
+    return world_->everyRank(mine);
+}
+
+bool RunShare::closesDayFiles(DayFiles& files, std::ostream& err) {
+    if (world_->size() == 1) return files.close(err);
+    if (world_->rank() != 0) return world_->everyRank(files.sendSpools(*world_));
+    files.receiveSpools(*world_);
+    if (!world_->everyRank(true)) {
+        err << "velmorantix: a rank could not keep the rows of its machines' days\n";
+        files.discard();
+        return false;
+    }
+    return files.close(err);
+}
+
 int runMergeCommand(const std::vector<std::string>& arguments, std::ostream& out,
                     std::ostream& err) {
     SimulateOptions o;

@@ -11,6 +11,7 @@
 
 #include "cluster/mpi_world.h"
 #include "cluster/run_parts.h"
+#include "commands/day_files.h"
 #include "commands/simulate_command.h"
 
 namespace velmo {
@@ -44,6 +45,13 @@ public:
     // into `result` and writes the table, the others write nothing; else the table. The exit
     // status.
     int finish(sim::SimulationResult& result, std::ostream& out, std::ostream& err);
+
+    // The rows of --days and --bonuses: each process writes its own part's files, but under MPI
+    // rank 0 writes the whole run's and the other ranks send it theirs. Before the run, false
+    // (on every rank) when a file cannot be written; after it, false when the rows were not
+    // all written.
+    bool opensDayFiles(DayFiles& files, std::ostream& err);
+    bool closesDayFiles(DayFiles& files, std::ostream& err);
 
 private:
     SimulateOptions options_;

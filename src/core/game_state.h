@@ -1,12 +1,13 @@
 // GameState: every variable of one machine, from the constant tables to the saved record. One
-// object per machine; arrays are 1-based like the game's own (index 0 is unused).
+// object per machine; arrays are 1-based like the game's own (index 0 is unused). It is data
+// only: a copy is a whole machine's state, two states compare field by field, and the services
+// a machine runs on are kept beside it (core/machine.h), never in it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "core/host.h"
 #include "platform/random.h"
 
 namespace velmo {
@@ -85,8 +86,7 @@ struct GameState {
     // The machine's own random-number generator.
     RandomGenerator Random;
 
-    // The platform services this machine runs on; all null in a simulation.
-    Host host;
+    bool operator==(const GameState&) const = default;
 };
 
 }  // namespace velmo

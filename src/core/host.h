@@ -25,7 +25,7 @@ class GameEvents;
 // - clock: waitCounts() checks; a machine without a clock spends no program time.
 // - music: the cues of sound/sound_cues.h check (playCue, queuedNotes, ringBell).
 // - files: the saved record's functions in record/saved_record.h check; without files nothing
-//   is read or written and the record stays as it is in GameState.
+//   is read or written and the record stays as it is in the state.
 // - keyboard: the main loop's key read checks; a machine without a keyboard never has a key.
 // - events: every caller checks, at the moment it reports.
 // - Start-up's menu and power-on (game/start_up.h) use screen, keyboard, files and dayClock

@@ -4,38 +4,38 @@
 
 #include <string_view>
 
-#include "core/game_state.h"
+#include "core/machine.h"
 #include "platform/program_clock.h"
 #include "platform/screen_services.h"
 #include "platform/time_costs.h"
 
 namespace velmo {
 
-inline void setTextColour(GameState& g, int code) {
+inline void setTextColour(Machine& g, int code) {
     if (g.host.screen) g.host.screen->setTextColour(code);
 }
 
-inline void locate(GameState& g, int row, int column) {
+inline void locate(Machine& g, int row, int column) {
     if (g.host.screen) g.host.screen->locate(row, column);
 }
 
-inline void printText(GameState& g, std::string_view text, PrintEnd end = PrintEnd::noEnd) {
+inline void printText(Machine& g, std::string_view text, PrintEnd end = PrintEnd::noEnd) {
     if (g.host.screen) g.host.screen->printText(text, end);
 }
 
-inline void printAt(GameState& g, int row, int column, std::string_view text,
+inline void printAt(Machine& g, int row, int column, std::string_view text,
                     PrintEnd end = PrintEnd::noEnd) {
     if (!g.host.screen) return;
     g.host.screen->locate(row, column);
     g.host.screen->printText(text, end);
 }
 
-inline void printNumber(GameState& g, int number, PrintEnd end = PrintEnd::noEnd) {
+inline void printNumber(Machine& g, int number, PrintEnd end = PrintEnd::noEnd) {
     if (g.host.screen) g.host.screen->printNumber(number, end);
 }
 
 // An empty counting loop from 1 to `counts`; no time at all for 0 or less.
-inline void waitCounts(GameState& g, int counts) {
+inline void waitCounts(Machine& g, int counts) {
     if (g.host.clock && counts > 0) g.host.clock->charge(counts * cost::kWaitCount);
 }
 

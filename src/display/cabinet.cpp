@@ -83,7 +83,7 @@ void drawPaidCounterPlate(ScreenServices& s, const Anchors& a) {
     box(s, a.X + 212, a.Y + 44, a.X + 269, a.Y + 106, kGreen);
 }
 
-void printLine(GameState& g, int row, int column, int colour, const std::string& text) {
+void printLine(Machine& g, int row, int column, int colour, const std::string& text) {
     setTextColour(g, colour);
     printAt(g, row, column, text, PrintEnd::lineEnd);
 }
@@ -99,7 +99,7 @@ void drawPanelBackground(ScreenServices& s) {
 
 }  // namespace
 
-void drawCabinet(GameState& g) {
+void drawCabinet(Machine& g) {
     ScreenServices* screen = g.host.screen;
     if (!screen) {
         drawMedalCounter(g);  // still keeps Medals within its range

@@ -2,10 +2,10 @@
 // drawn once at start-up with the live displays in their starting state.
 #pragma once
 
-#include "core/game_state.h"
+#include "core/machine.h"
 
 namespace velmo {
 
-void drawCabinet(GameState& g);
+void drawCabinet(Machine& g);
 
 }  // namespace velmo

@@ -66,14 +66,13 @@ constexpr FlashCell kFlashCells[] = {
     {62, true, 0, 14},
 };
 
-void printDigitOrBlank(GameState& g, int row, int column, bool shown, int digit,
-                       std::uint16_t zero) {
+void printDigitOrBlank(Machine& g, int row, int column, bool shown, int digit, std::uint16_t zero) {
     printAt(g, row, column, shown ? glyph(static_cast<std::uint16_t>(zero + digit)) : "  ");
 }
 
 }  // namespace
 
-void drawLineLamps(GameState& g, int mask) {
+void drawLineLamps(Machine& g, int mask) {
     if (!g.host.screen) return;
     const int R = g.WindowRow;
     for (const LineLamp& lamp : kLineLamps) {
@@ -87,7 +86,7 @@ void drawLineLamps(GameState& g, int mask) {
     }
 }
 
-void drawBonusLampOnScreen(GameState& g, int mode) {
+void drawBonusLampOnScreen(Machine& g, int mode) {
     if (mode == 0) {
         setTextColour(g, 6);
         printAt(g, 3, 34, plainBonusLamp());
@@ -100,7 +99,7 @@ void drawBonusLampOnScreen(GameState& g, int mode) {
     }
 }
 
-void drawPaidCounterOnScreen(GameState& g, int count) {
+void drawPaidCounterOnScreen(Machine& g, int count) {
     const int row = g.WindowRow + 6;
     const int column = g.WindowCol + 28;
     setTextColour(g, count > 0 ? 23 : 7);
@@ -111,7 +110,7 @@ void drawPaidCounterOnScreen(GameState& g, int count) {
     printDigitOrBlank(g, row, column + 4, true, count % 10, kPaidDigitZero);
 }
 
-void drawMedalDigits(GameState& g) {
+void drawMedalDigits(Machine& g) {
     setTextColour(g, 7);
     const int medals = g.Medals;
     int divisor = 10000;

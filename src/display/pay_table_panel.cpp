@@ -96,7 +96,7 @@ std::vector<PanelRow> panelRows() {
 
 }  // namespace
 
-void drawPayTablePanel(GameState& g) {
+void drawPayTablePanel(Machine& g) {
     if (!g.host.screen) return;
     for (const PanelRow& row : panelRows()) {
         locate(g, row.row, 1);

@@ -1,10 +1,10 @@
 // The pay-table panel on the left of the cabinet: every winning combination and its pay.
 #pragma once
 
-#include "core/game_state.h"
+#include "core/machine.h"
 
 namespace velmo {
 
-void drawPayTablePanel(GameState& g);
+void drawPayTablePanel(Machine& g);
 
 }  // namespace velmo

@@ -16,7 +16,7 @@ const std::string& lowerHalf(const GameState& g, int reel, int stop) {
 }
 
 // A stopped reel is not drawn; the loop spends ReelWeight counts in its place.
-bool skipStoppedReel(GameState& g, int reel) {
+bool skipStoppedReel(Machine& g, int reel) {
     if (g.ReelState[reel] != 1) return false;
     waitCounts(g, g.ReelWeight);
     return true;
@@ -24,26 +24,26 @@ bool skipStoppedReel(GameState& g, int reel) {
 
 }  // namespace
 
-void drawSymbol(GameState& g, int stop, int row, int column, int reel) {
+void drawSymbol(Machine& g, int stop, int row, int column, int reel) {
     if (skipStoppedReel(g, reel)) return;
     setTextColour(g, g.SymbolColour[g.ReelStrip[reel][stop]]);
     printAt(g, row, column, upperHalf(g, reel, stop));
     printAt(g, row + 1, column, lowerHalf(g, reel, stop));
 }
 
-void drawSymbolTop(GameState& g, int stop, int row, int column, int reel) {
+void drawSymbolTop(Machine& g, int stop, int row, int column, int reel) {
     if (skipStoppedReel(g, reel)) return;
     setTextColour(g, g.SymbolColour[g.ReelStrip[reel][stop]]);
     printAt(g, row, column, upperHalf(g, reel, stop));
 }
 
-void drawSymbolBottom(GameState& g, int stop, int row, int column, int reel) {
+void drawSymbolBottom(Machine& g, int stop, int row, int column, int reel) {
     if (skipStoppedReel(g, reel)) return;
     setTextColour(g, g.SymbolColour[g.ReelStrip[reel][stop]]);
     printAt(g, row, column, lowerHalf(g, reel, stop));
 }
 
-void drawReelWindow(GameState& g, int left, int centre, int right) {
+void drawReelWindow(Machine& g, int left, int centre, int right) {
     if (!g.host.screen && !g.host.clock) return;  // a simulated machine shows nothing
     const int positions[kReels + 1] = {0, left, centre, right};
     const int R = g.WindowRow;

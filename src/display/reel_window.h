@@ -2,13 +2,13 @@
 // symbols roll down one text row per frame; a stopped reel costs the reel-weight wait instead.
 #pragma once
 
-#include "core/game_state.h"
+#include "core/machine.h"
 
 namespace velmo {
 
-void drawReelWindow(GameState& g, int left, int centre, int right);
-void drawSymbol(GameState& g, int stop, int row, int column, int reel);
-void drawSymbolTop(GameState& g, int stop, int row, int column, int reel);
-void drawSymbolBottom(GameState& g, int stop, int row, int column, int reel);
+void drawReelWindow(Machine& g, int left, int centre, int right);
+void drawSymbol(Machine& g, int stop, int row, int column, int reel);
+void drawSymbolTop(Machine& g, int stop, int row, int column, int reel);
+void drawSymbolBottom(Machine& g, int stop, int row, int column, int reel);
 
 }  // namespace velmo

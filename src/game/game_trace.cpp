@@ -1,6 +1,8 @@
 // Trace lines.
 #include "game/game_trace.h"
 
+#include <string>
+
 namespace velmo {
 namespace {
 
@@ -18,9 +20,14 @@ void writeList(std::ostream& out, const Values& values) {
 
 }  // namespace
 
-void writeTraceMachine(std::ostream& out, const GameState& g) {
+void writeTraceMachine(std::ostream& out, const GameState& g, const TraceOrigin& origin) {
+    // The seeds read the time rounded to the second, "hh:mm:ss".
+    const std::string clock = clockText(origin.switchedOn);
+    const int second = std::stoi(clock.substr(0, 2)) * 3600 + std::stoi(clock.substr(3, 2)) * 60 +
+                       std::stoi(clock.substr(6, 2));
     out << "{\"machine_type\":" << g.MachineType << ",\"setting\":" << g.Setting
-        << ",\"streak_chance\":" << g.StreakChance << "}\n";
+        << ",\"streak_chance\":" << g.StreakChance << ",\"player\":\"" << origin.player
+        << "\",\"seed\":" << second << ",\"switched_on\":\"" << clock << "\"}\n";
 }
 
 void noteLever(TracedGame& traced, const GameState& g, long long pass) {

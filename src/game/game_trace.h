@@ -8,10 +8,20 @@
 
 #include "core/game_state.h"
 #include "payout/paylines.h"
+#include "platform/day_clock.h"
 
 namespace velmo {
 
-void writeTraceMachine(std::ostream& out, const GameState& g);
+// Who played the traced machine, and when it was switched on: both its seedings come from that
+// time of day, so with the type and setting it names the machine's whole course.
+struct TraceOrigin {
+    const char* player = "script";  // the keys of a script, or a simulated player's name
+    TimeOfDay switchedOn;
+};
+
+// The machine line: type, setting, streak chance, the player, the switch-on second as
+// `simulate --seed` takes it and the switch-on time as the seeds read it.
+void writeTraceMachine(std::ostream& out, const GameState& g, const TraceOrigin& origin);
 
 struct TracedGame {
     long long game = 0;

@@ -29,7 +29,7 @@ namespace {
 
 // The key of this pass as its one character; 0 for no key, and for a longer text (a double-byte
 // character), which no control answers to. A machine without a keyboard never has a key due.
-char readKey(GameState& g, long long pass, const LoopLimits& limits) {
+char readKey(Machine& g, long long pass, const LoopLimits& limits) {
     if (limits.stopRequested && limits.stopRequested->load()) return '/';
     if (!g.host.keyboard) return 0;
     if (g.host.events) g.host.events->keyReadDue(pass);
@@ -46,7 +46,7 @@ const std::string& blankMessageRows() {
 // The lever: lamp out, message rows blanked, paid counter at 0, the bet, reels spinning, flags.
 // A machine without a screen (kBare) draws none of it.
 template <bool kBare>
-void startGame(GameState& g, long long pass) {
+void startGame(Machine& g, long long pass) {
     g.ReachLamp = 0;
     if constexpr (!kBare) {
         drawBonusLamp(g, 0);
@@ -61,31 +61,31 @@ void startGame(GameState& g, long long pass) {
     if (g.host.events && g.host.events->hearsLever()) g.host.events->leverPulled(g, pass);
 }
 
-void nextReelWeight(GameState& g) {
+void nextReelWeight(Machine& g) {
     g.ReelWeight = static_cast<int16>((g.ReelWeight + 1) % 50);
     printAt(g, 1, 1, texts::reelWeight(g.host.language));
     printNumber(g, g.ReelWeight, PrintEnd::lineEnd);
 }
 
-void switchDemonstration(GameState& g) {
+void switchDemonstration(Machine& g) {
     g.AutoDemo = static_cast<int16>((g.AutoDemo + 1) % 2);
     printAt(g, 1, 1, texts::demoSwitch(g.host.language) + (g.AutoDemo == 1 ? "ON" : "OFF"),
             PrintEnd::lineEnd);
 }
 
-void quit(GameState& g) {
+void quit(Machine& g) {
     closeRecordFiles(g);
     writeSavedRecord(g);
 }
 
 // A machine with no keyboard, screen or clock and nobody to stop it (a simulated one) reads no
 // keys and draws nothing; it runs its own copy of the pass, in which those steps fold away.
-bool isBare(const GameState& g, const LoopLimits& limits) {
+bool isBare(const Machine& g, const LoopLimits& limits) {
     return !g.host.keyboard && !g.host.screen && !g.host.clock && !limits.stopRequested;
 }
 
 template <bool kBare>
-bool passSteps(GameState& g, long long pass, const LoopLimits& limits, ProgramEnd& end) {
+bool passSteps(Machine& g, long long pass, const LoopLimits& limits, ProgramEnd& end) {
     // A machine without keys takes no number between the counters' two and the left stop's
     // chance, the pass's third: its state is one jump from the pass's first, so the chance and
     // the states after it need not wait for the counters' steps.
@@ -165,7 +165,7 @@ bool restsToBePaid(const GameState& g) {
 // That pass of a bare machine, step for step as passSteps plays it, with the reels' rest folded
 // in: none steps or counts down, and the chance draws stop nothing, nor does the right reel's
 // test once the lever has set all three spinning.
-bool payAndPullLever(GameState& g, long long pass, ProgramEnd& end) {
+bool payAndPullLever(Machine& g, long long pass, ProgramEnd& end) {
     const std::uint32_t passState = g.Random.state();
     advanceRandomCounters(g);
     if (g.ReachLamp == 0) checkBonusAlignment(g);
@@ -184,7 +184,7 @@ bool payAndPullLever(GameState& g, long long pass, ProgramEnd& end) {
 constexpr long long kEndlessBudget = 1LL << 40;
 
 template <bool kBare>
-ProgramEnd passesUntilTheEnd(GameState& g, const LoopLimits& limits) {
+ProgramEnd passesUntilTheEnd(Machine& g, const LoopLimits& limits) {
     ProgramEnd end = ProgramEnd::passLimit;
     const long long lastPass = limits.maxPasses > 0 ? limits.maxPasses : -1;
     const bool* const stopBeforePass = limits.stopBeforePass;
@@ -230,11 +230,11 @@ ProgramEnd passesUntilTheEnd(GameState& g, const LoopLimits& limits) {
 
 // The general copy serves every machine; the bare one runs only inside the loop, where it is
 // compiled into the loop itself.
-bool runPass(GameState& g, long long pass, const LoopLimits& limits, ProgramEnd& end) {
+bool runPass(Machine& g, long long pass, const LoopLimits& limits, ProgramEnd& end) {
     return passSteps<false>(g, pass, limits, end);
 }
 
-ProgramEnd runMainLoop(GameState& g, const LoopLimits& limits) {
+ProgramEnd runMainLoop(Machine& g, const LoopLimits& limits) {
     return isBare(g, limits) ? passesUntilTheEnd<true>(g, limits)
                              : passesUntilTheEnd<false>(g, limits);
 }

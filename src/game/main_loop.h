@@ -4,7 +4,7 @@
 #include <atomic>
 #include <string>
 
-#include "core/game_state.h"
+#include "core/machine.h"
 
 namespace velmo {
 
@@ -26,9 +26,9 @@ struct LoopLimits {
 };
 
 // Runs passes until the program ends.
-ProgramEnd runMainLoop(GameState& g, const LoopLimits& limits);
+ProgramEnd runMainLoop(Machine& g, const LoopLimits& limits);
 
 // One pass, numbered from 1; returns true when the program ends, with the reason in `end`.
-bool runPass(GameState& g, long long pass, const LoopLimits& limits, ProgramEnd& end);
+bool runPass(Machine& g, long long pass, const LoopLimits& limits, ProgramEnd& end);
 
 }  // namespace velmo

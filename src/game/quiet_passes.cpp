@@ -291,7 +291,7 @@ enum class Wait { left, centre, right };
 // and may take numbers before the centre stop's chance. The right reel spins into the pass, so
 // nothing is paid and no game starts in it.
 template <Wait kWait>
-[[gnu::always_inline]] inline void endWait(GameState& g, std::uint32_t lastPassState) {
+[[gnu::always_inline]] inline void endWait(Machine& g, std::uint32_t lastPassState) {
     auto& state = g.ReelState;
     if constexpr (kWait == Wait::left) {
         const std::uint32_t centreChanceState = g.Random.state();
@@ -322,7 +322,7 @@ template <Wait kWait>
 // A wait's run of quiet passes and, unless the budget ends first, the pass that ends it; adds
 // the passes to `played` and returns whether the wait ended.
 template <Wait kWait>
-[[gnu::always_inline]] inline bool playWait(GameState& g, long long budget, long long& played,
+[[gnu::always_inline]] inline bool playWait(Machine& g, long long budget, long long& played,
                                             CounterSteps& steps) {
     QuietRun run;
     if constexpr (kWait == Wait::left) {
@@ -348,7 +348,7 @@ bool slideInRange(int16 state) {
 // From whichever wait the reels are in, the game's waits one after the other until the right
 // reel is stopped. A stop control may leave its reel spinning, which keeps that wait going; a
 // state no game in the demonstration reaches is left to the loop.
-[[gnu::always_inline]] inline long long skipQuietRunOn(GameState& g, long long budget) {
+[[gnu::always_inline]] inline long long skipQuietRunOn(Machine& g, long long budget) {
     // The counters' sums are taken modulo their range, which holds from 0 upward.
     if (g.AutoDemo != 1 || g.RandomLow < 0 || g.RandomWide < 0) return 0;
     const auto& state = g.ReelState;
@@ -383,7 +383,7 @@ bool slideInRange(int16 state) {
     if (g.ReelState[kCentreReel] == 1 && g.ReachLamp == 0) checkBonusAlignment(g);
 }
 
-long long skipQuietRunPlain(GameState& g, long long budget) {
+long long skipQuietRunPlain(Machine& g, long long budget) {
     return skipQuietRunOn(g, budget);
 }
 
@@ -401,7 +401,7 @@ void playKeylessRunPlain(GameState& g, long long passes) {
 #endif
 
 // The same code for processors with eight-lane integer vectors, chosen at run time.
-[[VELMO_RUN_LOOPS_ALIGNED gnu::target("avx2")]] long long skipQuietRunOnAvx2(GameState& g,
+[[VELMO_RUN_LOOPS_ALIGNED gnu::target("avx2")]] long long skipQuietRunOnAvx2(Machine& g,
                                                                              long long budget) {
     return skipQuietRunOn(g, budget);
 }
@@ -451,12 +451,12 @@ bool keylessRunMayStart(const GameState& g) {
 
 QuietRunSkipper skipQuietRun = widestCode().quietRun;
 
-long long skipKeylessPasses(GameState& g, long long budget) {
+long long skipKeylessPasses(Machine& g, long long budget) {
     if (g.host.screen || g.host.clock) return 0;
     return playKeylessPasses(g, budget);
 }
 
-long long playKeylessPasses(GameState& g, long long budget) {
+long long playKeylessPasses(Machine& g, long long budget) {
     if (!g.host.events || budget <= 0 || !keylessRunMayStart(g)) return 0;
     const long long passes = g.host.events->keylessReads(g, budget);
     if (passes > 0) playKeylessRun(g, passes);

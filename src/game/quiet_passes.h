@@ -2,7 +2,7 @@
 // demonstration's chance draws stop nothing and the reels step as known in advance.
 #pragma once
 
-#include "core/game_state.h"
+#include "core/machine.h"
 
 namespace velmo {
 
@@ -17,7 +17,7 @@ namespace velmo {
 // generator, the counters and the reels (and, while the centre rests, looks for a pair of 1s),
 // and the passes that end the waits pay nothing and start no game.
 // (The code for the processor at hand, chosen at start.)
-using QuietRunSkipper = long long (*)(GameState& g, long long budget);
+using QuietRunSkipper = long long (*)(Machine& g, long long budget);
 extern QuietRunSkipper skipQuietRun;
 
 // The passes before a machine's next key, played at once (at most `budget`, returning how many)
@@ -25,9 +25,9 @@ extern QuietRunSkipper skipQuietRun;
 // nothing else can act in them: no screen or clock, the demonstration off, no reel sliding to
 // rest and no payout due. Each such pass steps the generator, the counters and the spinning reels
 // and looks for a pair of 1s on the resting ones.
-long long skipKeylessPasses(GameState& g, long long budget);
+long long skipKeylessPasses(Machine& g, long long budget);
 // The same for a machine with a screen or a clock, whose caller shows and charges those passes.
-long long playKeylessPasses(GameState& g, long long budget);
+long long playKeylessPasses(Machine& g, long long budget);
 
 // The code for the widest vectors the processor has (the default), or the plain one; for the
 // tests, which play both. Returns whether the widest vectors are in use.
@@ -35,7 +35,7 @@ bool useWidestQuietPassVectors(bool widest);
 
 // A run may start only while the right reel spins and, if the left one does, the centre one too.
 // Looked at before every pass, so kept inline.
-inline long long skipQuietPasses(GameState& g, long long budget) {
+inline long long skipQuietPasses(Machine& g, long long budget) {
     const auto& state = g.ReelState;
     const bool runMayStart = state[3] == 0 && (state[1] != 0 || state[2] == 0);
     return runMayStart ? skipQuietRun(g, budget) : 0;

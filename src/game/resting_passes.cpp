@@ -13,7 +13,7 @@ namespace {
 // The clock is left this far from its end: it counts nanoseconds for some 146 years.
 constexpr Nanoseconds kClockCeiling = std::numeric_limits<Nanoseconds>::max() / 2;
 
-bool atRest(const GameState& g) {
+bool atRest(const Machine& g) {
     const auto& state = g.ReelState;
     return g.host.clock && g.host.events && state[1] == 1 && state[2] == 1 && state[3] == 1 &&
            g.PayoutDone == 1 && g.AutoDemo == 0;
@@ -21,14 +21,14 @@ bool atRest(const GameState& g) {
 
 }  // namespace
 
-void RestingPasses::before(const GameState& g) {
+void RestingPasses::before(const Machine& g) {
     atRest_ = atRest(g);
     if (!atRest_) return;
     reachLamp_ = g.ReachLamp;
     start_ = g.host.clock->now();
 }
 
-void RestingPasses::after(const GameState& g) {
+void RestingPasses::after(const Machine& g) {
     // A pass that lit the bonus lamp draws differently from the next: it does not count.
     if (!atRest_ || !atRest(g) || g.ReachLamp != reachLamp_) {
         alike_ = 0;
@@ -39,7 +39,7 @@ void RestingPasses::after(const GameState& g) {
     cost_ = cost;
 }
 
-long long RestingPasses::skip(GameState& g, long long budget,
+long long RestingPasses::skip(Machine& g, long long budget,
                               const std::atomic<bool>* stopRequested) {
     if (alike_ < 2 || !atRest(g) || g.ReachLamp != reachLamp_) return 0;
     if (stopRequested) {

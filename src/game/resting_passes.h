@@ -8,7 +8,7 @@
 
 #include <atomic>
 
-#include "core/game_state.h"
+#include "core/machine.h"
 #include "platform/program_clock.h"
 
 namespace velmo {
@@ -16,13 +16,13 @@ namespace velmo {
 class RestingPasses {
 public:
     // Around every pass the loop plays one by one: they learn what a resting pass charges.
-    void before(const GameState& g);
-    void after(const GameState& g);
+    void before(const Machine& g);
+    void after(const Machine& g);
 
     // Plays at once the resting passes that follow, at most `budget`, and returns how many. While
     // something outside may stop the machine, a call plays at most kStopCheckPasses, so that a
     // stop is seen at the next key read as soon as it comes; a stop already asked for plays none.
-    long long skip(GameState& g, long long budget, const std::atomic<bool>* stopRequested);
+    long long skip(Machine& g, long long budget, const std::atomic<bool>* stopRequested);
 
     static constexpr long long kStopCheckPasses = 1 << 20;
 

@@ -28,7 +28,7 @@ void printMenu(ScreenServices& screen, TextLanguage language) {
 }
 
 // 0 when no answer will come.
-int askMachineType(GameState& g) {
+int askMachineType(Machine& g) {
     if (!g.host.screen || !g.host.keyboard) return 0;
     ScreenServices& screen = *g.host.screen;
     for (;;) {
@@ -62,7 +62,7 @@ void giveFirstValues(GameState& g) {
     g.AutoDemo = 0;
 }
 
-TimeOfDay timeOfSeed(const GameState& g, const PowerOn& power) {
+TimeOfDay timeOfSeed(const Machine& g, const PowerOn& power) {
     return power.switchedOn ? *power.switchedOn : g.host.dayClock->now();
 }
 
@@ -74,7 +74,8 @@ double firstSeed(const TimeOfDay& time) {
 }
 
 double secondSeed(const TimeOfDay& time) {
-    return modInt(toInt32(clockSeconds(time)), 1000);
+    return modInt(toInt32(clockSeconds(time), FaultPlace::SecondSeedRounding), 1000,
+                  FaultPlace::SecondSeedRemainder);
 }
 
 TimeOfDay timeOfDayAt(int secondsSinceMidnight) {
@@ -88,7 +89,7 @@ int machineTypeFromAnswer(const std::string& answer) {
     return rounded >= 1.0 && rounded <= 3.0 ? static_cast<int>(rounded) : 0;
 }
 
-StartUpResult startUp(GameState& g, const PowerOn& power) {
+StartUpResult startUp(Machine& g, const PowerOn& power) {
     if (g.host.screen) g.host.screen->clearScreen();
     fillSymbolGlyphs(g);
     loadConstantTables(g);
@@ -117,8 +118,8 @@ StartUpResult startUp(GameState& g, const PowerOn& power) {
     return StartUpResult::ready;
 }
 
-GameState poweredOnMachine(const Host& host, const PowerOn& power) {
-    GameState g;
+Machine poweredOnMachine(const Host& host, const PowerOn& power) {
+    Machine g;
     g.host = host;
     if (startUp(g, power) == StartUpResult::noAnswer) {
         throw std::invalid_argument("a machine switched on without its menu needs its type");

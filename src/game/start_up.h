@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/game_state.h"
+#include "core/machine.h"
 #include "platform/day_clock.h"
 #include "record/saved_record.h"
 
@@ -29,11 +29,11 @@ struct PowerOn {
 
 // Runs every step before the main loop on `g`, whose host is in place. `noAnswer` when the
 // keyboard says no menu answer will come (a script without a line for the prompt).
-StartUpResult startUp(GameState& g, const PowerOn& power = {});
+StartUpResult startUp(Machine& g, const PowerOn& power = {});
 
 // A new machine on `host`, switched on as `power` says. Throws std::invalid_argument when no
 // machine type is given and the host's menu gets no answer.
-GameState poweredOnMachine(const Host& host, const PowerOn& power);
+Machine poweredOnMachine(const Host& host, const PowerOn& power);
 
 // The time of day `secondsSinceMidnight` (0..86399), hundredths 0.
 TimeOfDay timeOfDayAt(int secondsSinceMidnight);

@@ -50,6 +50,6 @@ struct PanelLayout {
 PanelLayout bandLayout(const BandGraph& graph, const Histogram& histogram, std::size_t index);
 
 void paintBandGraph(cairo_t* cr, const BandGraph& graph);
-std::string writeBandGraph(const BandGraph& graph, OutputFile& file);
+[[nodiscard]] std::string writeBandGraph(const BandGraph& graph, OutputFile& file);
 
 }  // namespace velmo::graphs

@@ -82,7 +82,7 @@ std::string required(const std::string& line, const Bounds& b, long long& value)
 }
 
 // The numbers of a game line that are not drawn but tell a broken trace.
-std::string checkOtherFields(const std::string& line, long long game) {
+[[nodiscard]] std::string checkOtherFields(const std::string& line, long long game) {
     for (const Bounds& b : kGameBounds) {
         const Number n = field(line, b.name);
         if (!n.error.empty()) return n.error;
@@ -107,6 +107,35 @@ std::optional<GameLine> gameLine(const std::string& line) {
     return GameLine{game.value, total.value};
 }
 
+// The text after "name": in quotes, made only of the characters `allowed` accepts, at most
+// `longest` of them; "" when the field is absent, nothing when it is malformed.
+template <typename Allowed>
+std::optional<std::string> word(const std::string& line, const std::string& name,
+                                std::size_t longest, Allowed allowed) {
+    const std::string key = "\"" + name + "\":\"";
+    const std::size_t at = line.find(key);
+    if (at == std::string::npos) return std::string();
+    const std::size_t begin = at + key.size();
+    const std::size_t end = line.find('"', begin);
+    if (end == std::string::npos || end == begin || end - begin > longest) return std::nullopt;
+    const std::string text = line.substr(begin, end - begin);
+    if (!std::all_of(text.begin(), text.end(), allowed)) return std::nullopt;
+    return text;
+}
+
+// The player and the switch-on time, which older traces do not have.
+std::string readOrigin(const std::string& line, DayCourse& c) {
+    const auto player = word(line, "player", 16, [](char ch) { return ch >= 'a' && ch <= 'z'; });
+    if (!player) return "player is not a word of letters";
+    const auto clock =
+        word(line, "switched_on", 8, [](char ch) { return (ch >= '0' && ch <= '9') || ch == ':'; });
+    if (!clock || (!clock->empty() && clock->size() != 8))
+        return "switched_on is not a time hh:mm:ss";
+    c.player = *player;
+    c.switchedOn = *clock;
+    return "";
+}
+
 // The first line's machine type and setting, or the error.
 std::string readMachineLine(const std::string& line, DayCourse& c) {
     long long type = 0, setting = 0;
@@ -116,11 +145,11 @@ std::string readMachineLine(const std::string& line, DayCourse& c) {
     if (std::string why = required(line, {"setting", 1, 6}, setting); !why.empty()) return why;
     c.machineType = static_cast<int>(type);
     c.setting = static_cast<int>(setting);
-    return "";
+    return readOrigin(line, c);
 }
 
 // A game line's error, or "" with the game added to the course.
-std::string addGameLine(const std::string& line, DayCourse& c) {
+[[nodiscard]] std::string addGameLine(const std::string& line, DayCourse& c) {
     const auto g = gameLine(line);
     if (!g) return "not a game line (game, total)";
     for (const char* name : {"game", "total"})

@@ -17,6 +17,9 @@ struct BonusMark {
 struct DayCourse {
     int machineType = 0;
     int setting = 0;
+    // Who played and when the machine was switched on ("hh:mm:ss"), where the trace says.
+    std::string player;
+    std::string switchedOn;
     // games[i] games played, medals[i] medals gained or lost by then; starts at (0, 0).
     std::vector<long long> games{0};
     std::vector<long long> medals{0};

@@ -26,12 +26,12 @@ using Painter = std::function<void(cairo_t*)>;
 
 // Makes `file` ready for a picture at `path`, before a long run rather than after it: the empty
 // string, or why it cannot be written.
-std::string openGraph(OutputFile& file, const std::string& path);
+[[nodiscard]] std::string openGraph(OutputFile& file, const std::string& path);
 
 // Paints the page and writes it into `file`, made ready by openGraph, and closes it; the empty
 // string when it worked, else the reason.
-std::string writeGraph(OutputFile& file, PageSize size, const Painter& paint);
+[[nodiscard]] std::string writeGraph(OutputFile& file, PageSize size, const Painter& paint);
 // The same at `path`.
-std::string writeGraph(const std::string& path, PageSize size, const Painter& paint);
+[[nodiscard]] std::string writeGraph(const std::string& path, PageSize size, const Painter& paint);
 
 }  // namespace velmo::graphs

@@ -14,11 +14,19 @@ std::string countOf(long long n, const std::string& one, const std::string& many
     return tickLabel(static_cast<double>(n)) + " " + (n == 1 ? one : many);
 }
 
+// "player: skilled; switched on at 10:00:44; " as far as the trace names them.
+std::string origin(const DayCourse& c) {
+    std::string text;
+    if (!c.player.empty()) text += "player: " + c.player + "; ";
+    if (!c.switchedOn.empty()) text += "switched on at " + c.switchedOn + "; ";
+    return text;
+}
+
 std::string subtitle(const DayCourse& c) {
     long long big = 0;
     for (const BonusMark& mark : c.bonuses) big += mark.big ? 1 : 0;
     const long long regular = static_cast<long long>(c.bonuses.size()) - big;
-    return countOf(c.lastGame(), "game", "games") + ", " +
+    return origin(c) + countOf(c.lastGame(), "game", "games") + ", " +
            tickLabel(static_cast<double>(c.medals.back()), true) + " medals at the end; " +
            countOf(big, "big bonus", "big bonuses") + ", " +
            countOf(regular, "regular bonus", "regular bonuses");

@@ -21,7 +21,7 @@ PlotArea slumpLayout(const DayCourse& course, PageSize page);
 void paintSlumpGraph(cairo_t* cr, const DayCourse& course, PageSize page);
 
 // Writes the graph to a .png, .svg or .pdf file; the empty string, or why it failed.
-std::string writeSlumpGraph(const DayCourse& course, const std::string& path);
+[[nodiscard]] std::string writeSlumpGraph(const DayCourse& course, const std::string& path);
 
 // "type 3 (normal program)".
 std::string machineTypeTitle(int machineType);

@@ -53,7 +53,7 @@ void enterStreak(GameState& g, int games) {
 // Type 2: the entry chance is (100 div StreakChance) in 2048 and the streak lasts StreakChance
 // games; a new luck value is drawn after every test, entered or not.
 void luckDrivenEntry(GameState& g) {
-    if (g.StreakChance == 0) raiseFault(FaultCode::DivisionByZero);
+    if (g.StreakChance == 0) raiseFault(FaultCode::DivisionByZero, FaultPlace::StreakChanceZero);
     const int x = g.Random.draw(kEntryDraw) + 1;
     if (x <= 100 / g.StreakChance) enterStreak(g, g.StreakChance);
     g.StreakChance = static_cast<int16>(g.Random.draw(100) + 1);
@@ -124,7 +124,7 @@ void streakEntry(GameState& g) {
     }
 }
 
-void drawFlags(GameState& g) {
+void drawFlags(Machine& g) {
     clearSmallWinFlags(g);
     advanceRandomCounters(g);
     // A bonus drawn in this game takes the place of the small win; a carried one does not.

@@ -2,7 +2,7 @@
 // streaks of machine types 1 and 2.
 #pragma once
 
-#include "core/game_state.h"
+#include "core/machine.h"
 
 namespace velmo {
 
@@ -13,7 +13,7 @@ inline constexpr int kFirstSmallWinFlag = 3;
 inline constexpr int kLastSmallWinFlag = 6;
 
 // Draws the game's flags; the whole lottery, in the game's order.
-void drawFlags(GameState& g);
+void drawFlags(Machine& g);
 
 // The steps of drawFlags, each usable on its own.
 

@@ -17,7 +17,7 @@ namespace {
 using ReelWindow = std::array<std::array<int, 3>, kReels>;
 
 // A bonus line clears its flag and writes its bonus log entry; rare, so kept out of the loop.
-[[gnu::noinline]] void bonusLine(GameState& g, PayKind kind) {
+[[gnu::noinline]] void bonusLine(Machine& g, PayKind kind) {
     if (kind == PayKind::bigBonus) {
         g.BonusFlags[1] = 0;
         logBigBonus(g);
@@ -27,7 +27,7 @@ using ReelWindow = std::array<std::array<int, 3>, kReels>;
     }
 }
 
-void bonusLineOf(GameState& g, PayKind kind) {
+void bonusLineOf(Machine& g, PayKind kind) {
     if (kind == PayKind::bigBonus || kind == PayKind::regularBonus) bonusLine(g, kind);
 }
 
@@ -100,7 +100,7 @@ int packedTotal(int sum, PackedWin seen) {
 
 // Every line one look-up in the packed table; the pays and lamps without a branch. The bonus
 // effects come after, in the lines' order: no line's pay depends on them.
-LineEvaluation evaluatePacked(GameState& g, const RowWords& words) {
+LineEvaluation evaluatePacked(Machine& g, const RowWords& words) {
     LineEvaluation result;
     PackedWin seen = 0;
     PackedWin lamps = 0;
@@ -123,7 +123,7 @@ LineEvaluation evaluatePacked(GameState& g, const RowWords& words) {
 }
 
 // Every line by the rules, whatever the rows show.
-LineEvaluation evaluateByRules(GameState& g, const ReelWindow& window) {
+LineEvaluation evaluateByRules(Machine& g, const ReelWindow& window) {
     LineEvaluation result;
     for (std::size_t line = 0; line < kPaylineCount; ++line) {
         const Payline& payline = kPaylines[line];
@@ -142,7 +142,7 @@ LineEvaluation evaluateByRules(GameState& g, const ReelWindow& window) {
 
 // Any window, wherever the reels stand and whatever the strips show; kept out of the way of the
 // usual one.
-[[gnu::noinline]] LineEvaluation evaluateAnyWindow(GameState& g) {
+[[gnu::noinline]] LineEvaluation evaluateAnyWindow(Machine& g) {
     return evaluateByRules(g, windowByStops(g));
 }
 
@@ -160,13 +160,13 @@ int gameTotal(const LineEvaluation& lines) {
     return packedTotal(sum, seen);
 }
 
-int linePay(GameState& g, int left, int centre, int right) {
+int linePay(Machine& g, int left, int centre, int right) {
     const LineWin win = payTableLookup(left, centre, right);
     bonusLineOf(g, win.kind);
     return win.pay;
 }
 
-LineEvaluation evaluateLines(GameState& g) {
+LineEvaluation evaluateLines(Machine& g) {
     if (allOnStrip(g)) {
         const RowWords words{rowsWord(g, kLeftReel), rowsWord(g, kCentreReel),
                              rowsWord(g, kRightReel)};

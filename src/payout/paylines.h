@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "core/game_state.h"
+#include "core/machine.h"
 #include "reels/payline_rows.h"
 
 namespace velmo {
@@ -24,7 +24,7 @@ struct LineEvaluation {
 int gameTotal(const LineEvaluation& lines);
 
 // The pay of one triple; a bonus triple clears its flag and writes its bonus log entry.
-int linePay(GameState& g, int left, int centre, int right);
-LineEvaluation evaluateLines(GameState& g);
+int linePay(Machine& g, int left, int centre, int right);
+LineEvaluation evaluateLines(Machine& g);
 
 }  // namespace velmo

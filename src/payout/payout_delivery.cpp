@@ -23,7 +23,7 @@ const std::string& marqueeText() {
     return text;
 }
 
-void announceBigBonus(GameState& g) {
+void announceBigBonus(Machine& g) {
     ++g.BigBonusCount;
     if (ScreenServices* screen = g.host.screen) {
         screen->locate(1, 1);
@@ -36,7 +36,7 @@ void announceBigBonus(GameState& g) {
     g.PayoutBalance = kBalanceMiddle;
 }
 
-void handOverMedals(GameState& g, int total, int lampMask, bool bonusGame) {
+void handOverMedals(Machine& g, int total, int lampMask, bool bonusGame) {
     if (!g.host.screen && !g.host.music) {
         // Nothing to sound or show: only the medal count moves, medal by medal as it is kept
         // within its range; well inside it, all at once.
@@ -65,7 +65,7 @@ void handOverMedals(GameState& g, int total, int lampMask, bool bonusGame) {
 }
 
 // 25 flashes of the whole background with two beeps each, the farewell, and the record saved.
-void coinOutEnding(GameState& g) {
+void coinOutEnding(Machine& g) {
     for (int flash = 0; flash < 25; ++flash) {
         ringBell(g);
         if (g.host.screen) g.host.screen->setPalette(0, 7);
@@ -81,7 +81,7 @@ void coinOutEnding(GameState& g) {
 }
 
 // Three medals, each with its cue and the counter drawn.
-void betMedalByMedal(GameState& g) {
+void betMedalByMedal(Machine& g) {
     for (int medal = 0; medal < 3; ++medal) {
         playCue(g, BetCue);
         --g.Medals;
@@ -91,7 +91,7 @@ void betMedalByMedal(GameState& g) {
 
 }  // namespace
 
-void placeBet(GameState& g) {
+void placeBet(Machine& g) {
     if (!g.host.screen && !g.host.music && g.Medals >= 3 && g.Medals <= 30000) {
         // Nothing to sound or show, and the count well inside its range: all three at once.
         g.Medals = static_cast<int16>(g.Medals - 3);
@@ -101,7 +101,7 @@ void placeBet(GameState& g) {
     g.PayoutBalance = static_cast<int16>(std::min(g.PayoutBalance + 12, 512));
 }
 
-PayoutEnd payOut(GameState& g) {
+PayoutEnd payOut(Machine& g) {
     const LineEvaluation lines = evaluateLines(g);
     const int total = lines.total;
     const bool bonusGame = total == kBigBonusPay || total == kRegularBonusPay;
@@ -121,7 +121,7 @@ PayoutEnd payOut(GameState& g) {
     return PayoutEnd::coinOut;
 }
 
-void scrollMarquee(GameState& g, int remaining) {
+void scrollMarquee(Machine& g, int remaining) {
     // The text moves one place with each medal, from the first medal of a big bonus on.
     const int k = (kBigBonusPay + 1 - remaining) % 17;
     if (k == 0 || !g.host.screen) return;

@@ -2,18 +2,18 @@
 // coin-out ending.
 #pragma once
 
-#include "core/game_state.h"
+#include "core/machine.h"
 #include "payout/paylines.h"
 
 namespace velmo {
 
-void placeBet(GameState& g);
+void placeBet(Machine& g);
 
 enum class PayoutEnd { medalsLeft, coinOut };
 
 // Pays the game out; after the coin-out ending (no medals left) the record has been written and
 // the program must end.
-PayoutEnd payOut(GameState& g);
-void scrollMarquee(GameState& g, int remaining);
+PayoutEnd payOut(Machine& g);
+void scrollMarquee(Machine& g, int remaining);
 
 }  // namespace velmo

@@ -47,6 +47,6 @@ private:
 };
 
 // The reason a file of this kind is no file to read: "" for a regular file.
-std::string notRegularReason(unsigned int mode);
+[[nodiscard]] std::string notRegularReason(unsigned int mode);
 
 }  // namespace velmo

@@ -4,37 +4,29 @@
 #include <cstdio>
 
 namespace velmo {
-namespace {
 
-// FNV-1a over "file:line": stable across runs and builds of the same source.
-std::uint32_t locationHash(const SourcePlace& where) {
-    std::uint32_t hash = 2166136261u;
-    auto mix = [&hash](std::string_view text) {
-        for (unsigned char c : text) {
-            hash ^= c;
-            hash *= 16777619u;
-        }
-    };
-    std::string_view file = where.file_name();
-    if (auto slash = file.rfind("src/"); slash != std::string_view::npos) file.remove_prefix(slash);
-    mix(file);
-    mix(":");
-    mix(std::to_string(where.line()));
-    return hash;
+Fault::Fault(FaultCode code, FaultPlace where) : code_(code), place_(where) {
+    description_ = "ERR=" + std::to_string(static_cast<int>(code)) + " at " +
+                   std::string(faultPlaceName(where));
 }
 
-}  // namespace
-
-Fault::Fault(FaultCode code, SourcePlace where) : code_(code), address_(locationHash(where)) {
-    description_ = "ERR=" + std::to_string(static_cast<int>(code)) + " at " + where.file_name() +
-                   ":" + std::to_string(where.line());
+// A case for each place: two places with one address would not compile.
+std::string_view faultPlaceName(FaultPlace place) {
+    switch (place) {
+#define VELMO_FAULT_PLACE_NAME(name, address) \
+    case FaultPlace::name:                    \
+        return #name;
+        VELMO_FAULT_PLACES(VELMO_FAULT_PLACE_NAME)
+#undef VELMO_FAULT_PLACE_NAME
+    }
+    return "";
 }
 
-void raiseFault(FaultCode code, SourcePlace where) {
+void raiseFault(FaultCode code, FaultPlace where) {
     throw Fault(code, where);
 }
 
-void raiseFileFault(FaultCode code, std::string detail, SourcePlace where) {
+void raiseFileFault(FaultCode code, FaultPlace where, std::string detail) {
     Fault fault(code, where);
     fault.setDetail(std::move(detail));
     throw fault;

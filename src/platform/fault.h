@@ -5,7 +5,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
-#include "platform/source_place.h"
+#include "platform/fault_places.h"
 
 namespace velmo {
 
@@ -22,11 +22,12 @@ enum class FaultCode : int {
 // the program. Carries the place of the fault so the report can name it.
 class Fault : public std::exception {
 public:
-    Fault(FaultCode code, SourcePlace where);
+    Fault(FaultCode code, FaultPlace where);
 
     FaultCode code() const { return code_; }
-    // A 32-bit code location: a hash of the source file and line where the fault was raised.
-    std::uint32_t address() const { return address_; }
+    FaultPlace place() const { return place_; }
+    // The 32-bit code location the report shows: the place's own address.
+    std::uint32_t address() const { return faultAddress(place_); }
     const char* what() const noexcept override { return description_.c_str(); }
 
     // For a file fault: "cannot save /path/VELCOIN.DAT: Permission denied", the English line
@@ -36,16 +37,14 @@ public:
 
 private:
     FaultCode code_;
-    std::uint32_t address_;
+    FaultPlace place_;
     std::string description_;
     std::string detail_;
 };
 
-[[noreturn]] void raiseFault(FaultCode code,
-                             SourcePlace where = SourcePlace::current());
+[[noreturn]] void raiseFault(FaultCode code, FaultPlace where);
 // The same with the file and the reason named for stderr.
-[[noreturn]] void raiseFileFault(FaultCode code, std::string detail,
-                                 SourcePlace where = SourcePlace::current());
+[[noreturn]] void raiseFileFault(FaultCode code, FaultPlace where, std::string detail);
 
 // The report's message for a code, as UTF-8 text, e.g. "ファイルが見つかりません(ERR=53)".
 std::string_view faultMessage(FaultCode code);

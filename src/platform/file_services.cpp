@@ -59,7 +59,8 @@ FileServices::~FileServices() {
 }
 
 FileServices::Channel& FileServices::channel(int number) {
-    if (number < 1 || number > kChannels) raiseFault(FaultCode::ArgumentOutOfRange);
+    if (number < 1 || number > kChannels)
+        raiseFault(FaultCode::ArgumentOutOfRange, FaultPlace::FileChannelOutOfRange);
     return channels_[number];
 }
 
@@ -68,18 +69,18 @@ std::string FileServices::pathOf(std::string_view name) const {
 }
 
 void FileServices::readFault(const Channel& file, int error) const {
-    raiseFileFault(FaultCode::FileNotFound,
+    raiseFileFault(FaultCode::FileNotFound, FaultPlace::FileUnreadable,
                    "cannot read " + pathOf(file.name) + ": " + reasonOf(error));
 }
 
 void FileServices::openFile(std::string_view name, int number, FileMode mode) {
     Channel& file = channel(number);
-    if (file.open) raiseFault(FaultCode::ArgumentOutOfRange);
+    if (file.open) raiseFault(FaultCode::ArgumentOutOfRange, FaultPlace::FileChannelAlreadyOpen);
     if (reserveAgain_ && !reservation_.target.empty()) {
         // The next save must work as the first did: found now, at start-up, not at the end.
         reserveAgain_ = false;
         if (const int error = reserve(reservation_.target); error != 0) {
-            raiseFileFault(FaultCode::DiskFull,
+            raiseFileFault(FaultCode::DiskFull, FaultPlace::SaveSpaceNotReserved,
                            "cannot save " + pathOf(reservation_.target) + ": " + reasonOf(error));
         }
     }
@@ -130,7 +131,8 @@ void FileServices::openForWriting(Channel& file) {
         const std::string path = pathOf(file.name);
         if (file.fd >= 0) ::close(file.fd);
         file = Channel{};
-        raiseFileFault(FaultCode::DiskFull, "cannot save " + path + ": " + reasonOf(error));
+        raiseFileFault(FaultCode::DiskFull, FaultPlace::BonusLogNotEmptied,
+                       "cannot save " + path + ": " + reasonOf(error));
     }
 }
 
@@ -161,14 +163,16 @@ void FileServices::openForReplacing(Channel& file) {
     }
     if (error != 0) {
         abandon(file);
-        raiseFileFault(FaultCode::DiskFull, "cannot save " + pathOf(name) + ": " + reasonOf(error));
+        raiseFileFault(FaultCode::DiskFull, FaultPlace::RecordNotReplaced,
+                       "cannot save " + pathOf(name) + ": " + reasonOf(error));
     }
 }
 
 // A log line that meets a full disk is written whole or not at all: a part of it that went
 // through is cut off again, so the log ends with its last whole line.
 void FileServices::writeBytes(Channel& file, std::string_view bytes) {
-    if (!file.open || file.mode == FileMode::read) raiseFault(FaultCode::ArgumentOutOfRange);
+    if (!file.open || file.mode == FileMode::read)
+        raiseFault(FaultCode::ArgumentOutOfRange, FaultPlace::WriteOnReadChannel);
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t written = ::write(file.fd, bytes.data() + done, bytes.size() - done);
@@ -178,7 +182,8 @@ void FileServices::writeBytes(Channel& file, std::string_view bytes) {
             const std::string path = pathOf(file.name);
             if (file.mode == FileMode::write) cutPartOfLine(file, done);
             abandon(file);
-            raiseFileFault(FaultCode::DiskFull, "cannot save " + path + ": " + reasonOf(error));
+            raiseFileFault(FaultCode::DiskFull, FaultPlace::WriteFailed,
+                           "cannot save " + path + ": " + reasonOf(error));
         }
         done += static_cast<std::size_t>(written);
     }
@@ -186,19 +191,22 @@ void FileServices::writeBytes(Channel& file, std::string_view bytes) {
 
 std::int16_t FileServices::readNumber(int number) {
     Channel& file = channel(number);
-    if (!file.open || file.mode != FileMode::read) raiseFault(FaultCode::ArgumentOutOfRange);
+    if (!file.open || file.mode != FileMode::read)
+        raiseFault(FaultCode::ArgumentOutOfRange, FaultPlace::ReadOnWriteChannel);
     const std::string& text = file.content;
     std::size_t at = file.readAt;
     while (at < text.size() && (text[at] == ' ' || text[at] == '\r' || text[at] == '\n')) ++at;
     if (at >= text.size()) {
-        raiseFileFault(FaultCode::EndOfFile, "cannot read " + pathOf(file.name) +
-                                                 ": the file ends before its last number");
+        raiseFileFault(
+            FaultCode::EndOfFile, FaultPlace::ReadPastEnd,
+            "cannot read " + pathOf(file.name) + ": the file ends before its last number");
     }
     const std::size_t start = at;
     while (at < text.size() && !isNumberEnd(text[at])) ++at;
     file.readAt = at < text.size() && text[at] == ',' ? at + 1 : at;
     try {
-        return toInt16(textToNumber(std::string_view(text).substr(start, at - start)));
+        return toInt16(textToNumber(std::string_view(text).substr(start, at - start)),
+                       FaultPlace::ReadNumberOutOfRange);
     } catch (Fault& fault) {
         fault.setDetail("cannot read " + pathOf(file.name) + ": a number is outside -32768..32767");
         throw;
@@ -238,7 +246,8 @@ void FileServices::closeChannel(Channel& file) {
     }
     if (error != 0) {
         abandon(file);
-        raiseFileFault(FaultCode::DiskFull, "cannot save " + path + ": " + reasonOf(error));
+        raiseFileFault(FaultCode::DiskFull, FaultPlace::CloseFailed,
+                       "cannot save " + path + ": " + reasonOf(error));
     }
     if (replacing) ::fsync(folderFd_);
     file = Channel{};

@@ -52,7 +52,7 @@ public:
     // file of the next save of `record` with its space reserved. "" when the saves can work;
     // else the line to print, e.g. "cannot save /path/VELCOIN.DAT: Permission denied". `busy`
     // is set when another program holds the lock.
-    std::string claimFolder(std::string_view record, std::string_view log, bool& busy);
+    [[nodiscard]] std::string claimFolder(std::string_view record, std::string_view log, bool& busy);
 
     void openFile(std::string_view name, int channel, FileMode mode);
     // numberString(n), one space, CR LF.
@@ -103,7 +103,7 @@ private:
     void dropReservation();
     void removeLeftovers(std::string_view target);
     // "" when the folder is this program's; else the line to print.
-    std::string lockFolder(const std::string& cannotSave, bool& busy);
+    [[nodiscard]] std::string lockFolder(const std::string& cannotSave, bool& busy);
     std::string pathOf(std::string_view name) const;
     [[noreturn]] void readFault(const Channel& file, int error) const;
 

@@ -57,7 +57,7 @@ int lockWhole(int fd) {
 
 // `emptied`: the file is emptied at every start (the bonus log), so it must have no other name.
 // The record may: its save puts a new file in its place, and the other names keep the old one.
-std::string kindProblem(int folderFd, std::string_view name, bool emptied) {
+[[nodiscard]] std::string kindProblem(int folderFd, std::string_view name, bool emptied) {
     struct stat status {};
     if (::fstatat(folderFd, std::string(name).c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         return errno == ENOENT ? "" : std::strerror(errno);
@@ -88,11 +88,14 @@ int FileServices::createTemporary(std::string_view target, int& fd, std::string&
 }
 
 int FileServices::reserve(std::string_view target) {
+    // `target` may be the held name itself, which the assignment below frees: copied first.
+    std::string name(target);
     dropReservation();
-    reservation_.target = std::string(target);
+    reservation_.target = std::move(name);
     int fd = -1;
     std::string temporary;
-    if (const int error = createTemporary(target, fd, temporary); error != 0) return error;
+    if (const int error = createTemporary(reservation_.target, fd, temporary); error != 0)
+        return error;
     // The blocks the save will write into, held now, the file's size still 0.
     if (const int error = system_calls::reserveBlocks(fd, kReservedBytes); error != 0) {
         ::close(fd);

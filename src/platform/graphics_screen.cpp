@@ -14,7 +14,7 @@ namespace {
 
 std::uint8_t checkedColour(int colour) {
     if (colour < 0 || colour >= GraphicsScreen::kColours) {
-        raiseFault(FaultCode::ArgumentOutOfRange);
+        raiseFault(FaultCode::ArgumentOutOfRange, FaultPlace::GraphicsColourOutOfRange);
     }
     return static_cast<std::uint8_t>(colour);
 }
@@ -54,7 +54,7 @@ void GraphicsScreen::drawLine(int x1, int y1, int x2, int y2, int colour, LineSh
             return;
     }
     // A shape value outside the three named ones.
-    raiseFault(FaultCode::ArgumentOutOfRange);
+    raiseFault(FaultCode::ArgumentOutOfRange, FaultPlace::LineShapeUnknown);
 }
 
 void GraphicsScreen::line(int x1, int y1, int x2, int y2, std::uint8_t colour,

@@ -42,7 +42,7 @@ NoteSplit splitNote(int ticks, Articulation articulation) {
 }
 
 [[noreturn]] void refuse() {
-    raiseFault(FaultCode::ArgumentOutOfRange);
+    raiseFault(FaultCode::ArgumentOutOfRange, FaultPlace::MusicMacroRefused);
 }
 
 int inRange(int value, int low, int high) {

@@ -16,13 +16,13 @@ double roundHalfEven(double value) {
 
 }  // namespace
 
-std::int16_t toInt16(double value, SourcePlace where) {
+std::int16_t toInt16(double value, FaultPlace where) {
     const double rounded = roundHalfEven(value);
     if (!(rounded >= -32768.0 && rounded <= 32767.0)) raiseFault(FaultCode::Overflow, where);
     return static_cast<std::int16_t>(rounded);
 }
 
-std::int32_t toInt32(double value, SourcePlace where) {
+std::int32_t toInt32(double value, FaultPlace where) {
     const double rounded = roundHalfEven(value);
     if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0))
         raiseFault(FaultCode::Overflow, where);
@@ -33,13 +33,13 @@ double intFloor(double value) {
     return std::floor(value);
 }
 
-std::int32_t modInt(std::int32_t dividend, std::int32_t divisor, SourcePlace where) {
+std::int32_t modInt(std::int32_t dividend, std::int32_t divisor, FaultPlace where) {
     if (divisor == 0) raiseFault(FaultCode::DivisionByZero, where);
     if (divisor == -1) return 0;  // INT32_MIN % -1 would trap
     return dividend % divisor;
 }
 
-double divideReal(double dividend, double divisor, SourcePlace where) {
+double divideReal(double dividend, double divisor, FaultPlace where) {
     if (divisor == 0.0) raiseFault(FaultCode::DivisionByZero, where);
     return dividend / divisor;
 }

@@ -39,7 +39,7 @@ public:
 
     // Makes ready to write `path`: "" when it can be written, else the reason, such as "it is a
     // symbolic link; name the file itself" or "Permission denied". Nothing is written yet.
-    std::string open(const std::string& path, OutputPlace place = OutputPlace::replace);
+    [[nodiscard]] std::string open(const std::string& path, OutputPlace place = OutputPlace::replace);
     bool isOpen() const { return fd_ >= 0; }
     // Written straight to its target (a device, FIFO, terminal or standard stream).
     bool direct() const { return direct_; }
@@ -55,7 +55,7 @@ public:
 
     // Writes what is left, syncs and gives the file its name: "" when all of it arrived, else
     // the reason (the file is then dropped).
-    std::string close();
+    [[nodiscard]] std::string close();
     // Drops the file unfinished: its temporary file is removed, its name left as it was.
     void discard();
 
@@ -66,8 +66,8 @@ protected:
     int sync() override;
 
 private:
-    std::string openDirect(int kind);
-    std::string openTemporary(const struct stat* old);
+    [[nodiscard]] std::string openDirect(int kind);
+    [[nodiscard]] std::string openTemporary(const struct stat* old);
     bool flushBuffer();
     int putInPlace();
     int linkTemporary(std::string& name);
@@ -95,6 +95,6 @@ void removeUnfinishedOutputs();
 
 // For an output stream of the program's own, such as standard output: flushes it and gives the
 // message naming `what` when anything written to it was lost, else "".
-std::string checkWritten(std::ostream& out, const std::string& what);
+[[nodiscard]] std::string checkWritten(std::ostream& out, const std::string& what);
 
 }  // namespace velmo

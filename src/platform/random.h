@@ -57,6 +57,9 @@ public:
     std::uint32_t state() const { return state_; }
     void setState(std::uint32_t state) { state_ = state & 0xFFFFFFu; }
 
+    // Two generators are alike when their next numbers are: when their states are.
+    bool operator==(const RandomGenerator&) const = default;
+
     // n steps of the sequence as one: state * multiplier + increment, modulo 2^24. Every state
     // a run of steps passes through is one such multiply-add from the run's first state, so the
     // states can be worked out side by side instead of one after the other.

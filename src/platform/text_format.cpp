@@ -19,12 +19,13 @@ std::string numberString(int number) {
 }
 
 std::string spaces(int count) {
-    if (count < 0) raiseFault(FaultCode::ArgumentOutOfRange);
+    if (count < 0) raiseFault(FaultCode::ArgumentOutOfRange, FaultPlace::SpacesCountNegative);
     return std::string(static_cast<std::size_t>(count), ' ');
 }
 
 std::string charMid(std::string_view text, int start, int count) {
-    if (start < 1 || count < 0) raiseFault(FaultCode::ArgumentOutOfRange);
+    if (start < 1 || count < 0)
+        raiseFault(FaultCode::ArgumentOutOfRange, FaultPlace::MidOutOfRange);
     std::size_t at = 0;
     for (int skipped = 1; skipped < start && at < text.size(); ++skipped) {
         at += shiftJisCharLength(text, at);

@@ -23,14 +23,15 @@ void TextScreen::clear() {
 
 void TextScreen::locate(int row, int column) {
     if (row < 1 || row > kRows || column < 1 || column > kColumns) {
-        raiseFault(FaultCode::ArgumentOutOfRange);
+        raiseFault(FaultCode::ArgumentOutOfRange, FaultPlace::CursorOutsideScreen);
     }
     row_ = row;
     column_ = column;
 }
 
 void TextScreen::setTextColour(int code) {
-    if (code < 0 || code > 31) raiseFault(FaultCode::ArgumentOutOfRange);
+    if (code < 0 || code > 31)
+        raiseFault(FaultCode::ArgumentOutOfRange, FaultPlace::TextColourOutOfRange);
     colour_ = code;
 }
 

@@ -4,11 +4,14 @@
 
 namespace velmo {
 
+// A rectangle of pixels: the picture's place in the window, or a part of the picture.
 struct PictureRect {
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
+
+    bool empty() const { return width <= 0 || height <= 0; }
 };
 
 struct WindowSize {

@@ -40,7 +40,7 @@ void writeRecordNumbers(GameState& g, FileServices& files) {
 
 // A log line the disk has no room for is still the game's fault report, but the medals won so
 // far are saved first, into the space start-up reserved for the record.
-void writeLogLine(GameState& g, const std::string& line) {
+void writeLogLine(Machine& g, const std::string& line) {
     if (!g.host.files) return;
     try {
         g.host.files->writeLine(kBonusLogChannel, line);
@@ -64,7 +64,7 @@ void putRecord(GameState& g, const RecordNumbers& record) {
     for (std::size_t i = 0; i < fields.size(); ++i) *fields[i] = record[i];
 }
 
-void loadSavedRecord(GameState& g) {
+void loadSavedRecord(Machine& g) {
     if (!g.host.files) return;
     FileServices& files = *g.host.files;
     if (!files.exists(kSavedRecordFile)) writeFirstRecord(files);
@@ -73,34 +73,34 @@ void loadSavedRecord(GameState& g) {
     files.closeAll();
 }
 
-void writeSavedRecord(GameState& g) {
+void writeSavedRecord(Machine& g) {
     if (!g.host.files) return;
     writeRecordNumbers(g, *g.host.files);
     g.host.files->closeAll();
 }
 
-void keepSavedRecord(GameState& g) {
+void keepSavedRecord(Machine& g) {
     if (!g.host.files) return;
     writeRecordNumbers(g, *g.host.files);
     g.host.files->close(kRecordChannel);
 }
 
-void closeRecordFiles(GameState& g) {
+void closeRecordFiles(Machine& g) {
     if (g.host.files) g.host.files->closeAll();
 }
 
-void openBonusLog(GameState& g) {
+void openBonusLog(Machine& g) {
     if (g.host.files) g.host.files->openFile(kBonusLogFile, kBonusLogChannel, FileMode::write);
 }
 
 // Without a file to write (a simulated machine) the lines are not even put together: only the
 // count starts again.
-void logBigBonus(GameState& g) {
+void logBigBonus(Machine& g) {
     if (g.host.files) writeLogLine(g, fourCharacterCount(g.GamesSinceBonus) + " 777");
     g.GamesSinceBonus = 0;
 }
 
-void logRegularBonus(GameState& g) {
+void logRegularBonus(Machine& g) {
     if (g.host.files) {
         writeLogLine(g, fourCharacterCount(g.GamesSinceBonus) + " REG");
         g.GamesSinceBonus = 0;

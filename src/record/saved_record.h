@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "core/game_state.h"
+#include "core/machine.h"
 
 namespace velmo {
 
@@ -26,17 +26,17 @@ inline constexpr RecordNumbers kFirstRecord = {0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 
 void putRecord(GameState& g, const RecordNumbers& record);
 // Reads the 13 numbers in line order and closes every file. A first installation has no record:
 // kFirstRecord is written first, so the game starts with 100 medals.
-void loadSavedRecord(GameState& g);
+void loadSavedRecord(Machine& g);
 // Replaces the record as a whole (the old one stays until the new one is complete), then closes
 // every open file, the bonus log too.
-void writeSavedRecord(GameState& g);
+void writeSavedRecord(Machine& g);
 // The same save while the game plays on: the bonus log stays open for the bonuses to come.
-void keepSavedRecord(GameState& g);
+void keepSavedRecord(Machine& g);
 
 // Closes the record's and the bonus log's channels.
-void closeRecordFiles(GameState& g);
-void openBonusLog(GameState& g);
-void logBigBonus(GameState& g);
-void logRegularBonus(GameState& g);
+void closeRecordFiles(Machine& g);
+void openBonusLog(Machine& g);
+void logBigBonus(Machine& g);
+void logRegularBonus(Machine& g);
 
 }  // namespace velmo

@@ -81,7 +81,7 @@ int chooseRightSlide(const GameState& g, const RightStopTables& tables) {
     return firstSmallestFree(tables);
 }
 
-int stopRightReel(GameState& g) {
+int stopRightReel(Machine& g) {
     fillSymbolWindow(g, kRightReel);
     const int slide = chooseRightSlide(g, buildRightStopTables(g));
     // Text printed after a right stop comes out white.

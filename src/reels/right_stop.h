@@ -6,7 +6,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "core/game_state.h"
+#include "core/machine.h"
 
 namespace velmo {
 
@@ -32,7 +32,7 @@ struct RightStopTables {
 };
 
 // The right reel's slide, 1..5; never refuses. Fills SymbolWindow for the right reel.
-int stopRightReel(GameState& g);
+int stopRightReel(Machine& g);
 
 // The tables for the stopped left and centre reels and SymbolWindow as filled for the right.
 RightStopTables buildRightStopTables(const GameState& g);

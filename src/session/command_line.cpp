@@ -153,8 +153,9 @@ const std::vector<HelpRow>& gameKeys() {
 const std::vector<HelpRow>& windowKeys() {
     static const std::vector<HelpRow> rows = {
         {"F1",
-         "help: the keys, then every message of the game in English; again for the next "
-         "page, Esc to close"},
+         "help, page by page (1/3 to 3/3): the keys, then every message of the game in "
+         "English; the game waits while it is open; F1 on the last page or Esc closes it"},
+        {"F2", "the game's texts in English or in Japanese, from where they are next drawn"},
         {"P, Pause", "pause: the game and its music stop until pressed again"},
         {"F11, Alt+Enter", "fullscreen on or off"},
         {"F12", "screenshot: a PNG of the screen in the data folder"},

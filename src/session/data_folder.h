@@ -13,6 +13,6 @@ namespace velmo {
 std::filesystem::path defaultDataFolder(std::string& problem);
 
 // Creates the folder when missing; the error text when it cannot be used, else "".
-std::string prepareDataFolder(const std::filesystem::path& folder);
+[[nodiscard]] std::string prepareDataFolder(const std::filesystem::path& folder);
 
 }  // namespace velmo

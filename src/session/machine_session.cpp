@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "core/game_events.h"
+#include "core/machine.h"
 #include "core/text_translations.h"
 #include "game/main_loop.h"
 #include "game/start_up.h"
@@ -188,7 +189,7 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 }
 
 // An output file must not overwrite what the run reads or keeps.
-std::string checkOutputs(const Options& options, const std::filesystem::path& folder) {
+[[nodiscard]] std::string checkOutputs(const Options& options, const std::filesystem::path& folder) {
     const std::pair<const char*, const std::string*> outputs[] = {
         {"--trace", &options.trace},
         {"--screenshot", &options.screenshot},
@@ -286,20 +287,14 @@ struct MachineSession::Parts {
           start(startTime(options, script)),
           feeder(std::move(script), keys, options.headless && options.maxPasses == 0,
                  options.headless && !std::getenv(kEveryPassVariable)) {
+        if (start) virtualDay = std::make_unique<VirtualDayClock>(*start, clock);
         if (traceOut) {
-            trace.emplace(*traceOut, std::move(traceMs));
+            trace.emplace(*traceOut, std::move(traceMs), dayClock());
             feeder.setTrace(&*trace);
         }
-        if (start) virtualDay = std::make_unique<VirtualDayClock>(*start, clock);
         keys.setStarvedHandler([this] { return feeder.typeNextKey() || (keyWait && keyWait()); });
         feeder.setGame(&g);
-        g.host = Host{&screen,
-                      &music,
-                      &keys,
-                      &files,
-                      virtualDay ? static_cast<DayClock*>(virtualDay.get()) : &realDay,
-                      &clock,
-                      &feeder};
+        g.host = Host{&screen, &music, &keys, &files, dayClock(), &clock, &feeder};
         if (options.english) g.host.language = TextLanguage::english;
     }
 
@@ -318,7 +313,11 @@ struct MachineSession::Parts {
     bool saveEachGame = false;
     // The payout flag at the last key read: start-up leaves it set, as after a game paid.
     int16 payoutSeen = 1;
-    GameState g;
+    Machine g;
+
+    DayClock* dayClock() {
+        return virtualDay ? static_cast<DayClock*>(virtualDay.get()) : &realDay;
+    }
 
     // At every key read. The pass that pays a game sets its payout flag before its key read, so
     // a flag found set that was clear at the read before means a payout has ended since.

@@ -41,18 +41,18 @@ struct RunInputs {
 
 // Loads the font a run draws with, the Shinonome fonts' tables built into the program (the
 // programs' and the web page's alike); the message when it cannot, or "".
-std::string loadRunFont(const Options& options, const UserGlyphTable& glyphs,
+[[nodiscard]] std::string loadRunFont(const Options& options, const UserGlyphTable& glyphs,
                         std::unique_ptr<SystemFont>& font);
 
 // Fills `inputs`; the message to print when something is wrong, or "" when all is well. An
 // output named by the options that is one of the data files or the script is refused.
-std::string prepareRun(const Options& options, const UserGlyphTable& glyphs, bool drawsScreen,
+[[nodiscard]] std::string prepareRun(const Options& options, const UserGlyphTable& glyphs, bool drawsScreen,
                        RunInputs& inputs);
 
 // Closes the trace when there is one: "" when every line was written, else the message.
-std::string closeTrace(const Options& options, OutputFile& trace);
+[[nodiscard]] std::string closeTrace(const Options& options, OutputFile& trace);
 // The same for the record of the session (--record).
-std::string closeRecord(const Options& options, OutputFile& record);
+[[nodiscard]] std::string closeRecord(const Options& options, OutputFile& record);
 
 enum class SessionEnd {
     noAnswer,   // no answer came for the menu: nothing was loaded or saved

@@ -67,12 +67,14 @@ void helpRows(std::ostream& out, const char* title, const std::vector<HelpRow>& 
     out << '\n' << title << ":\n";
     for (const HelpRow& row : rows) {
         std::string lead = "  " + row.term;
-        lead += lead.size() + 1 < kTermWidth ? std::string(kTermWidth - lead.size(), ' ') : "\n";
+        // A term too long for its column has its text on the next line, indented as the rest.
+        lead += lead.size() + 1 < kTermWidth ? std::string(kTermWidth - lead.size(), ' ')
+                                             : "\n" + std::string(kTermWidth, ' ');
         const auto lines = wrap(row.text, kHelpWidth - kTermWidth);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             out << (i == 0 ? lead : std::string(kTermWidth, ' ')) << lines[i] << '\n';
         }
-        if (lead.back() == '\n' && lines.empty()) out << '\n';
+        if (lead.find('\n') != std::string::npos && lines.empty()) out << '\n';
     }
 }
 

@@ -116,7 +116,7 @@ inline bool looksLikeOption(const std::string& argument) {
 // options, and all after "--", go to `operands`; without it the command takes none and such an
 // argument is an error. Gives an error message or "".
 template <typename Options>
-std::string parseOptions(const OptionTable<Options>& table,
+[[nodiscard]] std::string parseOptions(const OptionTable<Options>& table,
                          const std::vector<std::string>& arguments, Options& options,
                          std::vector<const OptionEntry<Options>*>& given,
                          const std::string& errorPrefix = "",

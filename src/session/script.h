@@ -78,7 +78,7 @@ private:
 // Reads the whole script once: every line good and the keys in the order of their passes. ""
 // when it is, else the error naming the line.
 // `clock`, when given, gets the time of the script's clock line (its last one), if it has one.
-std::string checkScript(std::shared_ptr<const ScriptSource> source,
+[[nodiscard]] std::string checkScript(std::shared_ptr<const ScriptSource> source,
                         std::optional<TimeOfDay>* clock = nullptr);
 
 // The script as a run plays it: its lines and its keys each read from their own place in it.

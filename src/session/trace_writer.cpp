@@ -3,11 +3,15 @@
 
 namespace velmo {
 
-TraceWriter::TraceWriter(std::ostream& out, std::function<long long()> elapsedMs)
-    : out_(out), elapsedMs_(std::move(elapsedMs)) {}
+TraceWriter::TraceWriter(std::ostream& out, std::function<long long()> elapsedMs,
+                         const DayClock* dayClock)
+    : out_(out), elapsedMs_(std::move(elapsedMs)), dayClock_(dayClock) {}
 
 void TraceWriter::settingDrawn(const GameState& g) {
-    writeTraceMachine(out_, g);
+    // The setting is drawn just after the first seeding read the clock, so it reads the same.
+    TraceOrigin origin;
+    if (dayClock_) origin.switchedOn = dayClock_->now();
+    writeTraceMachine(out_, g, origin);
 }
 
 void TraceWriter::leverPulled(const GameState& g, long long pass) {

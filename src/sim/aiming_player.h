@@ -56,10 +56,15 @@ private:
 // Aims from what it sees and never from the flags; one press in `lateOneIn` comes a stop late.
 std::unique_ptr<KeyPlayer> makeSkilledPlayer(std::uint64_t seed);
 inline constexpr int kSkilledLateOneIn = 8;
-// Knows the flags and lines up all they allow at once; never late.
-std::unique_ptr<KeyPlayer> makePerfectPlayer(std::uint64_t seed);
-// Knows the flags too, but never lines up a bonus: the flag stays held, and with it the
-// small-win bands of a held bonus, which bring a win almost every game.
-std::unique_ptr<KeyPlayer> makeBonusKeeper(std::uint64_t seed);
+// Knows the flags and, never late, presses where the controls line up the most the game can
+// pay. A bonus flag is lined up at once, or held where its small wins pay more than the bonus
+// (the normal program's settings 1 to 3) and lined up in the day's last game (`dayGames`, 0 for
+// a day without end): the most a player can be paid.
+std::unique_ptr<KeyPlayer> makePerfectPlayer(std::uint64_t seed, long long dayGames = 0);
+
+// What a player who knows the flags does with a bonus flag: lines it up at once; never, so that
+// it stays held with the small-win bands of a held flag; or as the perfect player does.
+enum class BonusPlan { atOnce, never, best };
+std::unique_ptr<KeyPlayer> makeFlagReader(std::uint64_t seed, BonusPlan plan, long long dayGames);
 
 }  // namespace velmo::sim

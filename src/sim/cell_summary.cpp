@@ -67,6 +67,17 @@ void addSpread(CellSummary& s, const CellResult& cell) {
     s.dayDifference = fivePercentiles(std::move(days));
 }
 
+void addGaps(CellSummary& s) {
+    const BonusGaps& gaps = s.totals.gaps;
+    for (int i = 0; i < kPercentileCount; ++i)
+        s.gapPercentiles[i] = gaps.percentile(kPercentiles[i]);
+    s.meanGap = oneIn(gaps.gapGames(), gaps.gaps());
+    if (gaps.streakChances > 0)
+        s.streakChance =
+            static_cast<double>(gaps.streaks) / static_cast<double>(gaps.streakChances);
+    if (s.meanGap) s.memorylessStreakChance = 1.0 - std::pow(1.0 - 1.0 / *s.meanGap, kStreakGames);
+}
+
 }  // namespace
 
 const char* smallWinName(int kind) {
@@ -92,6 +103,7 @@ CellSummary summarizeCell(const CellResult& cell, long long gamesPerMachine) {
                        : static_cast<double>(t.machinesAhead) / static_cast<double>(t.machines);
     for (int w = 0; w < kStretchCount; ++w) s.stretches[w] = stretchFigure(t, w, gamesPerMachine);
     addSpread(s, cell);
+    addGaps(s);
     return s;
 }
 

@@ -40,6 +40,14 @@ struct CellSummary {
     std::array<std::optional<double>, kDrySpellCount> chanceWithoutBonus;
     // The 5, 25, 50, 75 and 95% percentiles of the machines' medals at the end of the day.
     std::array<long long, kPercentileCount> dayDifference{};
+
+    // The games from one bonus to the next: their percentiles and mean, and the chance that the
+    // next bonus comes within 32 games of one, beside that of a memoryless machine with the
+    // same mean gap (1 - (1 - 1/mean)^32); none without gaps or chances.
+    std::array<std::optional<long long>, kPercentileCount> gapPercentiles;
+    std::optional<double> meanGap;
+    std::optional<double> streakChance;
+    std::optional<double> memorylessStreakChance;
 };
 
 // `gamesPerMachine` is the day's length, which decides which stretches can be measured.

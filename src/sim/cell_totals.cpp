@@ -17,6 +17,7 @@ void CellTotals::add(const MachineStats& machine) {
     one.bonusGaps = machine.bonusGaps;
     one.bonusGapGames = machine.bonusGapGames;
     one.longestWithoutBonus = machine.longestWithoutBonus;
+    one.gaps = machine.gaps;
     one.machinesAhead = machine.net() > 0 ? 1 : 0;
     one.bestStretchPaid = machine.bestStretchPaid;
     one.paidSquares = machine.paidSquares;
@@ -37,6 +38,7 @@ void CellTotals::merge(const CellTotals& other) {
     bonusGaps += other.bonusGaps;
     bonusGapGames += other.bonusGapGames;
     longestWithoutBonus = std::max(longestWithoutBonus, other.longestWithoutBonus);
+    gaps.merge(other.gaps);
     machinesAhead += other.machinesAhead;
     for (int w = 0; w < kStretchCount; ++w) {
         bestStretchPaid[w] = std::max(bestStretchPaid[w], other.bestStretchPaid[w]);

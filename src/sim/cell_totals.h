@@ -19,6 +19,7 @@ struct CellTotals {
     long long bonusGaps = 0;
     long long bonusGapGames = 0;
     long long longestWithoutBonus = 0;
+    BonusGaps gaps;               // between one bonus game and the next on the same machine
     long long machinesAhead = 0;  // machines that paid out more than they took in
     std::array<long long, kStretchCount> bestStretchPaid{-1, -1, -1};
     long long paidSquares = 0;

@@ -68,16 +68,25 @@ void writeSmallWins(std::ostream& out, const std::vector<CellSummary>& cells) {
     table.write(out);
 }
 
+std::string shareText(const std::optional<double>& share) {
+    return share ? fixedText(100.0 * *share, 1) + "%" : "-";
+}
+
 void writeSwings(std::ostream& out, const std::vector<CellSummary>& cells) {
     std::vector<std::string> head = {"type", "set", "game SD", "VI 90%"};
     for (int d = 0; d < kDrySpellCount; ++d)
         head.push_back((d == 0 ? "none in " : "in ") + std::to_string(kDrySpellGames[d]));
+    head.push_back("median");
+    head.push_back("streak");
     TextColumns table(head);
+    const std::size_t median = kPercentileCount / 2;
     for (const CellSummary& s : cells) {
         std::vector<std::string> row =
             with(cellColumns(s), {fixedText(s.gameDeviation, 2), fixedText(s.volatilityIndex, 2)});
-        for (const auto& chance : s.chanceWithoutBonus)
-            row.push_back(chance ? fixedText(100.0 * *chance, 1) + "%" : "-");
+        for (const auto& chance : s.chanceWithoutBonus) row.push_back(shareText(chance));
+        const auto& gap = s.gapPercentiles[median];
+        row.push_back(gap ? std::to_string(*gap) : "-");
+        row.push_back(shareText(s.streakChance));
         table.addRow(row);
     }
     table.write(out);
@@ -123,20 +132,18 @@ void writeCsvLine(std::ostream& out, const std::vector<std::string>& fields) {
     out << '\n';
 }
 
+// "gaps_1_32" ... "gaps_993_1024", "gaps_over_1024".
+std::string gapBinName(int bin) {
+    if (bin + 1 == kGapBins) return "gaps_over_" + std::to_string(bin * kGapBinGames);
+    return "gaps_" + std::to_string(bin * kGapBinGames + 1) + "_" +
+           std::to_string((bin + 1) * kGapBinGames);
+}
+
 std::vector<std::string> csvHead() {
-    std::vector<std::string> head = {"machine_type",
-                                     "setting",
-                                     "machines",
-                                     "games",
-                                     "bet",
-                                     "paid",
-                                     "payout_ratio",
-                                     "interval_95_low",
-                                     "interval_95_high",
-                                     "big_bonuses",
-                                     "big_one_in",
-                                     "regular_bonuses",
-                                     "regular_one_in"};
+    std::vector<std::string> head = {
+        "player",      "machine_type", "setting",         "machines",        "games",
+        "bet",         "paid",         "payout_ratio",    "interval_95_low", "interval_95_high",
+        "big_bonuses", "big_one_in",   "regular_bonuses", "regular_one_in"};
     for (int kind = 0; kind < kSmallWinKinds; ++kind)
         head.push_back(std::string(smallWinKey(kind)) + "_one_in");
     for (const char* name :
@@ -151,12 +158,17 @@ std::vector<std::string> csvHead() {
     head.push_back("volatility_index_90");
     for (int games : kDrySpellGames) head.push_back("no_bonus_in_" + std::to_string(games));
     for (int p : kPercentiles) head.push_back("day_medals_p" + std::to_string(p));
+    for (int p : kPercentiles) head.push_back("gap_p" + std::to_string(p));
+    for (const char* name : {"gap_mean", "streak_chance", "memoryless_streak_chance"})
+        head.push_back(name);
+    for (int bin = 0; bin < kGapBins; ++bin) head.push_back(gapBinName(bin));
     return head;
 }
 
-std::vector<std::string> csvRow(const CellSummary& s) {
+std::vector<std::string> csvRow(const CellSummary& s, Player player) {
     const CellTotals& t = s.totals;
-    std::vector<std::string> row = {std::to_string(s.cell.machineType),
+    std::vector<std::string> row = {playerName(player),
+                                    std::to_string(s.cell.machineType),
                                     std::to_string(s.cell.setting),
                                     std::to_string(t.machines),
                                     std::to_string(t.games),
@@ -182,6 +194,11 @@ std::vector<std::string> csvRow(const CellSummary& s) {
     row.push_back(number(s.volatilityIndex));
     for (const auto& chance : s.chanceWithoutBonus) row.push_back(number(chance));
     for (long long medals : s.dayDifference) row.push_back(std::to_string(medals));
+    for (const auto& gap : s.gapPercentiles) row.push_back(gap ? std::to_string(*gap) : "");
+    row.push_back(number(s.meanGap));
+    row.push_back(number(s.streakChance));
+    row.push_back(number(s.memorylessStreakChance));
+    for (long long count : s.totals.gaps.histogram()) row.push_back(std::to_string(count));
     return row;
 }
 
@@ -195,7 +212,8 @@ void writeCompactTable(std::ostream& out, const TableHeading& heading,
     out << "\nSmall wins, 1 in N games:\n";
     writeSmallWins(out, cells);
     out << "\nA game's result (pay minus bet): standard deviation and volatility index (90%);\n"
-           "share of stretches of 100 to 1000 games without a bonus:\n";
+           "share of stretches of 100 to 1000 games without a bonus; the games from a bonus\n"
+           "to the next (median), and the chance of the next within 32 games (streak):\n";
     writeSwings(out, cells);
     out << "\nThe day's medal difference: percentiles over the machines:\n";
     writeDayPercentiles(out, cells);
@@ -204,9 +222,10 @@ void writeCompactTable(std::ostream& out, const TableHeading& heading,
         << unmeasuredNote(cells, heading.games) << "\n";
 }
 
-void writeCsv(std::ostream& out, const std::vector<CellSummary>& cells) {
-    writeCsvLine(out, csvHead());
-    for (const CellSummary& s : cells) writeCsvLine(out, csvRow(s));
+void writeCsv(std::ostream& out, const std::vector<CellSummary>& cells, Player player,
+              bool withHead) {
+    if (withHead) writeCsvLine(out, csvHead());
+    for (const CellSummary& s : cells) writeCsvLine(out, csvRow(s, player));
 }
 
 }  // namespace velmo::sim

@@ -14,8 +14,9 @@ namespace velmo::sim {
 void writeCompactTable(std::ostream& out, const TableHeading& heading,
                        const std::vector<CellSummary>& cells);
 
-// One head line and one line per cell, every figure of the wide table and the swings, plain
-// numbers with no units; a figure that does not exist is an empty field.
-void writeCsv(std::ostream& out, const std::vector<CellSummary>& cells);
+// One head line and one line per cell, the player first, then every figure of the wide table and
+// the swings, plain numbers with no units; a figure that does not exist is an empty field.
+void writeCsv(std::ostream& out, const std::vector<CellSummary>& cells, Player player,
+              bool withHead = true);
 
 }  // namespace velmo::sim

@@ -22,7 +22,8 @@ struct MachineStart {
 // `firstSecond`: one second later for each machine, around midnight.
 int switchOnSecond(int firstSecond, long long machine);
 
-// Makes `g` a new machine through start-up, without a host. The machine type's own setting draw
+// Makes `g` the state of a new machine switched on through start-up without a host (a host kept
+// beside the state is left as it is). The machine type's own setting draw
 // (and StreakChance for type 2) still takes its random numbers before the setting asked for
 // replaces it.
 void setUpMachine(GameState& g, const MachineStart& start);

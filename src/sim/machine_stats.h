@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+#include "sim/bonus_gaps.h"
 #include "sim/dry_spells.h"
 #include "sim/invariants.h"
 #include "sim/stretch_windows.h"
@@ -27,6 +28,8 @@ struct MachineStats {
     long long bonusGapGames = 0;
     // The most games without a bonus, the stretch still open at the end of the day included.
     long long longestWithoutBonus = 0;
+    // The gaps from one bonus game to the next, and the streaks.
+    BonusGaps gaps;
     std::array<long long, kStretchCount> bestStretchPaid{-1, -1, -1};
     // The spread of a game's pay and the windows of 100, 300, 500 and 1,000 games of the day
     // without a bonus game.

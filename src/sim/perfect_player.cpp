@@ -1,5 +1,6 @@
 // The player who knows the flags: each stop pressed where, with the flags as they are, the
-// controls then line up the most this game can pay, at the earliest such stop.
+// controls then line up the most this game can pay, at the earliest such stop; a bonus flag
+// lined up at once or held, as pays more on the machine's program and setting.
 #include <vector>
 
 #include "sim/aiming_player.h"
@@ -57,14 +58,37 @@ private:
     std::array<ByStop<double>, kFlagSets> left_{};
 };
 
+// At the normal program's three stingiest settings a held bonus flag is worth more than the
+// bonus: its small-win bands bring a cherry nearly every game (about 108% against 81% to 103% for
+// lining each bonus up at once), so the ceiling holds the flag and lines it up in the day's last
+// game. Elsewhere the bonuses, and the streaks of types 1 and 2, pay more.
+bool holdsTheFlag(const GameState& g) {
+    return g.MachineType == 3 && g.Setting <= 3;
+}
+
 class PerfectPlayer final : public AimingPlayer {
 public:
-    PerfectPlayer(std::uint64_t seed, bool bonuses) : AimingPlayer(seed, 0), bonuses_(bonuses) {}
+    PerfectPlayer(std::uint64_t seed, BonusPlan plan, long long dayGames)
+        : AimingPlayer(seed, 0), plan_(plan), dayGames_(dayGames) {}
 
 private:
+    void leverPulled(const GameState& /*g*/) override { ++game_; }
+
+    bool linesUpBonuses(const GameState& g) const {
+        switch (plan_) {
+            case BonusPlan::atOnce:
+                return true;
+            case BonusPlan::never:
+                return false;
+            case BonusPlan::best:
+                break;
+        }
+        return !holdsTheFlag(g) || (dayGames_ > 0 && game_ >= dayGames_);
+    }
+
     int aim(const GameState& g, char key) override {
         const ReelOutcomes& o = ReelOutcomes::of(g);
-        const PerfectValues& v = PerfectValues::of(o, bonuses_);
+        const PerfectValues& v = PerfectValues::of(o, linesUpBonuses(g));
         const int f = flagSetOf(g);  // the hidden flags, which this player alone reads
         const int l = g.ReelPos[1];
         const int c = g.ReelPos[2];
@@ -79,17 +103,19 @@ private:
         }
     }
 
-    bool bonuses_;
+    BonusPlan plan_;
+    long long dayGames_;
+    long long game_ = 0;  // the game being played, from 1
 };
 
 }  // namespace
 
-std::unique_ptr<KeyPlayer> makePerfectPlayer(std::uint64_t seed) {
-    return std::make_unique<PerfectPlayer>(seed, true);
+std::unique_ptr<KeyPlayer> makePerfectPlayer(std::uint64_t seed, long long dayGames) {
+    return makeFlagReader(seed, BonusPlan::best, dayGames);
 }
 
-std::unique_ptr<KeyPlayer> makeBonusKeeper(std::uint64_t seed) {
-    return std::make_unique<PerfectPlayer>(seed, false);
+std::unique_ptr<KeyPlayer> makeFlagReader(std::uint64_t seed, BonusPlan plan, long long dayGames) {
+    return std::make_unique<PerfectPlayer>(seed, plan, dayGames);
 }
 
 }  // namespace velmo::sim

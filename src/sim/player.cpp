@@ -33,6 +33,20 @@ const char* playerName(Player player) {
     return "demo";
 }
 
+const char* playerDescription(Player player) {
+    switch (player) {
+        case Player::demo:
+            return "the automatic demonstration";
+        case Player::manual:
+            return "a player who does not aim";
+        case Player::skilled:
+            return "a skilled player, who aims from what the machine shows";
+        case Player::perfect:
+            return "the perfect player, who knows the hidden flags";
+    }
+    return "the automatic demonstration";
+}
+
 std::uint64_t PlayerRandom::next() {
     std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;

@@ -18,6 +18,8 @@ inline constexpr Player kPlayers[] = {Player::demo, Player::manual, Player::skil
 // "demo", "manual", "skilled" or "perfect"; nothing for any other word.
 std::optional<Player> playerNamed(const std::string& name);
 const char* playerName(Player player);
+// Who that is, as a table or a graph names the player: "the automatic demonstration", ...
+const char* playerDescription(Player player);
 
 // The simulator's own generator for the player's timing (SplitMix64): the machine's random
 // sequence is never touched by it, so a player's keys change what the machine draws only

@@ -35,7 +35,9 @@ std::vector<PlayerRun> runEveryPlayer(SimulationPlan plan, long long gamesPerMac
 void writePlayersCompact(std::ostream& out, const TableHeading& heading,
                          const std::vector<PlayerRun>& runs) {
     if (runs.empty()) return;
-    writeHeading(out, heading, runs.front().cells, "\n");
+    TableHeading every = heading;
+    every.player = std::nullopt;
+    writeHeading(out, every, runs.front().cells, "\n");
     out << "Payout ratio (%) of each player with its 95% interval:\n";
     std::vector<std::string> head = {"type", "set"};
     for (const PlayerRun& run : runs) head.push_back(playerName(run.player));
@@ -51,31 +53,22 @@ void writePlayersCompact(std::ostream& out, const TableHeading& heading,
 }
 
 void writePlayersCsv(std::ostream& out, const std::vector<PlayerRun>& runs) {
-    bool head = true;
-    for (const PlayerRun& run : runs) {
-        std::ostringstream lines;
-        writeCsv(lines, run.cells);
-        std::istringstream in(lines.str());
-        std::string line;
-        for (bool first = true; std::getline(in, line); first = false) {
-            if (first && !head) continue;
-            out << (first ? "player" : playerName(run.player)) << ',' << line << '\n';
-        }
-        head = false;
-    }
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        writeCsv(out, runs[i].cells, runs[i].player, i == 0);
 }
 
 void writePlayersJson(std::ostream& out, const TableHeading& heading,
                       const std::vector<PlayerRun>& runs) {
     out << "{\"players\":[";
     for (std::size_t i = 0; i < runs.size(); ++i) {
+        // The player's own table, which names its player first.
+        TableHeading own = heading;
+        own.player = runs[i].player;
         std::ostringstream table;
-        writeJson(table, heading, runs[i].cells);
+        writeJson(table, own, runs[i].cells);
         std::string text = table.str();
-        while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-        // The player's own table, its name put first.
-        out << (i ? "," : "") << "{\"player\":\"" << playerName(runs[i].player) << "\","
-            << text.substr(1);
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        out << (i ? "," : "") << text;
     }
     out << "]}\n";
 }

@@ -32,14 +32,13 @@ const ReelOutcomes& ReelOutcomes::of(const GameState& machine) {
 }
 
 ReelOutcomes::ReelOutcomes(const GameState& machine) {
-    // A copy without a host: the controls only read the strips and flags and set a colour.
-    GameState g = machine;
-    g.host = Host{};
+    // A machine without a host: the controls only read the strips and flags and set a colour.
+    Machine g{machine, Host{}};
     fillStops(g);
     fillPays(g);
 }
 
-void ReelOutcomes::fillStops(GameState& g) {
+void ReelOutcomes::fillStops(Machine& g) {
     const auto rest = [](int pressed, int slide) {
         return static_cast<std::uint8_t>(slide == 0 ? 0 : stopAt(pressed, slide - 1));
     };
@@ -66,7 +65,7 @@ void ReelOutcomes::fillStops(GameState& g) {
     }
 }
 
-void ReelOutcomes::fillPays(GameState& g) {
+void ReelOutcomes::fillPays(Machine& g) {
     for (int l = 1; l <= kStops; ++l) {
         for (int c = 1; c <= kStops; ++c) {
             for (int r = 1; r <= kStops; ++r) {

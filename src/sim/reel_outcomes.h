@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/game_state.h"
+#include "core/machine.h"
 
 namespace velmo::sim {
 
@@ -40,8 +40,8 @@ public:
 
 private:
     explicit ReelOutcomes(const GameState& machine);
-    void fillStops(GameState& g);
-    void fillPays(GameState& g);
+    void fillStops(Machine& g);
+    void fillPays(Machine& g);
 
     template <typename T>
     using ByStop = std::array<T, kStops + 1>;

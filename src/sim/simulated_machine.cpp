@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "game/main_loop.h"
+#include "game/start_up.h"
 #include "payout/pay_table.h"
 #include "sim/aiming_player.h"
 
@@ -23,12 +24,12 @@ void addDryRun(MachineStats& stats, long long games) {
         stats.dryWindows[d] += windowsIn(games, kDrySpellGames[d]);
 }
 
-std::unique_ptr<KeyPlayer> makePlayer(Player player, std::uint64_t seed) {
+std::unique_ptr<KeyPlayer> makePlayer(Player player, std::uint64_t seed, long long dayGames) {
     switch (player) {
         case Player::skilled:
             return makeSkilledPlayer(seed);
         case Player::perfect:
-            return makePerfectPlayer(seed);
+            return makePerfectPlayer(seed, dayGames);
         default:
             return std::make_unique<ManualPlayer>(seed);
     }
@@ -45,12 +46,15 @@ SimulatedMachine::SimulatedMachine(const MachineStart& start, const DayPlan& pla
     if (plan_.player != Player::demo) {
         // The demonstration switched off, as the saved record of a player's machine has it.
         g_.AutoDemo = 0;
-        player_ = makePlayer(plan_.player, playerSeed);
+        player_ = makePlayer(plan_.player, playerSeed, plan_.games);
         keyboard_ = std::make_unique<KeyboardBuffer>();
         g_.host.keyboard = keyboard_.get();
     }
     done_ = plan_.games <= 0;
-    if (plan_.trace) writeTraceMachine(*plan_.trace, g_);
+    if (plan_.trace) {
+        writeTraceMachine(*plan_.trace, g_,
+                          {playerName(plan_.player), timeOfDayAt(start.secondsSinceMidnight)});
+    }
 }
 
 void SimulatedMachine::play() {
@@ -116,6 +120,8 @@ void SimulatedMachine::countBonus(int total) {
     stats_.bonusGapGames += gamesSinceBonus_;
     stats_.longestWithoutBonus = std::max(stats_.longestWithoutBonus, gamesSinceBonus_);
     gamesSinceBonus_ = 0;
+    stats_.gaps.bonusAt(stats_.games, lastBonusGame_, plan_.games);
+    lastBonusGame_ = stats_.games;
 }
 
 void SimulatedMachine::countSmallWins(unsigned kinds) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/game_events.h"
+#include "core/machine.h"
 #include "game/game_trace.h"
 #include "platform/keyboard.h"
 #include "sim/machine_setup.h"
@@ -64,12 +65,13 @@ private:
     void trace(const GameState& g, const LineEvaluation& lines, int total);
     void recordCourse();
 
-    GameState g_;
+    Machine g_;
     const DayPlan& plan_;
     MachineStats stats_;
     StretchWindows stretches_;
     long long gamesSinceBonus_ = 0;
-    bool done_ = false;  // the day is over: the loop stops before its next pass
+    long long lastBonusGame_ = 0;  // 0 before the day's first bonus
+    bool done_ = false;            // the day is over: the loop stops before its next pass
     TracedGame traced_;
     // A player's keys go in through a keyboard, as a person's would.
     std::unique_ptr<KeyPlayer> player_;

@@ -6,13 +6,19 @@
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 
+#include "sim/days_in_order.h"
 #include "sim/simulated_machine.h"
 
 namespace velmo::sim {
 namespace {
+
+// Finished days a worker may get ahead of the next one due: enough that a slow machine seldom
+// holds the others up, few enough to keep the memory small.
+constexpr long long kDaysHeldPerThread = 8;
 
 struct WorkerShare {
     std::vector<CellTotals> totals;
@@ -37,6 +43,10 @@ public:
         first_ = std::clamp(plan.firstMachine, 0LL, all);
         end_ = plan.endMachine < 0 ? all : std::clamp(plan.endMachine, first_, all);
         next_.store(first_);
+        if (plan.days) {
+            order_ = std::make_unique<DaysInOrder>(*plan.days, first_,
+                                                   kDaysHeldPerThread * std::max(1, plan.threads));
+        }
     }
 
     SimulationResult run(const ProgressReport& progress) {
@@ -58,12 +68,14 @@ private:
         share.totals.resize(plan_.cells.size());
         try {
             for (long long k = next_.fetch_add(1); k < end_; k = next_.fetch_add(1)) {
+                if (order_ && !order_->waitForRoom(k)) break;
                 playMachine(k, share);
             }
         } catch (...) {
             const std::lock_guard<std::mutex> lock(failureMutex_);
             if (!failure_) failure_ = std::current_exception();
             next_.store(end_);
+            if (order_) order_->stop();
         }
         ++finished_;
     }
@@ -82,8 +94,23 @@ private:
             day.course = &result_.cells[c].courseByMachine[static_cast<std::size_t>(machine)];
             day.courseEvery = plan_.courseEvery;
         }
-        const MachineStats stats = simulateMachine(
-            start, day, playerSeed(cell.machineType, cell.setting, plan_.firstSecond, machine));
+        const std::uint64_t seed =
+            playerSeed(cell.machineType, cell.setting, plan_.firstSecond, machine);
+        DayLog log;
+        if (order_) day.recorder = &log;
+        const MachineStats stats = simulateMachine(start, day, seed);
+        if (order_) {
+            MachineDay rows;
+            rows.machineType = cell.machineType;
+            rows.setting = cell.setting;
+            rows.player = plan_.player;
+            rows.machine = machine;
+            rows.second = second;
+            rows.playerSeed = seed;
+            rows.stats = stats;
+            log.moveInto(rows);
+            order_->deliver(k, std::move(rows));
+        }
         share.totals[c].add(stats);
         result_.cells[c].paidByMachine[static_cast<std::size_t>(machine)] = stats.paid;
         if (stats.breach)
@@ -123,6 +150,7 @@ private:
     std::atomic<int> finished_{0};
     std::mutex failureMutex_;
     std::exception_ptr failure_;
+    std::unique_ptr<DaysInOrder> order_;  // when the plan wants every machine's day
 };
 
 }  // namespace

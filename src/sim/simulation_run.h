@@ -7,6 +7,7 @@
 
 #include "sim/cell_totals.h"
 #include "sim/invariants.h"
+#include "sim/machine_day.h"
 #include "sim/player.h"
 
 namespace velmo::sim {
@@ -35,6 +36,8 @@ struct SimulationPlan {
     // [firstMachine, endMachine); endMachine -1 for the end. A shard or an MPI rank plays one part.
     long long firstMachine = 0;
     long long endMachine = -1;
+    // Every machine's day, handed over in the order of the machines' places; none when null.
+    DaySink* days = nullptr;
 
     long long machinesOf(std::size_t cell) const {
         return cellSeconds.empty() ? machines : static_cast<long long>(cellSeconds[cell].size());

@@ -28,6 +28,19 @@ std::string clockOf(int second) {
     return text;
 }
 
+std::string percent1(double share) {
+    return fixedText(100.0 * share, 1) + "%";
+}
+
+// "12 / 40 / 95 / 180 / 420", or "-" without a gap.
+std::string gapPercentilesText(const CellSummary& s) {
+    if (!s.gapPercentiles[0]) return "-";
+    std::string text;
+    for (const auto& gap : s.gapPercentiles)
+        text += (text.empty() ? "" : " / ") + std::to_string(*gap);
+    return text;
+}
+
 void writeRow(std::ostream& out, const std::vector<std::string>& cells) {
     out << '|';
     for (const std::string& cell : cells) out << ' ' << cell << " |";
@@ -40,7 +53,8 @@ std::vector<std::string> headRow() {
                                      "big 1 in", "regular", "regular 1 in"};
     for (int kind = 0; kind < kSmallWinKinds; ++kind)
         head.push_back(std::string(smallWinName(kind)) + " 1 in");
-    for (const char* name : {"games between bonuses", "longest without", "machines ahead"})
+    for (const char* name : {"games between bonuses", "longest without",
+                             "gap 5 / 25 / 50 / 75 / 95%", "streak (memoryless)", "machines ahead"})
         head.push_back(name);
     for (int w = 0; w < kStretchCount; ++w) {
         head.push_back("best " + std::to_string(kStretchGames[w]) + " (limit " +
@@ -68,6 +82,10 @@ std::vector<std::string> cellRow(const CellSummary& s) {
         row.push_back(oneInText(s.smallWinOneIn[kind]));
     row.push_back(s.meanGamesBetweenBonuses ? fixedText(*s.meanGamesBetweenBonuses, 1) : "-");
     row.push_back(std::to_string(t.longestWithoutBonus));
+    row.push_back(gapPercentilesText(s));
+    row.push_back(s.streakChance ? percent1(*s.streakChance) + " (" +
+                                       percent1(s.memorylessStreakChance.value_or(0.0)) + ")"
+                                 : "-");
     row.push_back(fixedText(100.0 * s.shareAhead, 1) + "%");
     for (const StretchFigure& figure : s.stretches) row.push_back(stretchText(figure));
     return row;
@@ -75,6 +93,26 @@ std::vector<std::string> cellRow(const CellSummary& s) {
 
 std::string jsonOptional(const std::optional<double>& value) {
     return value ? jsonNumber(*value) : "null";
+}
+
+// The gaps from one bonus to the next: how many, their mean and percentiles, the streaks, and
+// the histogram in bins of 32 games, the last for every gap over 1024.
+void writeJsonGaps(std::ostream& out, const CellSummary& s) {
+    const BonusGaps& gaps = s.totals.gaps;
+    out << "{\"gaps\":" << gaps.gaps() << ",\"mean\":" << jsonOptional(s.meanGap)
+        << ",\"percentiles\":{";
+    for (int i = 0; i < kPercentileCount; ++i) {
+        const auto& gap = s.gapPercentiles[i];
+        out << (i ? "," : "") << "\"p" << kPercentiles[i]
+            << "\":" << (gap ? std::to_string(*gap) : "null");
+    }
+    out << "},\"streak_games\":" << kStreakGames << ",\"streak_chances\":" << gaps.streakChances
+        << ",\"streaks\":" << gaps.streaks << ",\"streak_chance\":" << jsonOptional(s.streakChance)
+        << ",\"memoryless_streak_chance\":" << jsonOptional(s.memorylessStreakChance)
+        << ",\"histogram\":{\"bin_games\":" << kGapBinGames << ",\"counts\":[";
+    const auto bins = gaps.histogram();
+    for (std::size_t b = 0; b < bins.size(); ++b) out << (b ? "," : "") << bins[b];
+    out << "]}}";
 }
 
 void writeJsonCell(std::ostream& out, const CellSummary& s) {
@@ -99,8 +137,9 @@ void writeJsonCell(std::ostream& out, const CellSummary& s) {
     }
     out << "},\"games_between_bonuses\":{\"bonuses\":" << t.bonusGaps
         << ",\"mean\":" << jsonOptional(s.meanGamesBetweenBonuses)
-        << ",\"longest_without\":" << t.longestWithoutBonus
-        << "},\"machines_ahead\":" << t.machinesAhead
+        << ",\"longest_without\":" << t.longestWithoutBonus << "},\"bonus_gaps\":";
+    writeJsonGaps(out, s);
+    out << ",\"machines_ahead\":" << t.machinesAhead
         << ",\"share_ahead\":" << jsonNumber(s.shareAhead) << ",\"best_stretches\":[";
     for (int w = 0; w < kStretchCount; ++w) {
         const StretchFigure& figure = s.stretches[w];
@@ -114,6 +153,20 @@ void writeJsonCell(std::ostream& out, const CellSummary& s) {
         }
     }
     out << "]}";
+}
+
+std::string playedBy(const std::optional<Player>& player) {
+    if (!player) {
+        std::string names;
+        for (const Player each : kPlayers)
+            names += std::string(each == kPlayers[0]       ? ""
+                                 : each == Player::perfect ? " and "
+                                                           : ", ") +
+                     playerName(each);
+        return "played by each player in turn: " + names;
+    }
+    return std::string("played by ") + playerDescription(*player) + " (" + playerName(*player) +
+           ")";
 }
 
 bool sameMachinesEveryCell(const std::vector<CellSummary>& cells) {
@@ -169,10 +222,11 @@ void writeHeading(std::ostream& out, const TableHeading& heading,
                                      [](const CellSummary& s) { return s.cell.machineType == 2; });
     if (heading.everyDistinctMachine && typeTwo) {
         out << "each distinct machine once, at the first second from "
-            << clockOf(heading.firstSecond) << " that plays it.\n\n";
+            << clockOf(heading.firstSecond) << " that plays it;";
     } else {
-        out << "machine i switched on at " << clockOf(heading.firstSecond) << " + i seconds.\n\n";
+        out << "machine i switched on at " << clockOf(heading.firstSecond) << " + i seconds;";
     }
+    out << between << playedBy(heading.player) << ".\n\n";
 }
 
 void writeTable(std::ostream& out, const TableHeading& heading,
@@ -187,7 +241,9 @@ void writeTable(std::ostream& out, const TableHeading& heading,
 void writeJson(std::ostream& out, const TableHeading& heading,
                const std::vector<CellSummary>& cells) {
     // Where the types differ, each cell's own "machines" says how many it has.
-    out << "{\"machines\":";
+    out << '{';
+    if (heading.player) out << "\"player\":\"" << playerName(*heading.player) << "\",";
+    out << "\"machines\":";
     if (sameMachinesEveryCell(cells))
         out << heading.machines;
     else

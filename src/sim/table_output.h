@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sim/cell_summary.h"
+#include "sim/player.h"
 
 namespace velmo::sim {
 
@@ -15,6 +16,8 @@ struct TableHeading {
     int firstSecond = 0;
     // Each cell plays every distinct machine of its type once (--machines all).
     bool everyDistinctMachine = false;
+    // Who played the machines; none for every player side by side.
+    std::optional<Player> player = Player::demo;
 };
 
 // A figure with this many decimals, as the tables print them.
@@ -22,9 +25,9 @@ std::string fixedText(double value, int decimals);
 // A figure in ten significant digits, as the JSON and the spreadsheet's lines give it.
 std::string jsonNumber(double value);
 
-// The heading's two sentences, the machines a cell and the games, then when the machines were
-// switched on, joined by `between`, and an empty line. Where the types have different numbers of
-// machines a cell it gives each type's.
+// The heading's three sentences, the machines a cell and the games, when the machines were
+// switched on and who played them, joined by `between`, and an empty line. Where the types have
+// different numbers of machines a cell it gives each type's.
 void writeHeading(std::ostream& out, const TableHeading& heading,
                   const std::vector<CellSummary>& cells, const char* between);
 

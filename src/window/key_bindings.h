@@ -24,9 +24,9 @@ public:
 
     // "key.NAME = KEYS": KEYS is a comma-separated list of SDL key names ("Space", "Z",
     // "Keypad 5"). Gives an error message, or "" when bound.
-    std::string bindKeys(std::string_view action, std::string_view keys);
+    [[nodiscard]] std::string bindKeys(std::string_view action, std::string_view keys);
     // "pad.NAME = BUTTONS": SDL's game-controller button names ("a", "x", "back", "start").
-    std::string bindButtons(std::string_view action, std::string_view buttons);
+    [[nodiscard]] std::string bindButtons(std::string_view action, std::string_view buttons);
 
     BoundAction forKey(SDL_Keycode key) const;
     BoundAction forButton(SDL_GameControllerButton button) const;

@@ -22,7 +22,7 @@ std::uint32_t blend(std::uint32_t a, std::uint32_t b, int weight) {
 
 }  // namespace
 
-PixelArea changedArea(const std::uint32_t* before, const std::uint32_t* after) {
+PictureRect changedArea(const std::uint32_t* before, const std::uint32_t* after) {
     int top = kFrameHeight, bottom = -1, left = kFrameWidth, right = -1;
     for (int y = 0; y < kFrameHeight; ++y) {
         const std::uint32_t* a = before + y * kFrameWidth;
@@ -84,7 +84,7 @@ void PictureScaler::span(const std::vector<Tap>& taps, int low, int high, int& b
     while (end < n && taps[static_cast<std::size_t>(end)].first < high) ++end;
 }
 
-PixelArea PictureScaler::reach(const PixelArea& source) const {
+PictureRect PictureScaler::reach(const PictureRect& source) const {
     if (source.empty()) return {};
     int x0, x1, y0, y1;
     span(columns_, source.x, source.x + source.width, x0, x1);
@@ -92,7 +92,7 @@ PixelArea PictureScaler::reach(const PixelArea& source) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void PictureScaler::draw(const std::uint32_t* picture, const PixelArea& area, std::uint32_t* out,
+void PictureScaler::draw(const std::uint32_t* picture, const PictureRect& area, std::uint32_t* out,
                          int pitch) const {
     for (int y = area.y; y < area.y + area.height; ++y) {
         const Tap& row = rows_[static_cast<std::size_t>(y)];

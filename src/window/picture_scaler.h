@@ -7,19 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "realtime/picture_layout.h"
+
 namespace velmo {
 
-struct PixelArea {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-
-    bool empty() const { return width <= 0 || height <= 0; }
-};
-
 // The smallest area holding every pixel in which two frames of kFramePixels differ.
-PixelArea changedArea(const std::uint32_t* before, const std::uint32_t* after);
+PictureRect changedArea(const std::uint32_t* before, const std::uint32_t* after);
 
 class PictureScaler {
 public:
@@ -30,11 +23,11 @@ public:
     int height() const { return static_cast<int>(rows_.size()); }
 
     // The part of the scaled picture that depends on `source`, an area of the 640x400 one.
-    PixelArea reach(const PixelArea& source) const;
+    PictureRect reach(const PictureRect& source) const;
 
     // Writes the pixels of `area` (of the scaled picture) from the 640x400 `picture` into
     // `out`, where the scaled picture's pixel (x, y) is out[y * pitch + x].
-    void draw(const std::uint32_t* picture, const PixelArea& area, std::uint32_t* out,
+    void draw(const std::uint32_t* picture, const PictureRect& area, std::uint32_t* out,
               int pitch) const;
 
 private:

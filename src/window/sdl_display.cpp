@@ -150,7 +150,7 @@ bool SdlDisplay::prepareSurface() {
 }
 
 void SdlDisplay::show(const std::uint32_t* rgb) {
-    PixelArea changed;
+    PictureRect changed;
     if (whole_) {
         changed = {0, 0, kFrameWidth, kFrameHeight};
     } else {
@@ -163,7 +163,7 @@ void SdlDisplay::show(const std::uint32_t* rgb) {
         SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
     }
     if (!scaler_ || place_.width <= 0) return;
-    const PixelArea area = scaler_->reach(changed);
+    const PictureRect area = scaler_->reach(changed);
     drawArea(area);
     if (whole_) {
         SDL_UpdateWindowSurface(window_);
@@ -175,7 +175,7 @@ void SdlDisplay::show(const std::uint32_t* rgb) {
 }
 
 // Scales `area` of the picture's place onto the surface.
-void SdlDisplay::drawArea(const PixelArea& area) {
+void SdlDisplay::drawArea(const PictureRect& area) {
     if (area.empty()) return;
     if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
     auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);

@@ -60,7 +60,7 @@ public:
 
 private:
     bool prepareSurface();
-    void drawArea(const PixelArea& area);
+    void drawArea(const PictureRect& area);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;

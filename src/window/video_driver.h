@@ -8,7 +8,7 @@ namespace velmo {
 
 // "" when the driver SDL started shows a window, or when SDL_VIDEODRIVER (`asked`, null when
 // unset) named it; otherwise why the window cannot be shown.
-std::string unseenVideoDriver(const char* started, const char* asked);
+[[nodiscard]] std::string unseenVideoDriver(const char* started, const char* asked);
 
 // The video drivers to try for the displays the environment names (`x11` for DISPLAY,
 // `wayland` for WAYLAND_DISPLAY; null or empty when unset): "" when it names none. Trying only

@@ -48,7 +48,7 @@ public:
     // Writes the file whole (a temporary file renamed over it), making its folder; "" when
     // written, else what went wrong. Nothing is written when no setting has changed, nor
     // when the file was there but could not be read.
-    std::string save(const std::filesystem::path& path) const;
+    [[nodiscard]] std::string save(const std::filesystem::path& path) const;
 
 private:
     std::vector<std::string> lines_;

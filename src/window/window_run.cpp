@@ -230,12 +230,6 @@ private:
         return keyCame;
     }
 
-    static void pushEvent(Uint32 type) {
-        SDL_Event event{};
-        event.type = type;
-        SDL_PushEvent(&event);
-    }
-
     void handle(const SDL_Event& event) {
         if (event.type == SDL_QUIT) {
             requestClose();

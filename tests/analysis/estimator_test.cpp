@@ -1,5 +1,5 @@
-// The estimator: impossible counts refused, the smoothed bonus counts, Bayes' rule over the
-// settings with a prior, the table's text form, and the command through the program.
+// The estimator: impossible counts refused, Bayes' rule over the settings with a prior, the
+// table's text form, and the command through the program.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,24 +71,6 @@ BonusDay regularDay(long long games, int bigEvery, int regularEvery) {
     return day;
 }
 
-TEST(BonusCountsTest, PeaksAtTheCountsTheWindowsShowAndSumsToOne) {
-    CellDays cell;
-    cell.days = {regularDay(10000, 100, 200), regularDay(10000, 100, 200)};
-    const BonusCounts counts(cell, 1000);
-    EXPECT_GT(counts.windows(), 50);
-    const double peak = counts.logLikelihood(10, 5);
-    EXPECT_GT(peak, counts.logLikelihood(11, 5));
-    EXPECT_GT(counts.logLikelihood(11, 5), counts.logLikelihood(14, 5));
-    EXPECT_GT(counts.logLikelihood(10, 6), counts.logLikelihood(10, 9));
-    // Far outside the grid the kernel's tail still gives a finite answer.
-    EXPECT_TRUE(std::isfinite(counts.logLikelihood(200, 3)));
-    EXPECT_EQ(counts.logLikelihood(-1, 5), -INFINITY);
-    double total = 0;
-    for (int b = 0; b < 60; ++b)
-        for (int r = 0; r < 60; ++r) total += std::exp(counts.logLikelihood(b, r));
-    EXPECT_NEAR(total, 1.0, 1e-3);
-}
-
 // Every cell with bigs every 100 games, but setting 6 of every type with bigs every 50.
 LikelihoodTable twoKindsOfDay() {
     LikelihoodTable table;
@@ -140,7 +122,8 @@ TEST(PosteriorTest, AnUnknownTypeSharesThePosteriorOverEighteenCells) {
         total += c.posterior;
         EXPECT_DOUBLE_EQ(c.prior, 1.0 / 18.0);
         if (c.cell.setting != 6) {
-            EXPECT_NEAR(c.posterior, 1.0 / 15.0, 1e-6);
+            // Setting 6's bigs twice as often keep a Poisson tail's share at 20 bigs.
+            EXPECT_NEAR(c.posterior, 1.0 / 15.0, 1e-4);
         }
     }
     EXPECT_NEAR(total, 1.0, 1e-12);
@@ -222,6 +205,8 @@ TEST(EstimateArgumentsTest, HelpManPageAndParserAgree) {
         const std::string sample = value == "FILE"        ? "t.txt"
                                    : value == "P"         ? "manual"
                                    : value == "W1,...,W6" ? "1,2,3,4,5,6"
+                                   : value == "D,M,S,P"   ? "0,1,1,0"
+                                   : value == "G,B,R"     ? "100,1,1"
                                    : value == "M"         ? "10"
                                    : value == "D"         ? "5000"
                                                           : "1";
@@ -233,7 +218,19 @@ TEST(EstimateArgumentsTest, HelpManPageAndParserAgree) {
         EXPECT_NE(section.find("\\fB" + escaped + "\\fR"), std::string::npos) << name;
         ++listed;
     }
-    EXPECT_EQ(listed, 17);
+    EXPECT_EQ(listed, 20);
+}
+
+// Every line of the options fits 80 columns and is indented, a long option's text too.
+TEST(EstimateArgumentsTest, HelpLinesAreIndentedAndFitEightyColumns) {
+    const std::string help = estimateUsageText();
+    std::istringstream lines(help.substr(help.find("\nOptions:\n") + 10));
+    int lines_ = 0;
+    for (std::string line; std::getline(lines, line) && !line.empty(); ++lines_) {
+        EXPECT_LE(line.size(), 80u) << line;
+        EXPECT_TRUE(line.starts_with("  ")) << line;
+    }
+    EXPECT_GT(lines_, 30);
 }
 
 // The program itself, with a small table of its own.
@@ -243,9 +240,10 @@ protected:
         folder_ = new std::filesystem::path(std::filesystem::temp_directory_path() /
                                             ("velmo-estimate-" + std::to_string(::getpid())));
         std::filesystem::create_directories(*folder_);
-        ASSERT_EQ(
-            run("make-table --table-machines 3 --table-games 3000 --threads 2 --table " + table()),
-            0)
+        ASSERT_EQ(run("make-table --player demo --table-machines 3 --table-games 3000 --threads 2 "
+                      "--table " +
+                      table()),
+                  0)
             << read("err");
     }
     static void TearDownTestSuite() {
@@ -279,10 +277,22 @@ TEST_F(EstimateProgramTest, BadArgumentsAreExitTwoWithTheReasonAndMakeNoTable) {
          "--machine-type wants 1, 2, 3 or unknown"},
         {"--games 100 --big 1 --regular 1 --prior 1,1,1", "--prior wants six weights"},
         {"--games 100 --big 1 --regular 1 --prior 0,0,0,0,0,0", "not all 0"},
-        {"--games 100 --big 1 --regular 1 --player robot", "--player wants demo or manual"},
-        {"--games 100 --big 1 --regular 1 --player skilled", "--player wants demo or manual"},
+        {"--games 100 --big 1 --regular 1 --player robot",
+         "--player wants demo, manual, skilled, perfect or any, not 'robot'"},
+        {"--games 100 --big 1 --regular 1 --player demo --player-prior 1,1,1,1",
+         "--player-prior weighs the players of --player any"},
+        {"--games 100 --big 1 --regular 1 --player-prior 1,1,1", "--player-prior wants four"},
+        {"--games 100 --big 1 --regular 1 --player-prior 0,0,0,0", "not all 0"},
+        {"--day 100,1", "--day wants GAMES,BIG,REGULAR"},
+        {"--day 100,1,x", "--day wants GAMES,BIG,REGULAR"},
+        {"--day 100,1,1 --day 100,70,40", "day 2: 110 bonuses in 100 games"},
+        {"--games 100 --big 1", "--games, --big and --regular together"},
+        {"--day 100,1,1 --fours 3", "the small wins (--threes, --fours, --fives, --cherries) are"},
+        {"--days /no/such/days.csv", "cannot read the days file /no/such/days.csv"},
         {"--games 100 --big 1 --regular 1 --fours 99", "99 games with 4-4-4 in 100 games"},
-        {"--games 30000 --big 1 --regular 1", "judges at most 20000 games"},
+        {"--games 30000 --big 1 --regular 1",
+         "judges at most 20000 games, not 30000; a longer watch is given as several days (--day "
+         "GAMES,BIG,REGULAR)"},
         {"--games 100 --big 1 --regular 1 --table /no/such/table",
          "cannot read the likelihood table"},
         {"--colour", "unknown option '--colour'"},
@@ -320,8 +330,8 @@ TEST_F(EstimateProgramTest, ADamagedCachedTableIsMadeAgain) {
     std::filesystem::create_directories(kept.parent_path());
     std::ofstream(kept) << "velmorantix likelihoods 2\nplayer demo machines 3 games 2000\ncell 9\n";
     const std::string command = "XDG_CACHE_HOME=" + cache.string() + " " + VELMO_BINARY +
-                                " estimate --games 1000 --big 4 --regular 3 --table-machines 3 "
-                                "--table-games 2000 --threads 2 >/dev/null 2>" +
+                                " estimate --games 1000 --big 4 --regular 3 --player demo "
+                                "--table-machines 3 --table-games 2000 --threads 2 >/dev/null 2>" +
                                 (*folder_ / "err").string();
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << read("err");
@@ -380,7 +390,7 @@ TEST_F(EstimateProgramTest, AChangedTableIsMadeAgainInTheCacheAndRefusedByName) 
         std::filesystem::create_directories(kept.parent_path());
         std::ofstream(kept, std::ios::binary) << text;
         const std::string command = "XDG_CACHE_HOME=" + cache.string() + " " + VELMO_BINARY +
-                                    " estimate --games 1000 --big 4 --regular 3 "
+                                    " estimate --games 1000 --big 4 --regular 3 --player demo "
                                     "--table-machines 3 --table-games 3000 --threads 2 "
                                     ">/dev/null 2>" +
                                     (*folder_ / "err").string();

@@ -39,6 +39,9 @@ void expectSameRun(const sim::SimulationResult& a, const sim::SimulationResult& 
         EXPECT_EQ(x.longestWithoutBonus, y.longestWithoutBonus);
         EXPECT_EQ(x.machinesAhead, y.machinesAhead);
         EXPECT_EQ(x.bestStretchPaid, y.bestStretchPaid);
+        EXPECT_EQ(x.gaps.byLength(), y.gaps.byLength());
+        EXPECT_EQ(x.gaps.streakChances, y.gaps.streakChances);
+        EXPECT_EQ(x.gaps.streaks, y.gaps.streaks);
         EXPECT_EQ(a.cells[c].paidByMachine, b.cells[c].paidByMachine);
     }
 }
@@ -139,7 +142,7 @@ TEST(RunPartsTest, DamagedFilesAreRefusedByName) {
     std::stringstream good;
     writePart(good, plan, {1, 1}, sim::runSimulation(plan));
     const std::string text = good.str();
-    const std::vector<std::pair<std::string, std::string>> cases = {
+    std::vector<std::pair<std::string, std::string>> cases = {
         {"", "is not a part of a run"},
         {"hello\n", "is not a part of a run"},
         {text.substr(0, text.size() - 4), "ends before its last line"},
@@ -147,6 +150,13 @@ TEST(RunPartsTest, DamagedFilesAreRefusedByName) {
         {text.substr(0, text.find("totals")) + "totals 9 1 2\n" + text.substr(text.find("totals")),
          "has a bad line 3"},
     };
+    // The gaps' lengths must rise, and no more streaks than chances of one.
+    const std::size_t totals = text.find("totals");
+    const std::size_t end = text.find('\n', totals);
+    const std::string line = text.substr(totals, end - totals);
+    const std::size_t last = line.rfind(' ');
+    const std::string moreStreaks = line.substr(0, last) + " 999999";
+    cases.push_back({text.substr(0, totals) + moreStreaks + text.substr(end), "has a bad line 3"});
     for (const auto& [file, why] : cases) {
         std::istringstream in(file);
         EXPECT_EQ(readPart(in, "f.part").error, "f.part " + why);

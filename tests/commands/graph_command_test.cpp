@@ -82,13 +82,6 @@ TEST(GraphHelpTest, HelpManPageAndParserAgree) {
 
 class GraphProgramTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("velmo-graphcmd-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
     std::string path(const std::string& name) const { return (folder_ / name).string(); }
     int run(const std::string& arguments) {
         const std::string command = std::string(VELMO_BINARY) + " graph " + arguments + " >" +
@@ -106,7 +99,7 @@ protected:
         sim::simulateMachine({3, 4, 1234}, plan);
     }
 
-    std::filesystem::path folder_;
+    testing::TempFolder folder_{"graphcmd"};
 };
 
 TEST_F(GraphProgramTest, ATraceBecomesAPictureInEachFormat) {

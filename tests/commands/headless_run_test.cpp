@@ -73,7 +73,9 @@ TEST_F(HeadlessRunTest, AScriptedGameIsTracedAndSaved) {
     const auto lines = traceLines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(std::regex_match(
-        lines[0], std::regex(R"(\{"machine_type":3,"setting":[1-6],"streak_chance":0\})")))
+        lines[0],
+        std::regex(
+            R"(\{"machine_type":3,"setting":[1-6],"streak_chance":0,"player":"script","seed":43200,"switched_on":"12:00:00"\})")))
         << lines[0];
     EXPECT_TRUE(std::regex_match(
         lines[1],

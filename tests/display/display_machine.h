@@ -11,7 +11,7 @@ namespace velmo::testing {
 struct DisplayMachine {
     ProgramClock clock;
     ScreenServices screen{clock};
-    GameState g = freshMachine();
+    Machine g = freshMachine();
 
     DisplayMachine() {
         g.host.screen = &screen;

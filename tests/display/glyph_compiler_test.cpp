@@ -2,7 +2,6 @@
 // a malformed block, a code defined twice and a code outside the user-defined area.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,6 +9,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "support/temp_folder.h"
 
 namespace velmo {
 namespace {
@@ -30,15 +31,6 @@ std::string block(const std::string& header, const std::string& firstRow = "####
 
 class GlyphCompiler : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("velmo-glyphs-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     Outcome compile(const std::string& artwork) const {
         std::ofstream(input(), std::ios::binary) << artwork;
         const fs::path tool = fs::path(VELMO_BINARY).parent_path() / "tools" / "glyph_compiler";
@@ -59,7 +51,7 @@ protected:
     }
 
 private:
-    fs::path folder_;
+    testing::TempFolder folder_{"glyphs"};
 };
 
 TEST_F(GlyphCompiler, WritesEveryBlockAsCodeAndRows) {

@@ -33,7 +33,7 @@ protected:
     }
 
     void drawEverything() {
-        GameState& g = machine.g;
+        Machine& g = machine.g;
         drawCabinet(g);
         collect();
         for (int reel = 1; reel <= kReels; ++reel) g.ReelState[reel] = 0;

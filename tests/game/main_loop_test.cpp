@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(condition());
     }
 
-    GameState g;
+    Machine g;
     KeyboardBuffer keys;
     long long passes = 0;
 };

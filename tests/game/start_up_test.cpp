@@ -10,6 +10,7 @@
 #include "platform/shift_jis.h"
 #include "platform/text_format.h"
 #include "support/screen_rows.h"
+#include "support/state_difference.h"
 #include "support/temp_folder.h"
 
 namespace velmo {
@@ -28,7 +29,7 @@ TEST(MachineTypeFromAnswer, RoundsHalfToEvenAndRefusesTheRest) {
 
 class StartUpTest : public ::testing::Test {
 protected:
-    // Start-up with the clock at `start` and the typed lines given.
+    // Start-up with the clock at `start` and the typed lines given: the state it leaves.
     GameState startAt(TimeOfDay start, std::vector<std::string> lines) {
         keys_.setStarvedHandler([this, lines]() mutable {
             if (lines.empty()) return false;
@@ -39,7 +40,7 @@ protected:
         });
         day_ = std::make_unique<VirtualDayClock>(start, clock_);
         files_ = std::make_unique<FileServices>(folder_.path());
-        GameState g;
+        Machine g;
         g.host.screen = &screen_;
         g.host.keyboard = &keys_;
         g.host.files = files_.get();
@@ -118,7 +119,7 @@ TEST_F(StartUpTest, AnEmptyAnswerRepeatsThePromptAndAWrongOneTheWholeMenu) {
     });
     VirtualDayClock day({9, 0, 0, 0}, clock_);
     FileServices files(folder_.path());
-    GameState g;
+    Machine g;
     g.host = Host{&screen_, nullptr, &keys_, &files, &day, &clock_, nullptr};
     ASSERT_EQ(startUp(g), StartUpResult::ready);
     ASSERT_EQ(screens.size(), 3u);
@@ -141,16 +142,7 @@ TEST_F(StartUpTest, AGivenAnswerMakesTheMachineTheMenuMakes) {
         power.machineType = type;
         power.switchedOn = at;
         const GameState given = poweredOnMachine(Host{}, power);
-        EXPECT_EQ(given.Random.state(), menu.Random.state()) << type;
-        EXPECT_EQ(given.MachineType, menu.MachineType) << type;
-        EXPECT_EQ(given.Setting, menu.Setting) << type;
-        EXPECT_EQ(given.StreakChance, menu.StreakChance) << type;
-        EXPECT_EQ(given.Medals, menu.Medals) << type;
-        EXPECT_EQ(given.ReelWeight, menu.ReelWeight) << type;
-        EXPECT_EQ(given.ReelPos, menu.ReelPos) << type;
-        EXPECT_EQ(given.ReelState, menu.ReelState) << type;
-        EXPECT_EQ(given.PayoutBalance, menu.PayoutBalance) << type;
-        EXPECT_EQ(given.ReelStrip, menu.ReelStrip) << type;
+        EXPECT_TRUE(testing::sameState(given, menu)) << type;
     }
 }
 
@@ -186,7 +178,7 @@ TEST(PowerOnWithoutFiles, TakesTheRecordGivenAsVelcoinWouldHoldIt) {
 }
 
 TEST(PowerOnWithoutFiles, TheMenuWithoutAScreenGetsNoAnswer) {
-    GameState g;
+    Machine g;
     EXPECT_EQ(startUp(g), StartUpResult::noAnswer);
     EXPECT_THROW(poweredOnMachine(Host{}, PowerOn{}), std::invalid_argument);
 }
@@ -202,7 +194,7 @@ TEST(PowerOnWithoutFiles, TheMenuWithHalfAFrontEndGetsNoAnswer) {
     const std::pair<ScreenServices*, KeyboardBuffer*> halves[] = {{&screen, nullptr},
                                                                   {nullptr, &keys}};
     for (auto [shown, typed] : halves) {
-        GameState g;
+        Machine g;
         g.host.screen = shown;
         g.host.keyboard = typed;
         EXPECT_EQ(startUp(g), StartUpResult::noAnswer) << (shown ? "screen only" : "keys only");

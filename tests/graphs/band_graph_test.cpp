@@ -131,5 +131,27 @@ TEST_F(BandGraphTest, PanelsShareTheirScalesAndThreeGoSideBySide) {
     EXPECT_GT(six.height, three.height) << "settings 4 to 6 on a second row";
 }
 
+// The subtitle says whose play the bands are: the demonstration's, or the player's asked for.
+TEST(BandGraphSubtitleTest, NamesThePlayer) {
+    const struct {
+        sim::Player player;
+        const char* named;
+    } cases[] = {{sim::Player::demo, "the automatic demonstration"},
+                 {sim::Player::manual, "a player who does not aim"},
+                 {sim::Player::skilled, "a skilled player"},
+                 {sim::Player::perfect, "the perfect player"}};
+    for (const auto& c : cases) {
+        velmo::SimulationGraph graph;
+        graph.machines = 1000;
+        graph.games = 8000;
+        graph.player = c.player;
+        const std::string subtitle = velmo::bandGraphSubtitle(graph);
+        EXPECT_NE(subtitle.find(c.named), std::string::npos) << subtitle;
+        if (c.player != sim::Player::demo) {
+            EXPECT_EQ(subtitle.find("demonstration"), std::string::npos) << subtitle;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velmo::graphs

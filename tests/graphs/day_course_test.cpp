@@ -48,6 +48,25 @@ TEST(DayCourseTest, AWindowTracesProgramTimeIsIgnored) {
     EXPECT_EQ(read.course.medals.back(), 2);
 }
 
+// A trace's machine line names its player and switch-on time; an older one without them reads
+// as before, with neither.
+TEST(DayCourseTest, ThePlayerAndTheSwitchOnTimeAreRead) {
+    std::istringstream in(
+        "{\"machine_type\":1,\"setting\":3,\"streak_chance\":0,\"player\":\"skilled\","
+        "\"seed\":36044,\"switched_on\":\"10:00:44\"}\n" +
+        gameLine(1, 0, 0));
+    const ReadCourse read = readDayCourse(in);
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.course.player, "skilled");
+    EXPECT_EQ(read.course.switchedOn, "10:00:44");
+    std::istringstream old("{\"machine_type\":1,\"setting\":3,\"streak_chance\":0}\n" +
+                           gameLine(1, 0, 0));
+    const ReadCourse older = readDayCourse(old);
+    ASSERT_EQ(older.error, "");
+    EXPECT_EQ(older.course.player, "");
+    EXPECT_EQ(older.course.switchedOn, "");
+}
+
 struct BrokenCase {
     std::string text;
     std::string error;
@@ -72,7 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{kMachine + gameLine(2, 0, 0), "line 2: game 2 out of order"},
         BrokenCase{kMachine + gameLine(1, 0, 0) + gameLine(1, 0, 0), "line 3: game 1 out of order"},
         BrokenCase{kMachine + gameLine(1, 366, 0), "line 2: a pay of 366 medals cannot be"},
-        BrokenCase{kMachine + gameLine(1, -1, 0), "line 2: a pay of -1 medals cannot be"}));
+        BrokenCase{kMachine + gameLine(1, -1, 0), "line 2: a pay of -1 medals cannot be"},
+        BrokenCase{"{\"machine_type\":3,\"setting\":6,\"player\":\"\\u001b[2J\"}\n",
+                   "line 1: player is not a word of letters"},
+        BrokenCase{"{\"machine_type\":3,\"setting\":6,\"player\":\"demo\",\"switched_on\":"
+                   "\"tomorrow\"}\n",
+                   "line 1: switched_on is not a time hh:mm:ss"}));
 
 }  // namespace
 }  // namespace velmo::graphs

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "graph_picture.h"
+#include "support/temp_folder.h"
 
 namespace velmo::graphs {
 namespace {
@@ -77,16 +78,9 @@ TEST_F(SlumpGraphTest, TheAxesHoldTheWholeDay) {
 
 class GraphFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("velmo-graph-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
     std::string path(const std::string& name) const { return (folder_ / name).string(); }
 
-    std::filesystem::path folder_;
+    velmo::testing::TempFolder folder_{"graph"};
 };
 
 TEST_F(GraphFileTest, EachEndingGivesItsFormatAtThePagesSize) {
@@ -136,7 +130,7 @@ TEST_F(GraphFileTest, AFailedWriteLeavesNoFileAndSaysWhy) {
          {"no/such/folder/day.png", "no/such/folder/day.svg", "no/such/folder/day.pdf"})
         EXPECT_NE(writeSlumpGraph(day, path(name)), "") << name;
     std::filesystem::remove_all(folder_ / "no");
-    EXPECT_TRUE(std::filesystem::is_empty(folder_));
+    EXPECT_TRUE(std::filesystem::is_empty(folder_.path()));
 }
 
 TEST(GraphFormatTest, IsChosenByTheEndingInAnyCase) {

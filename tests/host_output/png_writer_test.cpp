@@ -10,25 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace velmo {
 namespace {
 
 class PngWriterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder =
-            std::filesystem::path(::testing::TempDir()) /
-            ("png-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
     std::vector<std::filesystem::path> filesInFolder() const {
         return {std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()};
     }
 
-    std::filesystem::path folder;
+    testing::TempFolder scratch{"png"};
+    std::filesystem::path folder = scratch.path();
 };
 
 struct Picture {

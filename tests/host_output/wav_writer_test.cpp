@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace velmo {
 namespace {
 
@@ -15,15 +17,6 @@ using Bytes = std::vector<unsigned char>;
 
 class WavWriterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder =
-            std::filesystem::path(::testing::TempDir()) /
-            ("wav-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
     std::vector<std::filesystem::path> filesInFolder() const {
         return {std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()};
     }
@@ -33,7 +26,8 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    std::filesystem::path folder;
+    testing::TempFolder scratch{"wav"};
+    std::filesystem::path folder = scratch.path();
 };
 
 TEST_F(WavWriterTest, HeaderAndSamplesByteForByte) {

@@ -35,7 +35,7 @@ TEST(DrawFlags, ADrawnBonusTakesThePlaceOfTheSmallWin) {
         {"b 25 draws the regular bonus", 25, kRegularBonusFlag},
     };
     for (const auto& c : cases) {
-        GameState g = freshMachine(3, 1);
+        Machine g = freshMachine(3, 1);
         g.PayoutBalance = 400;
         g.BonusFlags[6] = 1;  // left over from the last game
         aimCounters(g, c.low, 128);
@@ -50,7 +50,7 @@ TEST(DrawFlags, ADrawnBonusTakesThePlaceOfTheSmallWin) {
 }
 
 TEST(DrawFlags, WithoutABonusTheSmallWinOfRandomWideIsDrawn) {
-    GameState g = freshMachine(3, 1);
+    Machine g = freshMachine(3, 1);
     g.PayoutBalance = 400;
     aimCounters(g, 40, 128);  // b 40 is above setting 1's 33; w 128 is flag 4's band
 
@@ -78,7 +78,7 @@ TEST(DrawFlags, ACarriedBonusFlagSkipsTheBonusDrawAndUsesTheHeldRows) {
         {"big carried, balance 256, w 0", kBigBonusFlag, 256, 0, 3},
     };
     for (const auto& c : cases) {
-        GameState g = freshMachine(3, 1);
+        Machine g = freshMachine(3, 1);
         g.PayoutBalance = static_cast<int16>(c.balance);
         g.BonusFlags[c.carried] = 1;
         for (int i = kFirstSmallWinFlag; i <= kLastSmallWinFlag; ++i) g.BonusFlags[i] = 1;
@@ -95,7 +95,7 @@ TEST(DrawFlags, ACarriedBonusFlagSkipsTheBonusDrawAndUsesTheHeldRows) {
 }
 
 TEST(DrawFlags, EveryGameWithACarriedBonusFlagHasASmallWin) {
-    GameState g = freshMachine(3, 4);
+    Machine g = freshMachine(3, 4);
     g.Random.reseed(321.0);
     g.BonusFlags[kRegularBonusFlag] = 1;
     for (int game = 0; game < 5000; ++game) {
@@ -109,7 +109,7 @@ TEST(DrawFlags, EveryGameWithACarriedBonusFlagHasASmallWin) {
 }
 
 TEST(DrawFlags, StreakBigFlagBesideACarriedRegularFlag) {
-    GameState g = freshMachine(3, 1);
+    Machine g = freshMachine(3, 1);
     g.PayoutBalance = 300;
     g.BonusFlags[kRegularBonusFlag] = 1;
     g.StreakActive = 1;
@@ -150,7 +150,7 @@ TEST(DrawFlags, TakesTheNumberOfRandomNumbersOfItsPath) {
     for (const auto& c : cases) {
         for (double seed : {0.0, 17.0, 999.0}) {
             for (int carried : {0, kBigBonusFlag}) {
-                GameState g = freshMachine(c.type, 2);
+                Machine g = freshMachine(c.type, 2);
                 g.Random.reseed(seed);
                 g.StreakChance = 40;
                 g.StreakActive = static_cast<int16>(c.gamesLeft > 0 ? 1 : 0);
@@ -168,7 +168,7 @@ TEST(DrawFlags, TakesTheNumberOfRandomNumbersOfItsPath) {
 }
 
 TEST(DrawFlags, ANewForcedStreakCanFollowInTheGameTheLastOneEnds) {
-    GameState g = freshMachine(1, 1);
+    Machine g = freshMachine(1, 1);
     g.StreakActive = 1;
     g.StreakGamesLeft = 1;
     // Numbers: two for the counters, the streak's draw(16), then the entry draw(2048) = 1.
@@ -184,7 +184,7 @@ TEST(DrawFlags, ANewForcedStreakCanFollowInTheGameTheLastOneEnds) {
 }
 
 TEST(DrawFlags, LuckDrivenEntryWithChanceOneGivesAOneGameStreak) {
-    GameState g = freshMachine(2, 1);
+    Machine g = freshMachine(2, 1);
     g.StreakChance = 1;
     // The entry's x is the third number of the game: x = 100.
     g.Random.setState(stateWhere([](RandomGenerator& r) {
@@ -209,7 +209,7 @@ TEST(DrawFlags, LuckDrivenEntryWithChanceOneGivesAOneGameStreak) {
 
 TEST(DrawFlags, StaysInRangeOverALongRun) {
     for (int type = 1; type <= 3; ++type) {
-        GameState g = freshMachine(type, 1);
+        Machine g = freshMachine(type, 1);
         g.Random.reseed(static_cast<double>(100 * type + 7));
         g.StreakChance = 50;
         std::mt19937 play(type);  // the player's side: waiting steps, pays and lined-up bonuses

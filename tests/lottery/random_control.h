@@ -6,14 +6,14 @@
 
 #include <cstdint>
 
+#include "core/machine.h"
 #include "game/game_fixture.h"
-#include "core/game_state.h"
 #include "platform/random.h"
 
 namespace velmo::lotterytest {
 
 // A machine as start-up leaves it.
-inline GameState freshMachine(int machineType, int setting) {
+inline Machine freshMachine(int machineType, int setting) {
     return testing::freshMachine(machineType, setting);
 }
 

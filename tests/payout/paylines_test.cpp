@@ -56,7 +56,7 @@ std::string where(const GameState& g) {
            std::to_string(g.ReelPos[3]);
 }
 
-void expectLikeLineByLine(GameState g) {
+void expectLikeLineByLine(Machine g) {
     const Expected expected = lineByLine(g);
     g.BonusFlags[1] = 1;
     g.BonusFlags[2] = 1;
@@ -75,7 +75,7 @@ void place(GameState& g, int left, int centre, int right) {
 }
 
 TEST(EvaluateLines, EveryRestingPositionPaysAsEachLineByItself) {
-    GameState g = testing::freshMachine();
+    Machine g = testing::freshMachine();
     int bonusWindows = 0;
     unsigned smallWinsSeen = 0;
     for (int l = 1; l <= kStops; ++l)
@@ -95,7 +95,7 @@ TEST(EvaluateLines, EveryRestingPositionPaysAsEachLineByItself) {
 
 // Within one turn either way of the strip, where the game's stop arithmetic reaches.
 TEST(EvaluateLines, PositionsOffTheStripAreReadRoundIt) {
-    GameState g = testing::freshMachine();
+    Machine g = testing::freshMachine();
     const std::array<int, 6> offStrip = {0, -1, -5, 22, 30, 42};
     for (int p : offStrip) {
         place(g, p, 8, 8);
@@ -110,7 +110,7 @@ TEST(EvaluateLines, PositionsOffTheStripAreReadRoundIt) {
 TEST(EvaluateLines, ValuesThatAreNoSymbolPayByTheRules) {
     // 0 matches only "any" and "not a 7"; 8 and -7 are beyond the packed table.
     for (int odd : {0, 8, -7, 15}) {
-        GameState g = testing::freshMachine();
+        Machine g = testing::freshMachine();
         for (int reel = 1; reel <= kReels; ++reel) {
             g.ReelStrip[reel][8] = static_cast<int16>(odd);
             g.PaddedStrip[reel][8 + 2] = static_cast<int16>(odd);

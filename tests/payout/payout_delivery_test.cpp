@@ -39,7 +39,7 @@ TEST(PlaceBet, TakesThreeMedalsNeverBelowZeroAndRaisesTheBalance) {
         {0, 512, 0, 512},
     };
     for (auto [medals, balance, medalsAfter, balanceAfter] : cases) {
-        GameState g = testing::freshMachine();
+        Machine g = testing::freshMachine();
         g.Medals = static_cast<int16>(medals);
         g.PayoutBalance = static_cast<int16>(balance);
         placeBet(g);
@@ -69,7 +69,7 @@ TEST(PayOut, BonusesAndSmallWinsMoveMedalsBalanceAndCounts) {
         {"at 30000 paid medals are lost", {1, 1, 1}, 0, 0, 30000, 256, 30000, 256, 1, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        GameState g = testing::freshMachine();
+        Machine g = testing::freshMachine();
         g.ReelPos = {0, static_cast<int16>(c.stops.left), static_cast<int16>(c.stops.centre),
                      static_cast<int16>(c.stops.right)};
         g.ReelState = {0, 1, 1, 1};
@@ -89,7 +89,7 @@ TEST(PayOut, BonusesAndSmallWinsMoveMedalsBalanceAndCounts) {
 }
 
 TEST(PayOut, ALosingGameWithNoMedalsLeftIsTheCoinOutEnding) {
-    GameState g = testing::freshMachine();
+    Machine g = testing::freshMachine();
     // Left 5 shows 3,5,2; centre 5 shows 4,5,7; right 5 shows 6,4,3: no line pays.
     g.ReelPos = {0, 5, 5, 5};
     g.ReelState = {0, 1, 1, 1};
@@ -99,7 +99,7 @@ TEST(PayOut, ALosingGameWithNoMedalsLeftIsTheCoinOutEnding) {
 }
 
 TEST(PayOut, BalanceFallsByNinePerMedalAndStopsAtZero) {
-    GameState g = testing::freshMachine();
+    Machine g = testing::freshMachine();
     // Left 3 shows 6,4,3 (top 3); centre 19 shows 6,7,3; right 1 slid by 4 shows 6,4,3: 3-3-3 top.
     g.ReelPos = {0, 3, 19, 8};
     g.ReelState = {0, 1, 1, 1};

@@ -172,24 +172,30 @@ TEST_F(FileServicesTest, TheFolderStaysClaimedWithoutItsLockFile) {
 }
 
 // After a save the next one's temporary record is made and its space held at once, not when
-// that save comes.
+// that save comes. A record's name longer than a short string's inline room (as "VELCOIN.DAT" is
+// in the page's 32-bit build) once had the held space made under a name read from freed memory.
 TEST_F(FileServicesTest, ASaveHoldsTheNextSavesSpaceAtOnce) {
-    FileServices files(folder_.path());
-    bool busy = false;
-    ASSERT_EQ(files.claimFolder("REC.DAT", "LOG.DAT", busy), "");
-    const auto temporaries = [this] {
-        int count = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
-            count += entry.path().filename().string().starts_with(".REC.DAT.");
-        return count;
-    };
-    EXPECT_EQ(temporaries(), 1);
-    files.openFile("REC.DAT", 1, FileMode::replace);
-    files.writeNumber(1, 7);
-    EXPECT_EQ(temporaries(), 1);
-    files.closeAll();
-    EXPECT_EQ(contents("REC.DAT"), " 7 \r\n");
-    EXPECT_EQ(temporaries(), 1) << "no space held for the next save";
+    for (const std::string record : {"REC.DAT", "A_RECORD_WITH_A_LONG_NAME.DAT"}) {
+        SCOPED_TRACE(record);
+        FileServices files(folder_.path());
+        bool busy = false;
+        ASSERT_EQ(files.claimFolder(record, "LOG.DAT", busy), "");
+        const auto temporaries = [this, &record] {
+            int count = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
+                count += entry.path().filename().string().starts_with("." + record + ".");
+            return count;
+        };
+        EXPECT_EQ(temporaries(), 1);
+        for (int value : {7, 8}) {
+            files.openFile(record, 1, FileMode::replace);
+            files.writeNumber(1, value);
+            EXPECT_EQ(temporaries(), 1);
+            files.closeAll();
+            EXPECT_EQ(contents(record), " " + std::to_string(value) + " \r\n");
+            EXPECT_EQ(temporaries(), 1) << "no space held for the next save";
+        }
+    }
 }
 
 TEST_F(FileServicesTest, BadChannelOrModeIsAnArgumentFault) {

@@ -103,7 +103,7 @@ TEST(FaultReport, PrintsMessageAndPlaceAtTheCursorAndOnStderr) {
     screen.locate(5, 10);
     std::ostringstream err;
     try {
-        raiseFault(FaultCode::FileNotFound);
+        raiseFault(FaultCode::FileNotFound, FaultPlace::FileUnreadable);
     } catch (const Fault& fault) {
         showFaultReport(&screen, fault, err);
         const std::string place = "module=VELMO1   at address " + faultAddressText(fault.address());

@@ -58,8 +58,8 @@ const std::vector<Command>& everyWriter() {
          "bands.png"},
         {"graph", {"graph", "{dir}/day.jsonl", "-o", "{out}"}, "day.png"},
         {"table",
-         {"estimate", "make-table", "--table-machines", "2", "--table-games", "1000", "--table",
-          "{out}"},
+         {"estimate", "make-table", "--player", "demo", "--table-machines", "2", "--table-games",
+          "1000", "--table", "{out}"},
          "table.txt"},
     };
     return commands;

@@ -6,6 +6,7 @@
 #include "game/game_fixture.h"
 #include "platform/fault.h"
 #include "platform/file_services.h"
+#include "support/state_difference.h"
 #include "support/temp_folder.h"
 
 namespace velmo {
@@ -24,7 +25,7 @@ protected:
 
     testing::TempFolder folder_{"record"};
     std::unique_ptr<FileServices> files_;
-    GameState g;
+    Machine g;
 };
 
 using testing::recordBytes;
@@ -55,6 +56,23 @@ TEST_F(SavedRecordTest, LoadsEveryFieldInLineOrderAndWritesThemBack) {
     EXPECT_EQ(g.AutoDemo, 1);
     writeSavedRecord(g);
     EXPECT_EQ(contents(kSavedRecordFile), record);
+}
+
+// Saved and loaded again on a machine switched on alike, the record gives back the machine it was
+// saved from: every field it holds, in its place, and no other field touched.
+TEST_F(SavedRecordTest, ARecordSavedAndLoadedAgainGivesBackTheSameMachine) {
+    const RecordNumbers records[] = {
+        {250, -2, 3, 4, 5, 6, 7, 12, 9, 10, 1, 11, 1},
+        {30000, 32767, -32768, 0, 1, 2, 3, 0, -4, -5, 0, 9999, 0},
+    };
+    for (const RecordNumbers& record : records) {
+        putRecord(g, record);
+        writeSavedRecord(g);
+        Machine loaded = testing::freshMachine();
+        loaded.host.files = files_.get();
+        loadSavedRecord(loaded);
+        EXPECT_TRUE(testing::sameState(loaded, g)) << record[0];
+    }
 }
 
 TEST_F(SavedRecordTest, AShortOrGarbledRecordFaultsAndIsLeftAsItWas) {

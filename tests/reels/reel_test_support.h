@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/machine.h"
 #include "game/game_fixture.h"
-#include "core/game_state.h"
 #include "platform/random.h"
 #include "reels/payline_rows.h"
 #include "reels/reel_model.h"
@@ -18,7 +18,7 @@ namespace velmo::reeltest {
 // Bottom, middle and top symbols of one reel.
 using Rows = std::array<int, 3>;
 
-inline GameState makeGame() {
+inline Machine makeGame() {
     return testing::freshMachine();
 }
 

@@ -18,8 +18,8 @@ using reeltest::Rows;
 using reeltest::rowsAt;
 using reeltest::setFlags;
 
-GameState gameAt(int left, int centre, int right, std::initializer_list<int> flags) {
-    GameState g = makeGame();
+Machine gameAt(int left, int centre, int right, std::initializer_list<int> flags) {
+    Machine g = makeGame();
     reeltest::placeReels(g, left, centre, right);
     setFlags(g, flags);
     return g;
@@ -67,7 +67,7 @@ TEST(StopRightReel, WorkedExamples) {
         {"no flag: the bonus pair stays open", 1, 1, 19, {}, 1, {5, 6, 4}},
     };
     for (const auto& c : cases) {
-        GameState g = gameAt(c.left, c.centre, c.right, c.flags);
+        Machine g = gameAt(c.left, c.centre, c.right, c.flags);
         const int slide = stopRightReel(g);
         EXPECT_EQ(slide, c.slide) << c.name;
         EXPECT_EQ(rowsAt(g, kRightReel, restingStop(c.right, slide)), c.rows) << c.name;
@@ -75,7 +75,7 @@ TEST(StopRightReel, WorkedExamples) {
 }
 
 TEST(StopRightReel, FlagThreeAlsoCompletesSixesOnTheBottomLine) {
-    GameState g = gameAt(3, 19, 1, {3});
+    Machine g = gameAt(3, 19, 1, {3});
     const int slide = stopRightReel(g);
     const auto shown = combinationsShown(g, restingStop(1, slide));
     EXPECT_TRUE(shown.test(3));
@@ -95,7 +95,7 @@ TEST(BuildRightStopTables, MarksEachSlideThatCompletesACombination) {
         {"3-3 on the top, 6-6 on the bottom", 3, 19, 1, {0, 0, 0, 4, 0, 0, 4}},
     };
     for (const auto& c : cases) {
-        GameState g = gameAt(c.left, c.centre, c.right, {});
+        Machine g = gameAt(c.left, c.centre, c.right, {});
         fillSymbolWindow(g, kRightReel);
         const auto tables = buildRightStopTables(g);
         for (int k = 1; k <= kCombinations; ++k)
@@ -122,7 +122,7 @@ TEST(StopRightReel, EveryPositionAndFlagSetGivesAnAllowedSlide) {
     for (int left = 1; left <= kStops; ++left) {
         for (int centre = 1; centre <= kStops; ++centre) {
             for (int right = 1; right <= kStops; ++right) {
-                GameState g = gameAt(left, centre, right, {});
+                Machine g = gameAt(left, centre, right, {});
                 int smallestFree = 0;
                 for (int e = kRightSlides; e >= 1; --e) {
                     if (combinationsShown(g, restingStop(right, e)).none()) smallestFree = e;
@@ -154,7 +154,7 @@ TEST(StopRightReel, ACalledForCombinationIsCompletedWhenReachable) {
         for (int left = 1; left <= kStops; ++left) {
             for (int centre = 1; centre <= kStops; ++centre) {
                 for (int right = 1; right <= kStops; ++right) {
-                    GameState g = gameAt(left, centre, right, flags);
+                    Machine g = gameAt(left, centre, right, flags);
                     const int k = *flags.begin();
                     int first = 0;
                     for (int e = kRightSlides; e >= 1; --e) {

@@ -77,7 +77,7 @@ private:
         g_.Medals = kHeldMedals;
     }
 
-    GameState g_;
+    Machine g_;
     KeyboardBuffer keyboard_;
     std::unique_ptr<KeyPlayer> player_;
     LoopLimits limits_;
@@ -89,8 +89,7 @@ private:
 
 // Where the reel pressed with the machine as `before` comes to rest; 0 when the stop is refused.
 int restOf(const WatchedMachine::Press& press) {
-    GameState g = press.before;
-    g.host = Host{};
+    Machine g{press.before, Host{}};
     const int reel = press.key - '0';
     const int slide = reel == 1   ? stopLeftReel(g)
                       : reel == 2 ? stopCentreReel(g)
@@ -212,14 +211,18 @@ double errorOf(const std::vector<PlayerRun>& runs, Player player, std::size_t ce
     return ((*s.ratioInterval)[1] - s.ratio) / 1.96;
 }
 
-// Aiming pays more than not aiming in every cell. Knowing the flags gains little over aiming
-// well: the controls line up whatever the flags allow within reach, and the balance takes back
-// the small wins caught. So the perfect player is held to not falling below the skilled one by
-// more than chance allows (1.96 standard errors of the difference).
-TEST(AimingPlayersTest, KnowingMorePaysMoreOnEveryTypeAtSettingsOneAndSix) {
+// The order of the players in every type, at settings 1 and 6 and where the ceiling's plan
+// changes (type 3, settings 3 and 4): aiming pays more than not aiming, and the perfect player
+// pays the most. Where it lines each bonus up at once it gains little over aiming well (the
+// controls line up whatever the flags allow within reach, and the balance takes back the small
+// wins caught), so there it is held to not falling below the skilled player by more than chance
+// allows (1.96 standard errors of the difference); where it holds the flag it is far ahead.
+TEST(AimingPlayersTest, KnowingMorePaysMoreOnEveryType) {
     std::vector<Cell> cells;
     for (int type = 1; type <= 3; ++type)
         for (int setting : {1, 6}) cells.push_back({type, setting});
+    cells.push_back({3, 3});
+    cells.push_back({3, 4});
     const std::vector<PlayerRun> runs = everyPlayerOn(cells, 200, 4000);
     for (std::size_t c = 0; c < cells.size(); ++c) {
         SCOPED_TRACE("type " + std::to_string(cells[c].machineType) + " setting " +
@@ -232,6 +235,9 @@ TEST(AimingPlayersTest, KnowingMorePaysMoreOnEveryTypeAtSettingsOneAndSix) {
         const double apart =
             std::hypot(errorOf(runs, Player::perfect, c), errorOf(runs, Player::skilled, c));
         EXPECT_GE(perfect, skilled - 1.96 * apart);
+        if (cells[c].machineType == 3 && cells[c].setting <= 3) {
+            EXPECT_GT(perfect, skilled + 0.04);
+        }
     }
 }
 
@@ -256,28 +262,55 @@ TEST(AimingPlayersTest, TheTableOfEveryPlayerFitsEightyColumnsAndNamesThem) {
     EXPECT_NE(json.str().find("{\"player\":\"skilled\",\"machines\":3,"), std::string::npos);
 }
 
-// Lining up every bonus at once is not the most a day can pay: a player who knows the flags and
-// never lines up a bonus keeps the held flag's small-win bands, which bring a win almost every
-// game, and at type 3 setting 1 is paid more than the perfect player by far.
-TEST(AimingPlayersTest, KeepingTheBonusFlagPaysMoreThanLiningItUpAtTypeThreeSettingOne) {
-    constexpr long long kMachines = 20;
-    constexpr long long kGames = 3000;
+// The payout ratio of a player who reads the flags with a given plan for the bonus flags, on
+// the same machines of one cell; the day `games` long.
+double flagReaderRatio(const Cell& cell, BonusPlan plan, long long machines, long long games) {
     long long paid = 0;
-    for (long long m = 0; m < kMachines; ++m) {
-        WatchedMachine machine({3, 1, static_cast<int>(m)},
-                               makeBonusKeeper(playerSeed(3, 1, 0, m)));
-        while (machine.games() < kGames) {
+    for (long long m = 0; m < machines; ++m) {
+        const std::uint64_t seed = playerSeed(cell.machineType, cell.setting, 0, m);
+        WatchedMachine machine({cell.machineType, cell.setting, static_cast<int>(m)},
+                               makeFlagReader(seed, plan, games));
+        while (machine.games() < games) {
             machine.passUntilKeyRead();
             machine.runPass();
         }
         paid += machine.paid();
     }
-    const double keeper = static_cast<double>(paid) / (3.0 * kMachines * kGames);
-    const std::vector<PlayerRun> runs = everyPlayerOn({{3, 1}}, kMachines, kGames);
-    const double perfect = ratioOf(runs, Player::perfect, 0);
-    EXPECT_GT(keeper, 1.0);
-    EXPECT_GT(keeper, perfect + 0.15) << keeper << " against " << perfect;
+    return static_cast<double>(paid) / (3.0 * static_cast<double>(machines * games));
 }
+
+struct PlanCase {
+    Cell cell;
+    double overAtOnce;  // how far the perfect plan is at least above lining up at once
+    double overNever;   // and above never lining up
+};
+
+// Lining up every bonus at once is not the most a day can pay: at type 3 settings 1 to 3 the
+// held flag's small-win bands pay more than the bonuses, and the ceiling holds the flag and
+// lines it up in the last game (a bonus more than never lining it up). Elsewhere it lines up at
+// once, which pays far more than holding.
+class CeilingPlanTest : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(CeilingPlanTest, PaysAtLeastAsMuchAsEitherFixedPlan) {
+    constexpr long long kMachines = 12;
+    constexpr long long kGames = 3000;
+    const PlanCase& c = GetParam();
+    const double best = flagReaderRatio(c.cell, BonusPlan::best, kMachines, kGames);
+    const double atOnce = flagReaderRatio(c.cell, BonusPlan::atOnce, kMachines, kGames);
+    const double never = flagReaderRatio(c.cell, BonusPlan::never, kMachines, kGames);
+    EXPECT_GE(best, atOnce + c.overAtOnce) << best << " against " << atOnce;
+    EXPECT_GE(best, never + c.overNever) << best << " against " << never;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, CeilingPlanTest,
+                         ::testing::Values(PlanCase{{3, 1}, 0.15, 0.01},
+                                           PlanCase{{3, 3}, 0.0, 0.01}, PlanCase{{3, 6}, 0.0, 0.05},
+                                           PlanCase{{1, 1}, 0.0, 0.05}),
+                         [](const auto& test) {
+                             const Cell& cell = test.param.cell;
+                             return "Type" + std::to_string(cell.machineType) + "Setting" +
+                                    std::to_string(cell.setting);
+                         });
 
 }  // namespace
 }  // namespace velmo::sim

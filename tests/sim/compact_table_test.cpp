@@ -33,6 +33,8 @@ CellSummary widestCell() {
     s.volatilityIndex = 203.06;
     for (auto& chance : s.chanceWithoutBonus) chance = 1.0;
     s.dayDifference = {-123456, -12345, 0, 12345, 123456};
+    s.gapPercentiles = {1, 99, 123456, 999999, 999999};
+    s.streakChance = 1.0;
     return s;
 }
 
@@ -45,12 +47,14 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 TEST(CompactTableTest, EveryLineFitsEightyColumnsAtTheWidestFigures) {
     std::ostringstream out;
-    writeCompactTable(out, {86400, 100000, 86399}, {widestCell(), widestCell()});
+    writeCompactTable(out, {86400, 100000, 86399, false, Player::skilled},
+                      {widestCell(), widestCell()});
     for (const std::string& line : linesOf(out.str())) EXPECT_LE(displayWidth(line), 80u) << line;
     EXPECT_NE(out.str().find("FAIL 400 6000 17500"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("146.67 ± 0.86%"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("-123456"), std::string::npos);
     EXPECT_NE(out.str().find("+123456"), std::string::npos);
+    EXPECT_NE(out.str().find("  123456  100.0%\n"), std::string::npos) << out.str();
 }
 
 TEST(CompactTableTest, SmallWinsAreNamedByTheirSymbols) {
@@ -111,9 +115,9 @@ TEST(TableHeadingTest, GivesTheMachinesOfEveryCell) {
     const std::string perType =
         "1000, 16855 and 1000 machines a cell of types 1, 2 and 3, 8000 games each;";
     const std::string distinct =
-        "each distinct machine once, at the first second from 00:01:40 that plays it.\n\n";
+        "each distinct machine once, at the first second from 00:01:40 that plays it;";
     const std::string sameForAll = "1000 machines a cell, 8000 games each;";
-    const std::string secondByMachine = "machine i switched on at 00:01:40 + i seconds.\n\n";
+    const std::string secondByMachine = "machine i switched on at 00:01:40 + i seconds;";
     const TableHeading heading{1000, 8000, 100, true};
     const TableHeading oneMachine{1, 8000, 100, false};
     const struct {
@@ -125,12 +129,13 @@ TEST(TableHeadingTest, GivesTheMachinesOfEveryCell) {
     } cases[] = {
         {"compact", writeCompactTable, heading, everyType, perType + "\n" + distinct},
         {"wide", writeTable, heading, everyType, perType + " " + distinct},
-        {"json", writeJson, heading, everyType, "{\"machines\":null,\"games_per_machine\":8000,"},
+        {"json", writeJson, heading, everyType,
+         "{\"player\":\"demo\",\"machines\":null,\"games_per_machine\":8000,"},
         {"compact", writeCompactTable, heading, typesOneAndThree,
          sameForAll + "\n" + secondByMachine},
         {"wide", writeTable, heading, typesOneAndThree, sameForAll + " " + secondByMachine},
         {"json", writeJson, heading, typesOneAndThree,
-         "{\"machines\":1000,\"games_per_machine\":8000,"},
+         "{\"player\":\"demo\",\"machines\":1000,\"games_per_machine\":8000,"},
         {"compact",
          writeCompactTable,
          TableHeading{16855, 8000, 100, true},
@@ -140,7 +145,8 @@ TEST(TableHeadingTest, GivesTheMachinesOfEveryCell) {
          writeTable,
          oneMachine,
          {cellOfType(2, 1)},
-         "1 machine a cell, 8000 games each; machine i switched on at 00:01:40 + i seconds."},
+         "1 machine a cell, 8000 games each; machine i switched on at 00:01:40 + i seconds; "
+         "played by the automatic demonstration (demo).\n\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.form);
@@ -152,6 +158,30 @@ TEST(TableHeadingTest, GivesTheMachinesOfEveryCell) {
     writeJson(json, heading, everyType);
     EXPECT_NE(json.str().find("\"machine_type\":2,\"setting\":1,\"machines\":16855,"),
               std::string::npos);
+}
+
+// Every form of the table names its player: the heading of the compact and wide tables, the
+// JSON's first key and the spreadsheet's first field.
+TEST(TableHeadingTest, NamesThePlayerInEveryForm) {
+    const std::vector<CellSummary> cells = {cellOfType(3, 1000)};
+    for (const Player player : kPlayers) {
+        SCOPED_TRACE(playerName(player));
+        TableHeading heading{1000, 8000, 0, false, player};
+        const std::string sentence = std::string("played by ") + playerDescription(player) + " (" +
+                                     playerName(player) + ").\n\n";
+        std::ostringstream compact, wide, json, csv;
+        writeCompactTable(compact, heading, cells);
+        writeTable(wide, heading, cells);
+        writeJson(json, heading, cells);
+        writeCsv(csv, cells, player);
+        EXPECT_NE(compact.str().find(";\n" + sentence), std::string::npos) << compact.str();
+        EXPECT_NE(wide.str().find("; " + sentence), std::string::npos) << wide.str();
+        EXPECT_EQ(json.str().rfind(std::string("{\"player\":\"") + playerName(player) + "\",", 0),
+                  0u);
+        EXPECT_EQ(csv.str().rfind("player,machine_type,", 0), 0u);
+        EXPECT_NE(csv.str().find(std::string("\n") + playerName(player) + ",3,"),
+                  std::string::npos);
+    }
 }
 
 std::vector<std::string> fields(const std::string& line) {
@@ -167,7 +197,7 @@ TEST(CsvTest, EveryLineHasAFieldForEveryHead) {
     missing.ratioInterval.reset();
     missing.chanceWithoutBonus[3].reset();
     std::ostringstream out;
-    writeCsv(out, {widestCell(), missing});
+    writeCsv(out, {widestCell(), missing}, Player::demo);
     const auto lines = linesOf(out.str());
     ASSERT_EQ(lines.size(), 3u);
     const auto head = fields(lines[0]);

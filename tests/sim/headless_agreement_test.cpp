@@ -106,7 +106,14 @@ TEST_P(HeadlessAgreementTest, EveryGameAsTheProgramPlaysIt) {
     EXPECT_FALSE(stats.breach.has_value());
     const auto simulated = linesOf(trace.str());
     ASSERT_EQ(simulated.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
+    // The machine lines name the same switch-on second; the program's keys come from its script,
+    // the simulated machine's from the demonstration.
+    EXPECT_EQ(field(expected[0], "seed"), c.second);
+    const std::string scripted =
+        std::regex_replace(expected[0], std::regex("\"player\":\"script\""), "\"player\":\"demo\"");
+    EXPECT_NE(scripted, expected[0]);
+    EXPECT_EQ(simulated[0], scripted);
+    for (std::size_t i = 1; i < expected.size(); ++i)
         ASSERT_EQ(simulated[i], expected[i]) << "line " << i;
 }
 

@@ -26,8 +26,6 @@ TEST(MachineSetupTest, StartsAsStartUpLeavesTheMachine) {
     EXPECT_EQ(g.BigBonusCount + g.RegularBonusCount + g.GamesSinceBonus, 0);
     EXPECT_EQ(g.ReelStrip[1][7], 1) << "constant tables loaded";
     EXPECT_EQ(g.BonusThreshold[1][4], 36);
-    EXPECT_EQ(g.host.screen, nullptr);
-    EXPECT_EQ(g.host.events, nullptr);
 }
 
 struct SettingCase {

@@ -116,10 +116,16 @@ TEST(DistinctMachinesTest, TypesOneAndThreeHaveAThousandAndTypeTwoFewerThanItsCy
     EXPECT_EQ(distinctSwitchOnSeconds(2, 5000).size(), type2.size());
 }
 
+// The games of a day's trace, without the machine line that names its switch-on time.
+std::string gamesOf(const MachineStart& start) {
+    const std::string trace = traceOf(start, Player::demo);
+    return trace.substr(trace.find('\n') + 1);
+}
+
 TEST(DistinctMachinesTest, ASecondLeftOutPlaysAsTheOneKeptBeforeIt) {
     // Type 1: a second and the one 1000 later play alike; neighbours do not.
-    EXPECT_EQ(traceOf({1, 2, 1234}, Player::demo), traceOf({1, 2, 2234}, Player::demo));
-    EXPECT_NE(traceOf({1, 2, 1234}, Player::demo), traceOf({1, 2, 1235}, Player::demo));
+    EXPECT_EQ(gamesOf({1, 2, 1234}), gamesOf({1, 2, 2234}));
+    EXPECT_NE(gamesOf({1, 2, 1234}), gamesOf({1, 2, 1235}));
     // Type 2: the first second of the cycle that was left out plays as a kept one with the same
     // second seed and StreakChance.
     const auto kept = distinctSwitchOnSeconds(2, 0);
@@ -128,10 +134,10 @@ TEST(DistinctMachinesTest, ASecondLeftOutPlaysAsTheOneKeptBeforeIt) {
     for (int s = 0; s < kSeedCycleSeconds && left < 0; ++s)
         if (!keptSet.count(s)) left = s;
     ASSERT_GE(left, 0);
-    const std::string leftOut = traceOf({2, 4, left}, Player::demo);
+    const std::string leftOut = gamesOf({2, 4, left});
     int twin = -1;
     for (int s = left % 1000; s < left; s += 1000)
-        if (traceOf({2, 4, s}, Player::demo) == leftOut) twin = s;
+        if (gamesOf({2, 4, s}) == leftOut) twin = s;
     EXPECT_GE(twin, 0) << "second " << left << " has no twin kept before it";
     EXPECT_TRUE(keptSet.count(twin));
 }

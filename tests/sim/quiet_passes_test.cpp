@@ -16,6 +16,7 @@
 #include "sim/machine_setup.h"
 #include "sim/player.h"
 #include "sim/simulated_machine.h"
+#include "support/state_difference.h"
 
 namespace velmo::sim {
 namespace {
@@ -42,23 +43,8 @@ Day playDay(const MachineStart& start, long long games, bool skip, Player player
     return {linesOf(trace.str()), machine.state()};
 }
 
-// Everything a pass moves, to tell two machines apart.
 void expectSameMachine(const GameState& a, const GameState& b, const std::string& where) {
-    EXPECT_EQ(a.Random.state(), b.Random.state()) << where;
-    EXPECT_EQ(a.RandomLow, b.RandomLow) << where;
-    EXPECT_EQ(a.RandomWide, b.RandomWide) << where;
-    EXPECT_EQ(a.RandomHigh, b.RandomHigh) << where;
-    EXPECT_EQ(a.ReelPos, b.ReelPos) << where;
-    EXPECT_EQ(a.ReelState, b.ReelState) << where;
-    EXPECT_EQ(a.BonusFlags, b.BonusFlags) << where;
-    EXPECT_EQ(a.ReachLamp, b.ReachLamp) << where;
-    EXPECT_EQ(a.PayoutDone, b.PayoutDone) << where;
-    EXPECT_EQ(a.PayoutBalance, b.PayoutBalance) << where;
-    EXPECT_EQ(a.GamesSinceBonus, b.GamesSinceBonus) << where;
-    EXPECT_EQ(a.Medals, b.Medals) << where;
-    EXPECT_EQ(a.StreakActive, b.StreakActive) << where;
-    EXPECT_EQ(a.StreakGamesLeft, b.StreakGamesLeft) << where;
-    EXPECT_EQ(a.StreakChance, b.StreakChance) << where;
+    EXPECT_TRUE(testing::sameState(a, b)) << where;
 }
 
 class QuietPassesTest : public ::testing::TestWithParam<MachineStart> {};
@@ -109,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, QuietPassesTest,
 // A player at the keys, as the simulator's: keys put in at each key read, waits told on request.
 class PlayerAtTheKeys : public GameEvents {
 public:
-    explicit PlayerAtTheKeys(GameState& g) : g_(g), player_(0xC0FFEE) {
+    explicit PlayerAtTheKeys(Machine& g) : g_(g), player_(0xC0FFEE) {
         g.AutoDemo = 0;
         g.host.keyboard = &keys_;
         g.host.events = this;
@@ -133,8 +119,8 @@ private:
 // the wait included).
 void expectSameMachineAtEveryPassLimit(const MachineStart& start, long long most, Player player) {
     for (long long limit = 1; limit <= most; ++limit) {
-        GameState skipping;
-        GameState passByPass;
+        Machine skipping;
+        Machine passByPass;
         setUpMachine(skipping, start);
         setUpMachine(passByPass, start);
         std::optional<PlayerAtTheKeys> skippingPlayer;
@@ -185,7 +171,7 @@ TEST(QuietPassesLimitTest, KeylessPassesOnlyWhereNothingElseActs) {
         {0, 0, 0, 0, 0, true, false},
     };
     for (const Case& c : cases) {
-        GameState g;
+        Machine g;
         setUpMachine(g, {3, 4, 500});
         NoKeysEver frontEnd;
         ProgramClock clock;
@@ -216,7 +202,7 @@ TEST(QuietPassesLimitTest, ARunStartsOnlyWhileTheRightReelSpins) {
         {1, 1, 2, false}, {1, 1, 1, false}, {0, 1, 0, false}, {3, 2, 0, false}, {6, 0, 0, false},
     };
     for (const Case& c : cases) {
-        GameState g;
+        Machine g;
         setUpMachine(g, {3, 4, 500});
         g.ReelState = {0, static_cast<int16>(c.left), static_cast<int16>(c.centre),
                        static_cast<int16>(c.right)};
@@ -230,11 +216,11 @@ TEST(QuietPassesLimitTest, ARunStartsOnlyWhileTheRightReelSpins) {
 // pass it comes to rest in: after the run the reel rests where its slide ends.
 TEST(QuietPassesLimitTest, ASlidingReelEndsItsSlideInTheRun) {
     for (int slide = 1; slide <= 5; ++slide) {
-        GameState skipping;
+        Machine skipping;
         setUpMachine(skipping, {3, 4, 500});
         skipping.ReelState = {0, static_cast<int16>(slide), 0, 0};
         skipping.ReelPos = {0, 20, 5, 5};
-        GameState passByPass = skipping;
+        Machine passByPass = skipping;
         const long long skipped = skipQuietPasses(skipping, 1000);
         ASSERT_GT(skipped, 0) << "slide " << slide;  // a limit of 0 would mean none
         LoopLimits limits;

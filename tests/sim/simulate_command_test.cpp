@@ -132,7 +132,7 @@ TEST(SimulateArgumentsTest, HelpManPageAndParserAgree) {
         EXPECT_NE(section.find("\\fB" + escaped + "\\fR"), std::string::npos) << name;
         ++listed;
     }
-    EXPECT_EQ(listed, 16);
+    EXPECT_EQ(listed, 18);
     EXPECT_NE(parseSimulateArguments({"--frobnicate"}).error.find("unknown option"),
               std::string::npos);
 }

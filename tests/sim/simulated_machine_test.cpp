@@ -9,6 +9,7 @@
 
 #include "core/constant_tables.h"
 #include "reels/payline_rows.h"
+#include "support/state_difference.h"
 
 namespace velmo::sim {
 namespace {
@@ -187,6 +188,12 @@ TEST(SimulatedMachineTest, TheSameStartPlaysTheSameDay) {
     EXPECT_EQ(a.paid, b.paid);
     EXPECT_EQ(a.bestStretchPaid, b.bestStretchPaid);
     EXPECT_NE(a.paid, other.paid);
+    // And it ends in the same machine.
+    SimulatedMachine first({2, 4, 1000}, plan);
+    SimulatedMachine second({2, 4, 1000}, plan);
+    first.play();
+    second.play();
+    EXPECT_TRUE(testing::sameState(first.state(), second.state()));
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ protected:
     std::vector<HeardCall> calls_;
     ProgramClock clock_;
     HeadlessMusic music_{clock_};
-    GameState g_ = testing::freshMachine();
+    Machine g_ = testing::freshMachine();
 };
 
 void expectCalls(const std::vector<HeardCall>& actual, const std::vector<HeardCall>& expected) {

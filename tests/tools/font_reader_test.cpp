@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace velmo {
 namespace {
 
@@ -28,15 +30,6 @@ TEST(BuiltInFont, IsTheInstalledFontsShapeForShape) {
 
 class FontDirectory : public ::testing::Test {
 protected:
-    void SetUp() override {
-        directory = std::filesystem::path(::testing::TempDir()) /
-                    ("font-" +
-                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(directory);
-        std::filesystem::create_directories(directory);
-    }
-    void TearDown() override { std::filesystem::remove_all(directory); }
-
     std::string errorOf() {
         try {
             readShinonomeFonts(directory);
@@ -51,7 +44,8 @@ protected:
         std::filesystem::copy_file(kInstalled / name, directory / name);
     }
 
-    std::filesystem::path directory;
+    testing::TempFolder scratch{"font"};
+    std::filesystem::path directory = scratch.path();
 };
 
 TEST_F(FontDirectory, MissingDirectoryNamesTheFileAndThePackage) {

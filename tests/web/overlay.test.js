@@ -98,7 +98,7 @@ test('a game controller\'s buttons type the game\'s keys; Back asks first', asyn
     await page.waitForFunction(() => velmoPage.pass > 0);
     await page.waitForFunction(() => velmoPage.pass > 5);
     const before = Buffer.from((await page.evaluate(
-      () => document.getElementById('screen').toDataURL('image/png'))).split(',')[1], 'base64');
+      () => velmoPage.picture.toDataURL('image/png'))).split(',')[1], 'base64');
     await press(8);
     const asked = await canvasBecomes(page, before, (d) => d.count > 0 && d.top >= 400 - 24);
     assert.ok(asked.top >= 400 - 24, JSON.stringify(asked));

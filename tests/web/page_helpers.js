@@ -59,7 +59,7 @@ async function savedRecord(page) {
   return record;
 }
 
-// The canvas's pixels against a PNG (bytes), compared in the page: how many differ, and the
+// The game's picture (the canvas shows it scaled) against a PNG (bytes), compared in the page: how many differ, and the
 // box around them ({ count: -1 } when the sizes differ).
 async function canvasDifference(page, png) {
   return page.evaluate(async (base64) => {
@@ -71,7 +71,7 @@ async function canvasDifference(page, png) {
     other.height = picture.height;
     const ctx = other.getContext('2d');
     ctx.drawImage(picture, 0, 0);
-    const screen = document.getElementById('screen');
+    const screen = velmoPage.picture;
     if (picture.width !== screen.width || picture.height !== screen.height) return { count: -1 };
     const want = ctx.getImageData(0, 0, other.width, other.height).data;
     const got = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;

@@ -198,10 +198,12 @@ test('a bad setting in the address is refused with a clear message', async () =>
   });
 });
 
-// The picture is scaled by whole multiples of its pixels where one fits, smaller pages scale it
-// down; the 4:3 button gives it the monitor's shape; fullscreen gives it the whole screen.
+// The picture is scaled by whole multiples of its pixels where two or more fit, and sharply to
+// the room where not, the controls beside it where that gives it more; the 4:3 button gives it
+// the monitor's shape; fullscreen gives it the whole screen.
 test('the picture is scaled sharply to the page, at its shape or 4:3, and fullscreen', async () => {
   await withFreshPage(browser, async (page) => {
+    await page.evaluate(() => localStorage.setItem('velmorantix-intro-seen', '1'));
     await page.goto(browser.base);
     await page.waitForFunction(() => velmoPage.pictures > 0);
     const size = () => page.evaluate(() => {
@@ -210,9 +212,11 @@ test('the picture is scaled sharply to the page, at its shape or 4:3, and fullsc
     });
     for (const [width, height, want, want43] of [
       [1400, 1000, [1280, 800], [1280, 960]],
-      [1000, 760, [640, 400], [640, 480]],
+      [1000, 760, [1000, 625], [964, 723]],
       [2000, 1400, [1920, 1200], [1280, 960]],
       [400, 700, [400, 250], [400, 300]],
+      // The controls beside the picture: it takes the page's height.
+      [1366, 768, [1228, 768], [1024, 768]],
     ]) {
       await page.setViewportSize({ width, height });
       await page.evaluate(() => new Promise(requestAnimationFrame));

@@ -84,7 +84,7 @@ TEST(PictureScaler, OnlyThePartAChangeReachesIsRedrawn) {
     auto after = before;
     after[static_cast<std::size_t>(100) * kFrameWidth + 200] ^= 0xFFFFFF;
     after[static_cast<std::size_t>(120) * kFrameWidth + 210] ^= 0xFFFFFF;
-    const PixelArea changed = changedArea(before.data(), after.data());
+    const PictureRect changed = changedArea(before.data(), after.data());
     EXPECT_EQ(changed.x, 200);
     EXPECT_EQ(changed.y, 100);
     EXPECT_EQ(changed.width, 11);
@@ -92,7 +92,7 @@ TEST(PictureScaler, OnlyThePartAChangeReachesIsRedrawn) {
     EXPECT_TRUE(changedArea(before.data(), before.data()).empty());
 
     const PictureScaler scaler(2 * kFrameWidth, 2 * kFrameHeight);
-    const PixelArea reach = scaler.reach(changed);
+    const PictureRect reach = scaler.reach(changed);
     EXPECT_EQ(reach.x, 400);
     EXPECT_EQ(reach.y, 200);
     EXPECT_EQ(reach.width, 22);
@@ -106,7 +106,7 @@ TEST(PictureScaler, OnlyThePartAChangeReachesIsRedrawn) {
 
     // Smoothed scaling reaches one scaled pixel further, into the blend.
     const PictureScaler smooth(1000, 700);
-    const PixelArea wider = smooth.reach({200, 100, 1, 1});
+    const PictureRect wider = smooth.reach({200, 100, 1, 1});
     EXPECT_LE(wider.x, 200 * 1000 / 640);
     EXPECT_GE(wider.x + wider.width, 201 * 1000 / 640);
     EXPECT_LE(wider.width, 4);

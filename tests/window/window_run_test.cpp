@@ -40,22 +40,14 @@ const char* kTwoGames =
 class WindowRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("velmo-window-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_ / "window");
         std::filesystem::create_directories(folder_ / "headless");
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
 
     std::string path(const std::string& name) const { return (folder_ / name).string(); }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    std::string read(const std::string& name) const { return folder_.read(name); }
     void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
+        folder_.write(name, bytes);
     }
     static std::string record(std::initializer_list<int> values) {
         return testing::recordBytes(values);
@@ -122,7 +114,7 @@ protected:
         EXPECT_GE(medals, paid.back() - 3) << trace;
     }
 
-    std::filesystem::path folder_;
+    testing::TempFolder folder_{"window"};
 };
 
 TEST_F(WindowRunTest, AScriptedSessionLeavesWhatTheHeadlessRunLeaves) {

@@ -25,6 +25,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Every wait below ends at an event: the server's answer, a window, a picture, the program's
+// exit. This only bounds a wait for something that never comes, so that a hang fails the test.
+constexpr auto kHangGuard = 120s;
+
 const std::filesystem::path kExpected =
     std::filesystem::path(VELMO_SOURCE_DIR) / "tests" / "window" / "expected";
 
@@ -88,7 +92,9 @@ protected:
         }
     }
 
-    // An X server of `width` by `height`; its display number comes back on a pipe.
+    // An X server of `width` by `height`, once it answers; its display number comes back on a
+    // pipe. A loaded machine may refuse the first connections after the number is written, and
+    // a client that does not try again (the window manager, the game) would end at once.
     void startServer(int width, int height) {
         int pipe[2];
         ASSERT_EQ(::pipe(pipe), 0);
@@ -105,15 +111,33 @@ protected:
             ::_exit(127);
         }
         ::close(pipe[1]);
+        // The line ends with the number, or the pipe with the server.
         std::string number;
-        pollfd wait{pipe[0], POLLIN, 0};
         char c = 0;
-        while (::poll(&wait, 1, 10'000) > 0 && ::read(pipe[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
+        while (::read(pipe[0], &c, 1) == 1 && c != '\n') number += c;
         ::close(pipe[0]);
         ASSERT_FALSE(number.empty()) << "Xvfb did not start";
         display_ = ":" + number;
+        const auto until = std::chrono::steady_clock::now() + kHangGuard;
+        while (!answers()) {
+            ASSERT_FALSE(ended(server_)) << "Xvfb ended";
+            ASSERT_LT(std::chrono::steady_clock::now(), until) << "Xvfb does not answer";
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+
+    // Whether a helper process has ended; it is then forgotten, so that nothing else is killed
+    // under its number.
+    static bool ended(pid_t& pid) {
+        if (::waitpid(pid, nullptr, WNOHANG) != pid) return false;
+        pid = 0;
+        return true;
+    }
+
+    bool answers() const {
+        const std::string command =
+            "DISPLAY=" + display_ + " xdotool getdisplaygeometry >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
     }
 
     // A window manager on the server, openbox, once it has announced itself on the root window.
@@ -127,8 +151,9 @@ protected:
             ::execlp("openbox", "openbox", static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        const auto until = std::chrono::steady_clock::now() + 60s;
+        const auto until = std::chrono::steady_clock::now() + kHangGuard;
         while (x("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") == std::string::npos) {
+            ASSERT_FALSE(ended(manager_)) << "openbox ended before it announced itself";
             ASSERT_LT(std::chrono::steady_clock::now(), until) << "openbox did not start";
             std::this_thread::sleep_for(20ms);
         }
@@ -174,9 +199,29 @@ protected:
             ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        const std::string found = x("timeout 10 xdotool search --sync --name '^VELMORANTIX'");
-        window_ = found.substr(0, found.find('\n'));
-        ASSERT_FALSE(window_.empty()) << "no window";
+        // The window, or the program's end without one.
+        window_.clear();
+        status_ = -1;
+        const auto until = std::chrono::steady_clock::now() + kHangGuard;
+        while (window_.empty()) {
+            const std::string found = x("xdotool search --name '^VELMORANTIX'");
+            window_ = found.substr(0, found.find('\n'));
+            if (!window_.empty()) break;
+            ASSERT_FALSE(gameEnded())
+                << "the game ended without a window: " << folder_.read("stderr");
+            ASSERT_LT(std::chrono::steady_clock::now(), until) << "no window";
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+
+    // Whether the program has ended; its exit status is kept for finish().
+    bool gameEnded() {
+        if (game_ <= 0) return true;
+        int raw = 0;
+        if (::waitpid(game_, &raw, WNOHANG) != game_) return false;
+        game_ = 0;
+        status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return true;
     }
 
     // Runs an X client on the server and gives its output.
@@ -205,8 +250,8 @@ protected:
         return m[3].str() + "x" + m[4].str() + "+" + m[1].str() + "+" + m[2].str();
     }
 
-    // Waits (up to twenty seconds) for the window to show the expected picture `name`.png.
-    void expectPicture(const std::string& name) const {
+    // Waits for the window to show the expected picture `name`.png.
+    void expectPicture(const std::string& name) {
         const auto expectedFile = kExpected / (name + ".png");
         const auto actualFile = folder_ / (name + ".png");
         std::string want;
@@ -214,17 +259,18 @@ protected:
             std::ifstream in(expectedFile, std::ios::binary);
             want.assign(std::istreambuf_iterator<char>(in), {});
         }
-        std::string got;
-        for (int attempt = 0; attempt < 80; ++attempt) {
+        // A picture being made anew is taken once the screen has had a while to settle.
+        const bool update = std::getenv("VELMO_UPDATE_PICTURES") != nullptr;
+        const auto until = std::chrono::steady_clock::now() + (update ? 20s : kHangGuard);
+        while (std::chrono::steady_clock::now() < until && !gameEnded()) {
             const Picture picture = grab();
             if (!picture.rgb.empty()) {
                 writePng(actualFile, picture.rgb.data(), picture.width, picture.height);
-                got = folder_.read(name + ".png");
-                if (got == want) return;
+                if (folder_.read(name + ".png") == want) return;
             }
-            std::this_thread::sleep_for(250ms);
+            std::this_thread::sleep_for(100ms);
         }
-        if (std::getenv("VELMO_UPDATE_PICTURES")) {
+        if (update) {
             std::filesystem::copy_file(actualFile, expectedFile,
                                        std::filesystem::copy_options::overwrite_existing);
             return;
@@ -236,21 +282,20 @@ protected:
         ADD_FAILURE() << "the window does not show " << expectedFile << "; it shows " << kept;
     }
 
-    // Waits for the program to end; its exit status (-1 when it had to be killed).
-    int finish(std::chrono::seconds within = 20s) {
-        const auto until = std::chrono::steady_clock::now() + within;
-        int raw = 0;
-        while (std::chrono::steady_clock::now() < until) {
-            if (::waitpid(game_, &raw, WNOHANG) == game_) {
-                game_ = 0;
-                return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-            }
-            std::this_thread::sleep_for(50ms);
+    // Waits for the program to end; its exit status (-1 when a signal ended it or it does not
+    // end).
+    int finish() {
+        const auto until = std::chrono::steady_clock::now() + kHangGuard;
+        while (!gameEnded()) {
+            if (std::chrono::steady_clock::now() >= until) return -1;
+            std::this_thread::sleep_for(20ms);
         }
-        return -1;
+        return status_;
     }
 
-    void terminate() const { ::kill(game_, SIGTERM); }
+    void terminate() const {
+        if (game_ > 0) ::kill(game_, SIGTERM);
+    }
 
     // The machine's screen is up, past the menu: the box under the reel window is drawn.
     static bool showsTheMachine(const Picture& picture) {
@@ -268,13 +313,13 @@ protected:
         return false;
     }
 
-    // Polls `done` until it holds; false when the program ended first or a minute went by.
+    // Polls `done` until it holds; false when the program ended first.
     template <typename Done>
-    bool waitFor(Done done) const {
-        const auto until = std::chrono::steady_clock::now() + 60s;
+    bool waitFor(Done done) {
+        const auto until = std::chrono::steady_clock::now() + kHangGuard;
         while (std::chrono::steady_clock::now() < until) {
             if (done()) return true;
-            if (::waitpid(game_, nullptr, WNOHANG) == game_) return done();
+            if (gameEnded()) return done();
             std::this_thread::sleep_for(20ms);
         }
         return false;
@@ -299,6 +344,7 @@ protected:
     pid_t server_ = 0;
     pid_t manager_ = 0;
     pid_t game_ = 0;
+    int status_ = -1;  // the program's exit status, once it has ended
 };
 
 TEST_F(XvfbWindowTest, TheHelpShowsTheKeysAndWhatTheGameSaysInEnglish) {

@@ -62,6 +62,9 @@ mergeInto(LibraryManager.library, {
     if (!problem) return 0;
     return stringToUTF8(problem, out, capacity);
   },
+  velmo_screen_words: function (lines) {
+    Module.velmoPage.screenWords(UTF8ToString(lines));
+  },
   velmo_session_ended: function (how) {
     Module.velmoPage.sessionEnded(UTF8ToString(how));
   },

@@ -52,6 +52,9 @@ void velmo_keep_record();
 // storage for the page is full), "failed" (another failure) or "none" (the browser gives the page
 // no storage at all), REASON the English words for it.
 int velmo_record_problem(char* out, int capacity);
+// The screen's words, when they change: a line for the medals, one for the paid count (each
+// empty when no cabinet is shown), then the rows of text, as UTF-8.
+void velmo_screen_words(const char* lines);
 // The session's end, by the name the page shows and the tests read.
 void velmo_session_ended(const char* how);
 

@@ -41,6 +41,7 @@ void PagePicture::update() {
     bool dirty = false;
     if (mailbox_.take(picture_)) {
         havePicture_ = true;
+        words_.follow(picture_.text);
         blinking_ = picture_.hasBlinking();
         still_ = false;
         // The game draws the reel window again at every pass, the same while the reels stand.
@@ -57,7 +58,10 @@ std::optional<Nanoseconds> PagePicture::nextChange() const {
 }
 
 void PagePicture::showStill() {
-    if (mailbox_.take(picture_)) havePicture_ = true;
+    if (mailbox_.take(picture_)) {
+        havePicture_ = true;
+        words_.follow(picture_.text);
+    }
     still_ = true;
     draw(true);
 }

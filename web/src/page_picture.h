@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host_output/glyph_source.h"
+#include "page_words.h"
 #include "realtime/frame_mailbox.h"
 #include "realtime/overlay.h"
 #include "realtime/real_time.h"
@@ -43,6 +44,7 @@ private:
     const Overlay& overlay_;
     FrameMailbox mailbox_;
     ScreenPicture picture_;
+    PageWords words_;
     // The picture last composed.
     ScreenPicture composed_;
     bool composedOnce_ = false;
