@@ -1,6 +1,6 @@
 // The page's CPU while it waits and while it plays: the renderer's (and the GPU process's) share
-// of one core at the menu, paused, and with the three reels turning, read from /proc over a
-// stretch of each. The renderer is the page's own Chromium, found by its profile folder.
+// of one core at the menu (before a key and with the sound started), waiting for the lever,
+// paused, and with the three reels turning, read from /proc over a stretch of each. The renderer is the page's own Chromium, found by its profile folder.
 //   node tests/web/measure_cpu.js [SECONDS]      (after scripts/web.sh build)
 'use strict';
 const fs = require('fs');
