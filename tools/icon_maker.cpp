@@ -12,7 +12,7 @@
 #include "core/game_state.h"
 #include "display/glyph_artwork.h"
 #include "host_output/compositor.h"
-#include "host_output/png_writer.h"
+#include "png/png_writer.h"
 
 namespace velmo {
 namespace {

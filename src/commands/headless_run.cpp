@@ -7,11 +7,11 @@
 #include "host_output/beeper_recording.h"
 #include "host_output/compositor.h"
 #include "host_output/headless_music.h"
-#include "host_output/png_writer.h"
 #include "host_output/system_font.h"
 #include "host_output/wav_writer.h"
 #include "platform/screen_services.h"
 #include "platform/shown_text.h"
+#include "png/png_writer.h"
 #include "session/machine_session.h"
 
 namespace velmo {

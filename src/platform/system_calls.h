@@ -1,6 +1,6 @@
 // The calls of the operating system that the file services need and that the Linux programs and
-// the browser page make differently. Each build links one source of them: system_calls_linux.cpp
-// beside this file, or the page's own in web/src.
+// the browser page make differently. Each build links one source of them, beside this file:
+// system_calls_linux.cpp for the programs, system_calls_browser.cpp for the page.
 #pragma once
 
 #include <sys/types.h>

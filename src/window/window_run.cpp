@@ -54,11 +54,11 @@
 #include <vector>
 
 #include "host_output/compositor.h"
-#include "host_output/png_writer.h"
 #include "host_output/system_font.h"
 #include "platform/music_player.h"
 #include "platform/screen_services.h"
 #include "platform/time_costs.h"
+#include "png/png_writer.h"
 #include "realtime/frame_mailbox.h"
 #include "realtime/frame_offers.h"
 #include "realtime/help_pages.h"

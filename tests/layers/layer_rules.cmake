@@ -25,10 +25,17 @@ set(cases
   "game        lottery/flag_lottery.h           yes"
   "game        session/trace_writer.h           no"
   "sim         game/main_loop.h                 yes"
-  "sim         host_output/png_writer.h         no"
+  "sim         png/png_writer.h                 no"
   "sim         window/key_map.h                 no"
   "host_output platform/text_screen.h           yes"
   "host_output core/game_state.h                no"
+  "host_output png/png_writer.h                 no"
+  "png         platform/output_file.h           yes"
+  "png         host_output/compositor.h         no"
+  "realtime    png/png_writer.h                 no"
+  "session     png/png_writer.h                 no"
+  "window      png/png_writer.h                 yes"
+  "commands    png/png_writer.h                 yes"
   "window      host_output/compositor.h         yes"
   "session     window/window_run.h              no"
   "session     commands/simulate_command.h      no"
@@ -61,7 +68,7 @@ set(cases
   "game        graphs/day_course.h              no"
   "graphs      sim/simulation_run.h             no"
   "graphs      platform/output_file.h           yes"
-  "graphs      host_output/png_writer.h         no"
+  "graphs      png/png_writer.h                 no"
   "graphs      core/game_state.h                no")
 
 file(MAKE_DIRECTORY ${WORK})

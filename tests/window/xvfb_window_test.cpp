@@ -17,7 +17,7 @@
 #include <sstream>
 #include <thread>
 
-#include "host_output/png_writer.h"
+#include "png/png_writer.h"
 #include "support/temp_folder.h"
 
 namespace velmo {

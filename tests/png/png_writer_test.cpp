@@ -1,5 +1,5 @@
 // PNG pictures: written pixels read back through libpng, and failures that leave no file.
-#include "host_output/png_writer.h"
+#include "png/png_writer.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

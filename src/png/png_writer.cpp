@@ -1,5 +1,5 @@
 // PNG files through libpng's one-call encoder.
-#include "host_output/png_writer.h"
+#include "png/png_writer.h"
 
 #include <png.h>
 
