@@ -8,7 +8,8 @@
 // game's texts in English, as the window's --english, or in Japanese; without it, as the
 // English button last left them). A run set up with any of
 // the first four keeps a record of its own, apart from the player's, so that no link can play
-// the player's medals away.
+// the player's medals away. A setting the page cannot use (volume=loud) is ignored with a notice
+// and the game plays on; a set-up it cannot use is refused with its reason.
 'use strict';
 
 (() => {
@@ -46,7 +47,7 @@
     noStore: null,    // why the browser gives the page no storage at all: { kind, reason }
     saving: Promise.resolve(),
     error: null,
-    aspect: params.get('aspect') === '1',
+    aspect: false,
     stop: false,
     inputs: [],       // what the player typed and asked for, in order: { text } or { action }
     audio: null,
@@ -57,22 +58,53 @@
   };
   window.velmoPage = page;
 
-  // The game's frames: the next animation frame, or in a hidden page (which has none) a timer.
-  page.nextFrame = (wakeUp) => {
-    if (document.hidden) setTimeout(wakeUp, 50);
-    else requestAnimationFrame(() => wakeUp());
-  };
   const turns = new MessageChannel();
   let turnWaiting = null;
   turns.port1.onmessage = () => { const w = turnWaiting; turnWaiting = null; if (w) w(); };
   page.nextTurn = (wakeUp) => { turnWaiting = wakeUp; turns.port2.postMessage(0); };
+  // The game's waits: the pace's short sleeps between its steps, and its idle waits when it
+  // stands (at a prompt, paused, behind the help, at its last screen). Neither asks for
+  // animation frames: the game is woken by a timer at its moment (an idle wait has one only when
+  // its picture changes by itself) or by the page's next event for it, after that event's
+  // handler. The browser draws only when the canvas has changed.
+  let waker = null;
+  let waitTimer = null;
+  let waitIsIdle = false;
+  page.idleWaits = 0;
+  page.wait = (wakeUp, milliseconds, idle) => {
+    waker = wakeUp;
+    waitIsIdle = idle;
+    if (idle) {
+      page.idleWaits += 1;
+      restAudioSoon();
+    }
+    // A moment beyond a timer's reach is no moment.
+    if (milliseconds >= 0 && milliseconds < 2 ** 31 - 1) waitTimer = setTimeout(wakeGame, milliseconds);
+  };
+  page.waitingIdle = () => waker !== null && waitIsIdle;
+  function wakeGame() {
+    const wakeUp = waker;
+    if (!wakeUp) return;
+    waker = null;
+    clearTimeout(waitTimer);
+    queueMicrotask(wakeUp);
+  }
+  document.addEventListener('visibilitychange', wakeGame);
 
   page.picture = picture;
-  page.showPicture = (rgba) => {
-    image.data.set(rgba);
+  // The rows of the picture that changed, from `top`; the whole picture is put (a part of it
+  // costs Chromium more).
+  page.showPicture = (rows, top) => {
+    image.data.set(rows, top * 640 * 4);
     pictureContext.putImageData(image, 0, 0);
     present();
     page.pictures += 1;
+    // The machine switched on after a set-up it could not play: what it said is over.
+    if (lastEnd === 'cannotStart') {
+      lastEnd = null;
+      message.hidden = true;
+      showStatus();
+    }
     if (page.firstPictureAt === null) {
       page.firstPictureAt = performance.now();
       sayLoading('');
@@ -117,7 +149,29 @@
       try { localStorage.setItem(`velmorantix-${name}`, value); } catch (e) { /* not kept */ }
     },
   };
-  page.english = params.has('english') ? params.get('english') === '1' : remembered.get('english') === '1';
+  // The address's own settings; one the page cannot use is ignored, and a line over the top of
+  // the screen says so until the first key.
+  page.ignored = [];
+  const ignoredLine = document.createElement('p');
+  ignoredLine.id = 'ignored';
+  ignoredLine.setAttribute('role', 'status');
+  ignoredLine.hidden = true;
+  canvas.parentElement.appendChild(ignoredLine);
+  page.settingIgnored = (text) => {
+    page.ignored.push(text);
+    ignoredLine.textContent = page.ignored.map((line) => `${line}.`).join(' ');
+    ignoredLine.hidden = false;
+  };
+  function switchParameter(name) {
+    if (!params.has(name)) return null;
+    const value = params.get(name);
+    if (value === '1' || value === '0') return value === '1';
+    page.settingIgnored(`${name}=${value} ignored: ${name} must be 1 or 0`);
+    return null;
+  }
+  const englishGiven = switchParameter('english');
+  page.english = englishGiven !== null ? englishGiven : remembered.get('english') === '1';
+  page.aspect = switchParameter('aspect') === true;
   const englishButton = document.getElementById('english');
   englishButton.setAttribute('aria-pressed', String(page.english));
   document.getElementById('words').lang = page.english ? 'en' : 'ja';
@@ -234,7 +288,7 @@
   // Sound: started by the player's first key or touch, as browsers require.
   async function startAudio() {
     if (page.audio || !window.AudioContext) return;
-    const ctx = new AudioContext();
+    const ctx = new AudioContext({ latencyHint: 'playback' });
     page.audio = { ctx, rate: 0, send: null, kind: 'worklet' };
     try {
       await ctx.audioWorklet.addModule(page.workletUrl || versioned('beeper-worklet.js'));
@@ -260,11 +314,24 @@
   page.soundedSamples = 0;  // of them, those not silent
   page.playSamples = (samples) => {
     if (!page.audio || !page.audio.send) return;
+    if (page.audio.ctx.state === 'suspended') page.audio.ctx.resume();
     const block = new Int16Array(samples);
     page.samplesPlayed += block.length;
     for (const sample of block) if (sample !== 0) page.soundedSamples += 1;
     page.audio.send(block);
   };
+  // While the game waits with nothing to play, the audio rests once its queue (a quarter of a
+  // second at most) has played out, and takes up again with the next samples.
+  const kAudioRestMs = 500;
+  let audioRest = null;
+  function restAudioSoon() {
+    clearTimeout(audioRest);
+    audioRest = setTimeout(() => {
+      if (page.waitingIdle() && page.audio && page.audio.rate && page.audio.ctx.state === 'running') {
+        page.audio.ctx.suspend();
+      }
+    }, kAudioRestMs);
+  }
   function toggleMute() {
     page.mutedState = !page.mutedState;
     document.getElementById('mute').setAttribute('aria-pressed', String(page.mutedState));
@@ -281,14 +348,19 @@
   page.takeAction = () => next('action');
   page.stopRequested = () => page.stop;
   function type(text) {
-    page.inputs.push({ text });
     startAudio();
     introSeen();
+    ignoredLine.hidden = true;
+    // The game waits behind the page's help, and no typed key reaches it.
+    if (page.helpOpen) return;
+    page.inputs.push({ text });
+    wakeGame();
   }
   function act(action) {
     page.inputs.push({ action });
     startAudio();
     introSeen();
+    wakeGame();
   }
   const actionKeys = { F1: 'help', Escape: 'escape', F7: 'volume-down', F8: 'volume-up',
     F12: 'screenshot', Pause: 'pause', p: 'pause', P: 'pause' };
@@ -298,6 +370,8 @@
     const plain = !event.ctrlKey && !event.metaKey && !event.altKey;
     if (event.key === 'F11' || (event.altKey && enter)) toggleFullscreen();
     else if (event.key === 'F10') { toggleMute(); act('sound'); }
+    else if (event.key === 'F1' && plain) help();
+    else if (event.key === 'Escape' && plain && page.helpOpen) touchHelp.close();
     else if (actionKeys[event.key] && plain) act(actionKeys[event.key]);
     else if (enter) type('\r');
     else if (event.key === 'Backspace') type('\b');
@@ -309,7 +383,8 @@
   for (const button of document.querySelectorAll('#touch button')) {
     button.addEventListener('pointerdown', (event) => {
       event.preventDefault();
-      if (button.dataset.action) act(button.dataset.action);
+      if (button.dataset.action === 'help') help();
+      else if (button.dataset.action) act(button.dataset.action);
       else type(button.dataset.key);
     });
   }
@@ -334,12 +409,131 @@
   for (const button of document.querySelectorAll('#touch button')) {
     button.addEventListener('click', (event) => {
       if (event.detail > 0) return;
-      if (button.dataset.action) act(button.dataset.action);
+      if (button.dataset.action === 'help') help();
+      else if (button.dataset.action) act(button.dataset.action);
       else type(button.dataset.key);
     });
   }
   window.addEventListener('touchstart', () => document.body.classList.add('touch'), { once: true });
   if (matchMedia('(pointer: coarse)').matches) document.body.classList.add('touch');
+
+  // The help: on a touch screen the page's own, over the whole page in text a phone reads, that
+  // names the touch buttons; elsewhere the window's, drawn over the picture by the program (F1).
+  function help() {
+    if (document.body.classList.contains('touch') || page.helpOpen) touchHelp.next();
+    else act('help');
+  }
+
+  // The touch screen's help, page by page: the buttons, then every message of the game with its
+  // English. The game waits while it is open, and no typed key reaches it.
+  const kMessagesAPage = 9;
+  const touchHelp = (() => {
+    const panel = document.createElement('section');
+    panel.id = 'touch-help';
+    panel.hidden = true;
+    panel.tabIndex = -1;
+    panel.setAttribute('role', 'dialog');
+    panel.setAttribute('aria-modal', 'true');
+    panel.setAttribute('aria-labelledby', 'touch-help-title');
+    panel.innerHTML = '<header><h2 id="touch-help-title"></h2><span class="page"></span>' +
+      '<button class="next">Next page</button><button class="close">Close</button></header>' +
+      '<div class="body"></div><p class="foot"></p>';
+    document.body.appendChild(panel);
+    const at = (selector) => panel.querySelector(selector);
+    let pages = [];
+    let shown = -1;
+
+    const element = (tag, text, className) => {
+      const made = document.createElement(tag);
+      if (text !== undefined) made.textContent = text;
+      if (className) made.className = className;
+      return made;
+    };
+    const list = (entries) => {
+      const dl = element('dl');
+      for (const [term, description] of entries) dl.append(element('dt', term), element('dd', description));
+      return dl;
+    };
+    function buttonsPage() {
+      const body = document.createDocumentFragment();
+      body.append(element('p', 'At the start the machine asks for its program: Stop 1, Stop 2 or Stop 3 ' +
+        'types 1 (forced consecutive bonuses), 2 (consecutive bonuses left to luck) or 3 (a normal ' +
+        'machine), and Enter sends it.'));
+      body.append(list([
+        ['Lever', 'bets three medals and starts the reels'],
+        ['Stop 1, Stop 2, Stop 3', 'stop the left, centre and right reel, in that order'],
+        ['Demo', 'the automatic demonstration on or off'],
+        ['Weight', 'the next reel weight (slower reels), 0 to 49; 6 on a first run, then the record keeps it'],
+        ['Quit', 'saves your medals and bonus counts and ends the game'],
+        ['Enter', 'sends the program\'s number at the start'],
+        ['Help', 'this help, page by page; the game waits while it is open'],
+        ['Fullscreen, 4:3, Sound, English', 'the picture on the whole screen, at the monitor\'s shape; ' +
+          'the sound off or on; the screen\'s texts in English or Japanese'],
+      ]));
+      return { title: 'The buttons', body };
+    }
+    function messagePages() {
+      if (!page.module) return [];
+      const lines = page.module.UTF8ToString(page.module._velmo_help_messages()).split('\n').filter((l) => l);
+      const made = [];
+      // As many on each page as the pages share evenly.
+      const perPage = Math.ceil(lines.length / Math.ceil(lines.length / kMessagesAPage));
+      for (let first = 0; first < lines.length; first += perPage) {
+        const dl = element('dl', undefined, 'messages');
+        for (const line of lines.slice(first, first + perPage)) {
+          const [where, japanese, english] = line.split('\t');
+          const term = element('dt');
+          const said = element('span', japanese);
+          said.lang = 'ja';
+          term.append(said, ' ', element('span', where, 'where'));
+          dl.append(term, element('dd', english));
+        }
+        made.push({ title: 'The game\'s messages in English', body: dl });
+      }
+      return made;
+    }
+    function show(index) {
+      shown = index;
+      const last = index === pages.length - 1;
+      const { title, body } = pages[index];
+      at('h2').textContent = title;
+      at('.page').textContent = `${index + 1}/${pages.length}`;
+      at('.body').replaceChildren(body.cloneNode(true));
+      at('.next').hidden = last;
+      at('.foot').textContent = last
+        ? 'The last page: Help or Close closes the help, and the game goes on.'
+        : 'Help or Next page: the next page. Close: back to the game.';
+      panel.scrollTop = 0;
+    }
+    function setOpen(open) {
+      panel.hidden = !open;
+      page.helpOpen = open;
+      wakeGame();
+    }
+    const touchHelpOf = {
+      next() {
+        if (shown < 0) {
+          pages = [buttonsPage(), ...messagePages()];
+          setOpen(true);
+          show(0);
+          panel.focus({ preventScroll: true });
+        } else if (shown + 1 < pages.length) {
+          show(shown + 1);
+        } else {
+          touchHelpOf.close();
+        }
+      },
+      close() {
+        if (shown < 0) return;
+        shown = -1;
+        setOpen(false);
+      },
+    };
+    at('.next').addEventListener('click', () => touchHelpOf.next());
+    at('.close').addEventListener('click', () => touchHelpOf.close());
+    return touchHelpOf;
+  })();
+  page.helpOpen = false;
 
   // Game controllers in the standard layout, as the window has them: A the lever, X Y B the
   // stops, Start the demonstration, the left shoulder the reel weight, Back quit, which asks
@@ -349,9 +543,14 @@
   const kQuitConfirmMs = 3000;
   const padsDown = new Map();
   let quitAskedAt = null;
+  // They are polled at every frame only while one is connected: a page without one asks for no
+  // frames.
+  let polling = false;
   function pollPads() {
-    for (const pad of navigator.getGamepads ? navigator.getGamepads() : []) {
-      if (!pad || pad.mapping !== 'standard') continue;
+    const pads = (navigator.getGamepads ? [...navigator.getGamepads()] : []).filter((pad) => pad);
+    polling = pads.length > 0;
+    for (const pad of pads) {
+      if (pad.mapping !== 'standard') continue;
       const before = padsDown.get(pad.index) || [];
       const now = pad.buttons.map((b) => b.pressed);
       now.forEach((down, button) => {
@@ -368,9 +567,12 @@
       });
       padsDown.set(pad.index, now);
     }
-    requestAnimationFrame(pollPads);
+    if (polling) requestAnimationFrame(pollPads);
   }
-  requestAnimationFrame(pollPads);
+  window.addEventListener('gamepadconnected', () => {
+    if (!polling) requestAnimationFrame(pollPads);
+    polling = true;
+  });
 
   function toggleFullscreen() {
     if (document.fullscreenElement) document.exitFullscreen();
@@ -396,7 +598,7 @@
     });
   };
   document.getElementById('fullscreen').addEventListener('click', toggleFullscreen);
-  document.getElementById('help').addEventListener('click', () => act('help'));
+  document.getElementById('help').addEventListener('click', help);
   document.getElementById('mute').addEventListener('click', () => { startAudio(); toggleMute(); });
   const aspectButton = document.getElementById('aspect');
   aspectButton.setAttribute('aria-pressed', String(page.aspect));
@@ -414,8 +616,11 @@
   // document.hidden itself). A page being unloaded is the window's close button: the game saves
   // at its next key read and ends, when the browser gives it that turn (a page kept in the
   // browser's page cache); back from the cache, the machine is switched on again.
-  window.addEventListener('pagehide', () => { page.stop = true; });
-  window.addEventListener('pageshow', (event) => { if (event.persisted) page.stop = false; });
+  window.addEventListener('pagehide', () => { page.stop = true; wakeGame(); });
+  window.addEventListener('pageshow', (event) => {
+    if (event.persisted) page.stop = false;
+    wakeGame();
+  });
 
   // The record: the files as the game last wrote them (it saves after every game, at the quit and
   // when the page is hidden), stored whole whenever one has changed. A store that fails leaves
@@ -436,7 +641,24 @@
     for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
     return true;
   }
+  // The files' node, size and time as the program's file system has them: a save replaces the
+  // record by a new file and appends whole lines to the log, so the files are read and compared
+  // only when one of these has moved, not at every frame.
+  let recordLook = null;
+  function lookOfRecord() {
+    return kRecordFiles.map((name) => {
+      try {
+        const { ino, size, mtime } = page.module.FS.stat(`${kFolder}/${name}`);
+        return `${ino}:${size}:${mtime.getTime()}`;
+      } catch (e) {
+        return '';
+      }
+    }).join(' ');
+  }
   page.keepRecord = () => {
+    const look = lookOfRecord();
+    if (look === recordLook) return;
+    recordLook = look;
     const files = readRecordFiles();
     if (kRecordFiles.every((name) => same(files[name], page.kept[name]))) return;
     page.kept = files;
@@ -445,7 +667,7 @@
       .then(() => RecordStore.save(page.db, files))
       .then(() => { page.saves += 1; page.saveProblem = null; })
       .catch((e) => { page.lostSaves += 1; page.saveProblem = RecordStore.problemOf(e); })
-      .finally(showStatus);
+      .finally(() => { showStatus(); wakeGame(); });
   };
   // For the program: what keeps the record from being stored, or null.
   page.recordProblem = () => {
@@ -460,6 +682,8 @@
     fault: ['The machine stopped with a fault.', 'Press a key to switch it on again.'],
     noAnswer: ['', ''],
     passLimit: ['The scripted run has ended.', ''],
+    badOptions: ['The address\'s set-up cannot be used.', ''],
+    cannotStart: ['The set-up cannot be played.', 'Press a key to switch the machine on without it.'],
   };
   let lastEnd = null;
   function showStatus() {
@@ -479,8 +703,13 @@
     page.pass = 0;
     lastEnd = how;
     showStatus();
-    // The settings could not be used: the program said why.
-    if (how === 'badOptions') showMessage(page.messages.join(' '));
+    // The set-up could not be used: the program said why (the option, or the script's line and
+    // what is wrong with it).
+    if (how === 'badOptions' || how === 'cannotStart') {
+      const why = page.messages.map((line) => line.replace(/^velmorantix: (\/script\.txt: )?/, ''))
+        .filter((line) => !line.startsWith('Try \'velmorantix --help\''));
+      showMessage(`${endTexts[how][0]} ${why.join(' ')}`);
+    }
   };
 
   function showMessage(text) {
@@ -492,8 +721,14 @@
     const args = ['--data-dir', kFolder];
     const files = {};
     if (params.has('script')) {
-      const response = await fetch(params.get('script'));
-      if (!response.ok) throw new Error(`cannot read the script ${params.get('script')}`);
+      const address = params.get('script');
+      const response = await fetch(address).catch((e) => {
+        throw new Error(`The set-up script ${address} cannot be read: ${e.message}`);
+      });
+      if (!response.ok) {
+        throw new Error(`The set-up script ${address} cannot be read: the server answers ` +
+          `${response.status} ${response.statusText}`.trim());
+      }
       files['/script.txt'] = new Uint8Array(await response.arrayBuffer());
       args.push('--script', '/script.txt');
     }

@@ -28,7 +28,7 @@ function findChromium() {
 
 // Starts the server (on `folder`, the built site unless told) and the browser; `close()` ends
 // both and removes the profile. `bytesSent()` counts what the server has written so far, and
-// `stopServer()` takes the network away from the page.
+// `stopServer()` takes the network away from the page. `profile` is the browser's own folder.
 async function openBrowser({ folder = site } = {}) {
   const server = await serve(folder, 0);
   const sockets = new Set();
@@ -49,6 +49,7 @@ async function openBrowser({ folder = site } = {}) {
   const browser = {
     context: await launch(),
     base,
+    profile,
     bytesSent: () => [...sockets].reduce((sum, socket) => sum + socket.bytesWritten, closedBytes),
     stopServer() {
       server.close();

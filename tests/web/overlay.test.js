@@ -43,10 +43,8 @@ test('F1 shows the help page by page as the window does, and F1 or Esc takes it 
     await page.keyboard.press('F1');
     await page.keyboard.press('Escape');
     await shows(page, 'menu');
-    // On a touch screen the help has a button of its own.
-    await page.dispatchEvent('body', 'touchstart');
-    await page.click('#touch button[data-action="help"]');
-    await page.click('#touch button[data-action="help"]');
+    await page.keyboard.press('F1');
+    await page.keyboard.press('F1');
     await shows(page, 'help-messages-1');
     // A screenshot is of the game's picture, without the help over it.
     await page.evaluate(() => {
@@ -86,6 +84,8 @@ test('a game controller\'s buttons type the game\'s keys; Back asks first', asyn
     });
     await page.goto(pageUrl(browser.base, atTheMenu));
     await shows(page, 'menu');
+    // The page polls the controllers once one is connected.
+    await page.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
     const press = async (button) => {
       for (const down of [true, false]) {
         await page.evaluate(([b, d]) => { window.fakePad[b].pressed = d; }, [button, down]);

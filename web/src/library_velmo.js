@@ -2,16 +2,17 @@
 // functions hand their work to window.velmoPage (web/page.js), which owns the canvas, the audio,
 // the keys and the record.
 mergeInto(LibraryManager.library, {
-  velmo_wait_frame__sig: 'v',
-  velmo_wait_frame: function () {
-    Asyncify.handleSleep(function (wakeUp) { Module.velmoPage.nextFrame(wakeUp); });
-  },
   velmo_yield__sig: 'v',
   velmo_yield: function () {
     Asyncify.handleSleep(function (wakeUp) { Module.velmoPage.nextTurn(wakeUp); });
   },
-  velmo_show_picture: function (rgba) {
-    Module.velmoPage.showPicture(HEAPU8.subarray(rgba, rgba + 640 * 400 * 4));
+  velmo_wait__sig: 'vdi',
+  velmo_wait: function (milliseconds, idle) {
+    Asyncify.handleSleep(function (wakeUp) { Module.velmoPage.wait(wakeUp, milliseconds, idle !== 0); });
+  },
+  velmo_show_picture: function (rgba, top, rows) {
+    var from = rgba + top * 640 * 4;
+    Module.velmoPage.showPicture(HEAPU8.subarray(from, from + rows * 640 * 4), top, rows);
   },
   velmo_audio_rate: function () {
     return Module.velmoPage.audioRate();
@@ -43,6 +44,12 @@ mergeInto(LibraryManager.library, {
   },
   velmo_pass_read: function (pass) {
     Module.velmoPage.pass = pass;
+  },
+  velmo_help_open: function () {
+    return Module.velmoPage.helpOpen ? 1 : 0;
+  },
+  velmo_setting_ignored: function (text) {
+    Module.velmoPage.settingIgnored(UTF8ToString(text));
   },
   velmo_paused: function (paused) {
     Module.velmoPage.paused = paused !== 0;

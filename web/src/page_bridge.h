@@ -5,14 +5,18 @@
 
 extern "C" {
 
-// Gives the browser its turn until its next animation frame (in a hidden page, which has none,
-// for a short while): the game's wait, unwound and resumed by Asyncify.
-void velmo_wait_frame();
 // Gives the browser its turn at once, so that a run at full speed keeps the page responsive.
 void velmo_yield();
+// Gives the browser its turn until the page has something for the game (a key, an action, the
+// page hidden or shown, the help opened or closed, a save stored or refused) or `milliseconds`
+// have passed (below 0: no limit): the game's wait, unwound and resumed by Asyncify. `idle` (1)
+// when the game stands waiting for the page (at a prompt, paused, behind the help, at its last
+// screen); 0 for the pace's short sleeps between the game's steps.
+void velmo_wait(double milliseconds, int idle);
 
-// A 640×400 picture as RGBA bytes, drawn into the canvas.
-void velmo_show_picture(const std::uint8_t* rgba);
+// A 640×400 picture as RGBA bytes, of which the `rows` from `top` on are drawn into the canvas
+// (the rest is as the canvas has it).
+void velmo_show_picture(const std::uint8_t* rgba, int top, int rows);
 // The page's audio: its sample rate once the player has allowed sound (0 until then), whether
 // the sound is off, and mono samples handed to it.
 int velmo_audio_rate();
@@ -35,6 +39,10 @@ int velmo_page_hidden();
 
 // The main loop has read its key for that pass (for the page's figures and its tests).
 void velmo_pass_read(double pass);
+// Whether the page's own help (the touch screen's) is open: the game waits behind it.
+int velmo_help_open();
+// A setting the page gave that the program cannot use and does without, in English.
+void velmo_setting_ignored(const char* text);
 // The game has been paused (the player's pause, or a hidden page's once it has saved), or goes on.
 void velmo_paused(int paused);
 // The data folder has been written to: the page keeps its record files if they changed.

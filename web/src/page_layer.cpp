@@ -47,6 +47,15 @@ void PageLayer::quitAsked(Nanoseconds now) {
     overlay_.notice(notices::quitAsked(buttons.substr(0, buttons.find(' '))), now);
 }
 
+void PageLayer::settingIgnored(const std::string& text, Nanoseconds now) {
+    const std::size_t why = text.find(": ");
+    if (why == std::string::npos) {
+        overlay_.notice({text}, now);
+    } else {
+        overlay_.notice({text.substr(0, why + 1), text.substr(why + 2)}, now);
+    }
+}
+
 void PageLayer::showPaused(bool paused) {
     if (paused) {
         overlay_.standingNotice(notices::paused(keyOf(WindowAction::pause)));

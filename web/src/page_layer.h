@@ -26,6 +26,8 @@ public:
     void fullscreenNotice(bool on, Nanoseconds now);
     // The controller's quit pressed once.
     void quitAsked(Nanoseconds now);
+    // A setting of the page's left out ("NAME=VALUE ignored: why; using DEFAULT").
+    void settingIgnored(const std::string& text, Nanoseconds now);
     // The pause's notice stays while paused.
     void showPaused(bool paused);
     // What stays on the last screen after the session's end.

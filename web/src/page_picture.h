@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "host_output/glyph_source.h"
@@ -25,6 +26,8 @@ public:
 
     // At a frame: draws what has changed.
     void update();
+    // When the picture changes by itself next (its blinking text's turn), if it does.
+    std::optional<Nanoseconds> nextChange() const;
     // Draws the last picture with its blinking text shown, as a headless screenshot has it.
     void showStill();
     // The game's picture as shown now, without the player's layer, handed to the page to save.
@@ -34,7 +37,7 @@ private:
     bool blinkVisible() const;
     void draw(bool blinkVisible);
     void show(const std::vector<std::uint32_t>& rgb);
-    void toRgba(const std::vector<std::uint32_t>& rgb);
+    static void toRgba(const std::uint32_t* rgb, std::size_t pixels, std::uint8_t* rgba);
 
     const GlyphSource& glyphs_;
     const RealTime& realTime_;
@@ -42,6 +45,9 @@ private:
     FrameMailbox mailbox_;
     ScreenPicture picture_;
     PageWords words_;
+    // The picture last composed.
+    ScreenPicture composed_;
+    bool composedOnce_ = false;
     bool havePicture_ = false;
     bool blinking_ = false;
     bool shownBlink_ = true;
@@ -50,6 +56,9 @@ private:
     std::vector<std::uint32_t> rgb_;
     // The picture with the player's layer over it.
     std::vector<std::uint32_t> shown_;
+    // What the canvas shows, and as the canvas takes it.
+    std::vector<std::uint32_t> canvas_;
+    bool canvasDrawn_ = false;
     std::vector<std::uint8_t> rgba_;
 };
 

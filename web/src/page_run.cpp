@@ -3,16 +3,20 @@
 // One thread, the browser's. The machine runs exactly as a headless run does, on the same program
 // clock, its music player ticked by that clock; Asyncify lets its blocking waits give the browser
 // its turn. Paced, the program clock is held against the browser's clock as in the window: when
-// the game has drawn ahead of real time it waits for the browser's next animation frames, so the
-// game advances frame by frame, and at each frame the page's chores are done: the player's actions
-// and the keys typed are taken, the newest picture is drawn with the player's layer (the help and
-// the notices, as in the window) over it, the beeper's samples since the last frame are handed to
-// the page's audio and the record files are kept if they changed. A wait for keys at the menu
-// costs no program time, as in the window, so a --clock run plays the same games as a headless one.
-// Unpaced, the game runs at full speed and gives the browser a turn every few milliseconds.
+// the game has drawn ahead of real time it gives the browser its turn until real time has caught
+// up (two display frames at least), and around each turn the page's chores are done: the player's
+// actions and the keys typed are taken, the newest picture is drawn with the player's layer (the
+// help and the notices, as in the window) over it when it has changed, the beeper's samples since
+// the last turn are handed to the page's audio and the record files are kept if they changed. A
+// wait for keys at the menu costs no program time, as in the window, so a --clock run plays the
+// same games as a headless one. Unpaced, the game runs at full speed and gives the browser a turn
+// every few milliseconds.
 //
-// The pause (P) holds the game at its next step on the program clock, as the window's does, and
-// takes the time paused out of the pace. A hidden page (another tab, another app on a phone) may
+// The pause (P) and the help hold the game at its next step on the program clock, as the
+// window's do, and take the time held out of the pace; no typed key reaches the game behind the
+// help. A game that waits (for a key at a prompt, paused, at its last screen) asks the browser for
+// no frames: it waits for the page's next event, or for the moment its picture changes by itself
+// (blinking text, a notice's end). A hidden page (another tab, another app on a phone) may
 // be ended by the browser without notice: the game hurries on to the main loop's next key read,
 // saves the record there as the quit key would, and pauses; shown again, it plays on. A page being
 // unloaded asks the game to stop: it hurries on to its next key read, saves and ends. Besides,
@@ -43,6 +47,8 @@ namespace {
 
 constexpr Nanoseconds kFrameInterval = 1'000'000'000 / 60;
 constexpr int kInputCapacity = 256;
+// The end of a session that could not be switched on, as the page reads it.
+constexpr const char* kCannotStart = "cannotStart";
 // A press of a volume key, as in the window.
 constexpr int kVolumeStep = 10;
 
@@ -79,6 +85,10 @@ public:
             turnListener_ = clock_.addListener([this](Nanoseconds) { turnIfDue(); });
         }
         pauseListener_ = clock_.addListener([this](Nanoseconds) { holdWhilePaused(); });
+        for (const std::string& ignored : settings.ignored) {
+            layer_.settingIgnored(ignored, realTime_.now());
+        }
+        settings.ignored.clear();
     }
 
     ~PageRun() {
@@ -110,7 +120,7 @@ public:
         // Left, the page's keys are kept for the machine switched on again.
         left_ = velmo_stop_requested() != 0;
         while (left_ ? velmo_page_hidden() != 0 || velmo_stop_requested() != 0 : !leave_) {
-            realTime_.waitFrame();
+            waitIdle();
         }
     }
 
@@ -168,7 +178,8 @@ private:
     }
 
     void type(const std::string& typed) {
-        // Any key leaves the last screen; none reaches a paused game.
+        // Any key leaves the last screen; none reaches a paused game, nor the game behind the help.
+        if (helpShown()) return;
         if (holding_) {
             leave_ = true;
             return;
@@ -191,8 +202,11 @@ private:
         } else if (action == "escape") {
             layer_.closeHelp();
         } else if (action == "pause") {
-            // At the last screen the pause key is a key like any other: it leaves.
-            if (holding_) {
+            // The help holds the game by itself while it is open. At the last screen the pause
+            // key is a key like any other: it leaves.
+            if (helpShown()) {
+                return;
+            } else if (holding_) {
                 leave_ = true;
             } else {
                 pausedByHiding_ = false;
@@ -213,6 +227,9 @@ private:
             layer_.quitAsked(now);
         }
     }
+
+    // The canvas's help, or the page's own on a touch screen.
+    bool helpShown() const { return layer_.overlay().helpShown() || velmo_help_open() != 0; }
 
     void setPaused(bool paused) {
         paused_ = paused;
@@ -247,12 +264,13 @@ private:
         }
     }
 
-    // At every step on the program clock: a paused game waits here, frame by frame, and its
+    // At every step on the program clock: a game paused or behind the help waits here, and its
     // pace starts afresh when it goes on. A save still wanted comes first.
     void holdWhilePaused() {
-        if (!paused_ || saveWanted_ || stop_.load()) return;
+        const auto held = [this] { return (paused_ || helpShown()) && !stop_.load(); };
+        if (!held() || saveWanted_) return;
         offers_.beforeWaiting();
-        while (paused_ && !stop_.load()) realTime_.waitFrame();
+        while (held()) waitIdle();
         if (pacer_) pacer_->rebase();
     }
 
@@ -261,9 +279,21 @@ private:
     bool waitForKeys() {
         offers_.beforeWaiting();
         const long long before = inputs_;
-        while ((inputs_ == before || paused_) && !stop_.load()) realTime_.waitFrame();
+        while ((inputs_ == before || paused_) && !stop_.load()) waitIdle();
         if (pacer_) pacer_->rebase();
         return !stop_.load();
+    }
+
+    // The screen as it is now drawn, then the browser's turn until the page has something for
+    // the game or the picture changes by itself.
+    void waitIdle() {
+        picture_.update();
+        velmo_keep_record();
+        std::optional<Nanoseconds> until = picture_.nextChange();
+        if (const auto notice = layer_.overlay().nextChange(realTime_.now())) {
+            until = until ? std::min(*until, *notice) : *notice;
+        }
+        realTime_.waitIdle(until);
     }
 
     void turnIfDue() {
@@ -304,13 +334,14 @@ SessionEnd runPageSession(PageSettings& settings, std::ostream& err) {
     RunInputs inputs;
     if (const std::string problem = prepareRun(settings.options, gameGlyphs(), true, inputs);
         !problem.empty()) {
+        // The page says why (a set-up script's line and what is wrong with it).
         err << "velmorantix: " << problem << "\n";
-        velmo_session_ended(sessionEndName(SessionEnd::fault));
+        velmo_session_ended(kCannotStart);
         // Nothing was switched on: the page waits for a key before it tries again.
         BrowserRealTime realTime(nullptr);
         char text[kInputCapacity];
         while (velmo_take_input(text, kInputCapacity) == 0) {
-            if (velmo_take_action(text, kInputCapacity) == 0) realTime.waitFrame();
+            if (velmo_take_action(text, kInputCapacity) == 0) realTime.waitIdle(std::nullopt);
         }
         return SessionEnd::fault;
     }

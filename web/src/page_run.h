@@ -4,6 +4,8 @@
 #pragma once
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "session/command_line.h"
 #include "session/machine_session.h"
@@ -14,6 +16,8 @@ struct PageSettings {
     Options options;
     // At the real machine's pace; otherwise as fast as the browser allows.
     bool paced = true;
+    // The page's settings left out, said over the first session's start.
+    std::vector<std::string> ignored;
 };
 
 // Runs one session of the machine until it ends, tells the page how it ended, and keeps its last

@@ -14,6 +14,7 @@
 
 #include "page_bridge.h"
 #include "page_run.h"
+#include "page_settings.h"
 #include "session/command_line.h"
 
 namespace {
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     velmo::PageSettings settings;
     settings.paced = !takeFlag(arguments, "--unpaced");
+    // A player's setting the program cannot use is done without: the game is the player's own.
+    settings.ignored = velmo::dropUnusableSettings(arguments);
+    for (const std::string& ignored : settings.ignored) velmo_setting_ignored(ignored.c_str());
     const velmo::ParsedCommandLine parsed = velmo::parseCommandLine(arguments);
     if (!parsed.error.empty()) {
         std::cerr << "velmorantix: " << parsed.error << "\n";
