@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/game_state.h"
+#include "core/machine.h"
 #include "fuzz_check.h"
 #include "platform/file_services.h"
 #include "record/saved_record.h"
@@ -68,7 +68,7 @@ std::array<int16, 13> fieldsOf(const GameState& g) {
 
 void loadWriteAndLoadAgain() {
     FileServices files(folder);
-    GameState loaded;
+    Machine loaded;
     loaded.host.files = &files;
     try {
         loadSavedRecord(loaded);
@@ -77,7 +77,7 @@ void loadWriteAndLoadAgain() {
         return;
     }
     writeSavedRecord(loaded);
-    GameState again;
+    Machine again;
     again.host.files = &files;
     loadSavedRecord(again);
     check(fieldsOf(again) == fieldsOf(loaded), "a record written is read back unchanged");

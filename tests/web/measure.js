@@ -1,6 +1,6 @@
 // The page's figures for the README: its files' size gzipped, the bytes the server sends on the
 // first and the second visit, the time from the start of the page's loading to its first
-// picture, and the pace of the main loop with all reels turning.
+// picture (also over a phone's slow link), and the pace of the main loop with all reels turning.
 //   node tests/web/measure.js      (after scripts/web.sh build)
 'use strict';
 const fs = require('fs');
@@ -14,6 +14,25 @@ function transferSize() {
     if (entry.isFile()) total += zlib.gzipSync(fs.readFileSync(path.join(site, entry.name)), { level: 9 }).length;
   }
   return total;
+}
+
+// A first visit over a phone's slow 4G link (1.6 Mbit/s down, 750 kbit/s up, 150 ms each way),
+// in a browser of its own so that nothing is cached: from the page's start to its first picture.
+async function throttledFirstPicture() {
+  const fresh = await openBrowser();
+  try {
+    const page = await fresh.context.newPage();
+    const cdp = await fresh.context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', {
+      offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8,
+    });
+    await page.goto(fresh.base);
+    await page.waitForFunction(() => velmoPage.firstPictureAt !== null, null, { timeout: 120000 });
+    return await page.evaluate(() => velmoPage.firstPictureAt);
+  } finally {
+    await fresh.close();
+  }
 }
 
 (async () => {
@@ -35,6 +54,7 @@ function transferSize() {
     }
     firsts.sort((a, b) => a - b);
     console.log(`first picture after the page's start: ${firsts.map((t) => t.toFixed(0)).join(', ')} ms`);
+    console.log(`first picture on a phone's slow link: ${(await throttledFirstPicture()).toFixed(0)} ms`);
     await page.keyboard.type('3');
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => velmoPage.pass > 0);
