@@ -152,7 +152,7 @@ TEST(LikelihoodTableReaderTest, ReadsFreshTablesAsTheStreamReaderDid) {
 std::string withChecksum(const std::string& text) {
     char line[40];
     std::snprintf(line, sizeof line, "checksum %016llx\n",
-                  static_cast<unsigned long long>(fnv1a(text)));
+                  static_cast<unsigned long long>(tableHash(text)));
     return text + line;
 }
 
@@ -238,7 +238,7 @@ TEST(LikelihoodTableReaderTest, HashesEveryByteAsItReads) {
     for (const auto& [kind, t] : cases) {
         std::uint64_t checksum = 0;
         parseLikelihoodTableText(t, &checksum);
-        EXPECT_EQ(checksum, fnv1a(t)) << kind;
+        EXPECT_EQ(checksum, tableHash(t)) << kind;
     }
 }
 
