@@ -71,16 +71,29 @@ public:
     }
 
     // A list of game numbers, each digits alone and at most 9 of them, rising and none past
-    // `dayGames`. The lists are nearly all of the text: a number of up to 7 digits followed by
-    // white space is read from one 8-byte word, the rest a digit at a time.
+    // `dayGames`. The lists are nearly all of the text: numbers of up to 7 digits one space
+    // apart are read in a run, each from one 8-byte word; the rest a digit at a time.
     bool games(std::vector<std::int32_t>& out, long long dayGames) {
         std::int32_t last = 0;
-        for (std::int32_t& g : out) {
-            skipSpace();
-            std::int32_t n = 0;
-            if (!shortNumber(n) && !longNumber(n)) return false;
+        const auto take = [&](std::int32_t n, std::size_t i) {
             if (n <= last || n > dayGames) return false;
-            g = last = n;
+            out[i] = last = n;
+            return true;
+        };
+        for (std::size_t i = 0; i < out.size();) {
+            skipSpace();
+            const char* p = text_.data() + at_;
+            const char* const end = text_.data() + text_.size();
+            std::int32_t n = 0;
+            for (int digits = 0; i < out.size() && end - p >= 8 && (digits = shortNumber(p, n));) {
+                if (!take(n, i++)) return false;
+                p += digits;
+                if (*p == ' ') ++p;
+            }
+            at_ = static_cast<std::size_t>(p - text_.data());
+            if (i == out.size()) break;
+            skipSpace();
+            if (!longNumber(n) || !take(n, i++)) return false;
         }
         return true;
     }
@@ -91,13 +104,12 @@ private:
     // A space, or one of \t \n \v \f \r.
     static bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-    // 1 to 7 digits and a white space, all within the next 8 bytes, converted together: the
+    // 1 to 7 digits and a white space, all within the 8 bytes at `p`, converted together: the
     // digits' bytes, less '0', moved to the top of the word, then summed in pairs, fours and
-    // eights. False, passing nothing, when the word holds no such number.
-    bool shortNumber(std::int32_t& value) {
-        if (text_.size() - at_ < 8) return false;
+    // eights. The number of digits, or 0 when the word holds no such number.
+    static int shortNumber(const char* p, std::int32_t& value) {
         std::uint64_t w = 0;
-        std::memcpy(&w, text_.data() + at_, sizeof w);
+        std::memcpy(&w, p, sizeof w);
         if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
         constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
         // A byte not 0x30 to 0x39 marks itself; a carry from a byte above 0xf9 can mark only
@@ -105,15 +117,13 @@ private:
         const std::uint64_t notDigit = ((w & 0xf0 * kOnes) ^ 0x30 * kOnes) |
                                        (((w + 0x06 * kOnes) & 0xf0 * kOnes) ^ 0x30 * kOnes);
         const int digits = std::countr_zero(notDigit) / 8;
-        if (digits == 0 || digits == 8 || !isSpace(text_[at_ + static_cast<std::size_t>(digits)]))
-            return false;
-        std::uint64_t d = ((w - 0x30 * kOnes) << (8 * (8 - digits)));
+        if (digits == 0 || digits == 8 || !isSpace(p[digits])) return 0;
+        std::uint64_t d = (w - 0x30 * kOnes) << (8 * (8 - digits));
         d = (d * 10 + (d >> 8)) & 0x00ff00ff00ff00ffULL;
         d = (d * 100 + (d >> 16)) & 0x0000ffff0000ffffULL;
         d = (d * 10000 + (d >> 32)) & 0xffffffffULL;
         value = static_cast<std::int32_t>(d);
-        at_ += static_cast<std::size_t>(digits);
-        return true;
+        return digits;
     }
 
     // Digits alone, at most 9 of them, ending at white space or the end of the text.

@@ -269,6 +269,11 @@ TEST(LikelihoodTableReaderTest, ReadsGameListsAsTheStreamReaderDid) {
         EXPECT_FALSE(streamRead(changed)) << kind << ": the stream reader read it";
         EXPECT_FALSE(parseLikelihoodTableText(changed)) << kind;
     }
+    // The stream reader read a number up to the first byte that is no digit; a game must end
+    // at white space, so the next word glued to it is no game.
+    std::string glued = text;
+    glued.erase(firstBig + bigLine.size(), 1);
+    EXPECT_FALSE(parseLikelihoodTableText(glued)) << "the word after the list glued to it";
 }
 
 // The checksum taken while reading covers every byte once, whether the text reads as a table
