@@ -85,10 +85,9 @@ public:
             const char* p = text_.data() + at_;
             const char* const end = text_.data() + text_.size();
             std::int32_t n = 0;
-            for (int digits = 0; i < out.size() && end - p >= 8 && (digits = shortNumber(p, n));) {
+            for (int passed = 0; i < out.size() && end - p >= 8 && (passed = shortNumber(p, n));) {
                 if (!take(n, i++)) return false;
-                p += digits;
-                if (*p == ' ') ++p;
+                p += passed;
             }
             at_ = static_cast<std::size_t>(p - text_.data());
             if (i == out.size()) break;
@@ -106,7 +105,9 @@ private:
 
     // 1 to 7 digits and a white space, all within the 8 bytes at `p`, converted together: the
     // digits' bytes, less '0', moved to the top of the word, then summed in pairs, fours and
-    // eights. The number of digits, or 0 when the word holds no such number.
+    // eights. The bytes passed: the digits, and the space after them when it is one (the
+    // white space is seen in the word, not loaded again, as the next number's place waits on
+    // it); 0 when the word holds no such number.
     static int shortNumber(const char* p, std::int32_t& value) {
         std::uint64_t w = 0;
         std::memcpy(&w, p, sizeof w);
@@ -117,13 +118,15 @@ private:
         const std::uint64_t notDigit = ((w & 0xf0 * kOnes) ^ 0x30 * kOnes) |
                                        (((w + 0x06 * kOnes) & 0xf0 * kOnes) ^ 0x30 * kOnes);
         const int digits = std::countr_zero(notDigit) / 8;
-        if (digits == 0 || digits == 8 || !isSpace(p[digits])) return 0;
+        if (digits == 0 || digits == 8) return 0;
+        const char after = static_cast<char>(w >> (8 * digits));
+        if (!isSpace(after)) return 0;
         std::uint64_t d = (w - 0x30 * kOnes) << (8 * (8 - digits));
         d = (d * 10 + (d >> 8)) & 0x00ff00ff00ff00ffULL;
         d = (d * 100 + (d >> 16)) & 0x0000ffff0000ffffULL;
         d = (d * 10000 + (d >> 32)) & 0xffffffffULL;
         value = static_cast<std::int32_t>(d);
-        return digits;
+        return digits + (after == ' ' ? 1 : 0);
     }
 
     // Digits alone, at most 9 of them, ending at white space or the end of the text.
@@ -169,11 +172,13 @@ bool readGames(Words& in, std::string_view name, std::vector<std::int32_t>& game
 }
 
 bool readSize(Words& in, TableSize& size) {
-    std::string_view player;
+    // Kept as its own string: the next word may be in the next piece, and the piece this one
+    // lies in gone.
+    std::string player;
     if (!in.word("player") || (player = in.next()).empty() || !in.word("machines") ||
         !in.number(size.machines) || !in.word("games") || !in.number(size.games))
         return false;
-    const auto named = sim::playerNamed(std::string(player));
+    const auto named = sim::playerNamed(player);
     // The sizes make-table accepts, so a damaged file cannot ask for any amount of memory.
     if (!named || size.machines < 2 || size.machines > 1000 || size.games < 1000 ||
         size.games > 200000)

@@ -276,6 +276,33 @@ TEST(LikelihoodTableReaderTest, ReadsGameListsAsTheStreamReaderDid) {
     EXPECT_FALSE(parseLikelihoodTableText(glued)) << "the word after the list glued to it";
 }
 
+// Each piece is read from one buffer that the next piece overwrites, as the file's reader does:
+// a word read from one piece, the player's name at a line's end among them, is kept past it.
+TEST(LikelihoodTableReaderTest, KeepsWhatItReadFromAPieceOnceTheNextComes) {
+    const std::string text =
+        likelihoodTableText(makeLikelihoodTable({sim::Player::demo, 2, 1000}, 2));
+    const std::size_t playerLineEnd = text.find("player demo") + std::string("player demo").size();
+    const std::string withPlayerAtEnd =
+        std::string(text).replace(playerLineEnd, 1, "\n");  // "player demo\nmachines 2 ..."
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < withPlayerAtEnd.size();) {
+        const std::size_t end = withPlayerAtEnd.find('\n', at) + 1;
+        lines.push_back(withPlayerAtEnd.substr(at, end - at));
+        at = end;
+    }
+    std::size_t next = 0;
+    std::string buffer;
+    buffer.reserve(1 << 16);  // every line overwrites the one before in place
+    const TextPieces oneLineAtATime = [&] {
+        buffer.assign(next < lines.size() ? lines[next++] : std::string());
+        return std::string_view(buffer);
+    };
+    const auto table = parseLikelihoodTableText(oneLineAtATime);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->size.player, sim::Player::demo);
+    expectSameTables(*table, *parseLikelihoodTableText(withPlayerAtEnd));
+}
+
 // The checksum taken while reading covers every byte once, whether the text reads as a table
 // or the reading stops early at a fault.
 TEST(LikelihoodTableReaderTest, HashesEveryByteAsItReads) {
