@@ -9,7 +9,7 @@
 namespace velmo::analysis {
 namespace {
 
-// The last line: a 64-bit FNV-1a of every byte above it, so that a count changed or a digit
+// The last line: a 64-bit tableHash of every byte above it, so that a count changed or a digit
 // flipped on the disk reads as a damaged table, not as other days.
 constexpr const char* kChecksumWord = "checksum";
 
@@ -150,7 +150,7 @@ LikelihoodTable makeLikelihoodTable(const TableSize& size, int threads) {
 
 void writeLikelihoodTable(std::ostream& out, const LikelihoodTable& table) {
     const std::string text = likelihoodTableText(table);
-    out << text << checksumLine(fnv1a(text)) << "\n";
+    out << text << checksumLine(tableHash(text)) << "\n";
 }
 
 std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in, std::string* why) {

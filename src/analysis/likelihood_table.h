@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/likelihood_table_hash.h"
 #include "analysis/observed_days.h"
 
 namespace velmo::analysis {
@@ -78,17 +79,9 @@ void writeLikelihoodTable(std::ostream& out, const LikelihoodTable& table);
 // is given, the reason as the end of a sentence about the file (" does not match its checksum").
 std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in, std::string* why = nullptr);
 
-// The checksum of the table's text: a 64-bit FNV-1a of its bytes.
-inline constexpr std::uint64_t kChecksumStart = 0xcbf29ce484222325ULL;
-inline std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = kChecksumStart) {
-    for (const char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
-    return hash;
-}
-
 // The table's text above the checksum line, and that text read back: the table when the text
 // is a whole table, else nullopt. The numbers are read as std::from_chars reads them. With
-// `checksum`, the text's fnv1a is computed as it is read (whole or not), where the processor
-// does it beside the reading at little cost.
+// `checksum`, the text's tableHash is taken piece by piece as it is read (whole or not).
 std::string likelihoodTableText(const LikelihoodTable& table);
 std::optional<LikelihoodTable> parseLikelihoodTableText(std::string_view text,
                                                         std::uint64_t* checksum = nullptr);

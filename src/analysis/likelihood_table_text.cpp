@@ -1,10 +1,13 @@
-// The table's text form. The reader is a cursor over the checked bytes that takes a word at a
-// time and converts numbers with std::from_chars: the cached table is 3.5 MB, nearly all whole
-// numbers, read on every estimate, and a stream's locale-aware extraction took most of the
-// answer's time. It reads exactly the values the writer's digits stand for.
+// The table's text form. The reader is a cursor over the bytes that takes a word at a time and
+// converts numbers with std::from_chars, and the lists of bonus games with a loop of its own:
+// the cached table is 3.5 MB, nearly all whole numbers, read on every estimate, and a stream's
+// locale-aware extraction took most of the answer's time. It reads exactly the values the
+// writer's digits stand for.
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <ostream>
 #include <sstream>
 #include <type_traits>
@@ -22,33 +25,32 @@ void writeGames(std::ostream& out, const char* name, const std::vector<std::int3
     out << "\n";
 }
 
-// The words of the text, separated by white space as a stream's extraction sees it. Every
-// byte passed is added to the text's checksum: the hash is a chain of multiplications, one a
-// byte, and the conversions run beside it. The text comes in pieces of whole lines, so that no
-// word is cut between two.
+// The words of the text, separated by white space as a stream's extraction sees it. The text
+// comes in pieces of whole lines, so that no word is cut between two, and each piece is added
+// to the checksum whole as it arrives.
 class Words {
 public:
-    explicit Words(const TextPieces& more) : more_(more) { text_ = more_(); }
+    explicit Words(const TextPieces& more) : more_(more) { nextPiece(); }
 
     // The first line, passed.
     std::string_view firstLine() {
         const std::string_view line = text_.substr(0, std::min(text_.find('\n'), text_.size()));
-        advanceTo(line.size());
+        at_ = line.size();
         return line;
     }
 
     std::string_view next() {
         skipSpace();
         const std::size_t first = at_;
-        while (at_ < text_.size() && !isSpace(text_[at_])) step();
+        while (at_ < text_.size() && !isSpace(text_[at_])) ++at_;
         return text_.substr(first, at_ - first);
     }
 
-    // The checksum of the whole text: the bytes passed and the rest.
+    // The checksum of the whole text: the pieces given and the rest.
     std::uint64_t checksumOfAll() {
-        do advanceTo(text_.size());
-        while (nextPiece());
-        return hash_;
+        while (nextPiece()) {
+        }
+        return hash_.value();
     }
 
     bool word(std::string_view expected) { return next() == expected; }
@@ -63,26 +65,35 @@ public:
         const char* end = text_.data() + text_.size();
         const auto [stop, error] = std::from_chars(first, end, value);
         if (error != std::errc() || (stop != end && !isSpace(*stop))) return false;
-        advanceTo(static_cast<std::size_t>(stop - text_.data()));
+        at_ = static_cast<std::size_t>(stop - text_.data());
         if constexpr (std::is_floating_point_v<T>) return std::isfinite(value);
         return true;
     }
 
-    // The next word when it is a game number: digits alone, at most 9 of them. The lists of
-    // bonus games are nearly all of the text; this reads them twice as fast as from_chars.
-    bool game(std::int32_t& value) {
-        skipSpace();
-        std::size_t at = at_;
-        std::int32_t n = 0;
-        std::uint64_t hash = hash_;
-        while (at < text_.size() && at - at_ < 9 && text_[at] >= '0' && text_[at] <= '9') {
-            hash = fnv1a(text_.substr(at, 1), hash);
-            n = n * 10 + (text_[at++] - '0');
+    // A list of game numbers, each digits alone and at most 9 of them, rising and none past
+    // `dayGames`. The lists are nearly all of the text: numbers of up to 7 digits one space
+    // apart are read in a run, each from one 8-byte word; the rest a digit at a time.
+    bool games(std::vector<std::int32_t>& out, long long dayGames) {
+        std::int32_t last = 0;
+        const auto take = [&](std::int32_t n, std::size_t i) {
+            if (n <= last || n > dayGames) return false;
+            out[i] = last = n;
+            return true;
+        };
+        for (std::size_t i = 0; i < out.size();) {
+            skipSpace();
+            const char* p = text_.data() + at_;
+            const char* const end = text_.data() + text_.size();
+            std::int32_t n = 0;
+            for (int passed = 0; i < out.size() && end - p >= 8 && (passed = shortNumber(p, n));) {
+                if (!take(n, i++)) return false;
+                p += passed;
+            }
+            at_ = static_cast<std::size_t>(p - text_.data());
+            if (i == out.size()) break;
+            skipSpace();
+            if (!longNumber(n) || !take(n, i++)) return false;
         }
-        if (at == at_ || (at < text_.size() && !isSpace(text_[at]))) return false;
-        at_ = at;
-        hash_ = hash;
-        value = n;
         return true;
     }
 
@@ -92,32 +103,63 @@ private:
     // A space, or one of \t \n \v \f \r.
     static bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+    // 1 to 7 digits and a white space, all within the 8 bytes at `p`, converted together: the
+    // digits' bytes, less '0', moved to the top of the word, then summed in pairs, fours and
+    // eights. The bytes passed: the digits, and the space after them when it is one (the
+    // white space is seen in the word, not loaded again, as the next number's place waits on
+    // it); 0 when the word holds no such number.
+    static int shortNumber(const char* p, std::int32_t& value) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p, sizeof w);
+        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+        constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+        // A byte not 0x30 to 0x39 marks itself; a carry from a byte above 0xf9 can mark only
+        // bytes after a marked one.
+        const std::uint64_t notDigit = ((w & 0xf0 * kOnes) ^ 0x30 * kOnes) |
+                                       (((w + 0x06 * kOnes) & 0xf0 * kOnes) ^ 0x30 * kOnes);
+        const int digits = std::countr_zero(notDigit) / 8;
+        if (digits == 0 || digits == 8) return 0;
+        const char after = static_cast<char>(w >> (8 * digits));
+        if (!isSpace(after)) return 0;
+        std::uint64_t d = (w - 0x30 * kOnes) << (8 * (8 - digits));
+        d = (d * 10 + (d >> 8)) & 0x00ff00ff00ff00ffULL;
+        d = (d * 100 + (d >> 16)) & 0x0000ffff0000ffffULL;
+        d = (d * 10000 + (d >> 32)) & 0xffffffffULL;
+        value = static_cast<std::int32_t>(d);
+        return digits + (after == ' ' ? 1 : 0);
+    }
+
+    // Digits alone, at most 9 of them, ending at white space or the end of the text.
+    bool longNumber(std::int32_t& value) {
+        const char* first = text_.data() + at_;
+        const char* end = text_.data() + text_.size();
+        const char* stop = first + std::min<std::ptrdiff_t>(end - first, 9);
+        const char* p = first;
+        std::int32_t n = 0;
+        for (; p != stop && static_cast<unsigned char>(*p - '0') < 10; ++p) n = n * 10 + (*p - '0');
+        if (p == first || (p != end && !isSpace(*p))) return false;
+        at_ = static_cast<std::size_t>(p - text_.data());
+        value = n;
+        return true;
+    }
+
     void skipSpace() {
         do
-            while (at_ < text_.size() && isSpace(text_[at_])) step();
+            while (at_ < text_.size() && isSpace(text_[at_])) ++at_;
         while (at_ == text_.size() && nextPiece());
     }
 
     bool nextPiece() {
         text_ = more_();
         at_ = 0;
+        hash_.add(text_);
         return !text_.empty();
-    }
-
-    void step() {
-        hash_ = fnv1a(text_.substr(at_, 1), hash_);
-        ++at_;
-    }
-
-    void advanceTo(std::size_t to) {
-        hash_ = fnv1a(text_.substr(at_, to - at_), hash_);
-        at_ = to;
     }
 
     const TextPieces& more_;
     std::string_view text_;
     std::size_t at_ = 0;
-    std::uint64_t hash_ = kChecksumStart;
+    TableHash hash_;
 };
 
 bool readGames(Words& in, std::string_view name, std::vector<std::int32_t>& games,
@@ -126,20 +168,17 @@ bool readGames(Words& in, std::string_view name, std::vector<std::int32_t>& game
     if (!in.word(name) || !in.number(count) || count > static_cast<std::size_t>(dayGames))
         return false;
     games.resize(count);
-    std::int32_t last = 0;
-    for (std::int32_t& g : games) {
-        if (!in.game(g) || g <= last || g > dayGames) return false;
-        last = g;
-    }
-    return true;
+    return in.games(games, dayGames);
 }
 
 bool readSize(Words& in, TableSize& size) {
-    std::string_view player;
+    // Kept as its own string: the next word may be in the next piece, and the piece this one
+    // lies in gone.
+    std::string player;
     if (!in.word("player") || (player = in.next()).empty() || !in.word("machines") ||
         !in.number(size.machines) || !in.word("games") || !in.number(size.games))
         return false;
-    const auto named = sim::playerNamed(std::string(player));
+    const auto named = sim::playerNamed(player);
     // The sizes make-table accepts, so a damaged file cannot ask for any amount of memory.
     if (!named || size.machines < 2 || size.machines > 1000 || size.games < 1000 ||
         size.games > 200000)

@@ -152,7 +152,7 @@ TEST(LikelihoodTableReaderTest, ReadsFreshTablesAsTheStreamReaderDid) {
 std::string withChecksum(const std::string& text) {
     char line[40];
     std::snprintf(line, sizeof line, "checksum %016llx\n",
-                  static_cast<unsigned long long>(fnv1a(text)));
+                  static_cast<unsigned long long>(tableHash(text)));
     return text + line;
 }
 
@@ -220,6 +220,89 @@ TEST(LikelihoodTableReaderTest, RefusesWhatTheStreamReaderRefuses) {
     }
 }
 
+// The lists of games in every shape a number can take around the eight bytes read at once:
+// one space or other white space between games, leading zeros up to the nine digits read,
+// and bytes after a number that are no white space, which the stream reader refused as well.
+TEST(LikelihoodTableReaderTest, ReadsGameListsAsTheStreamReaderDid) {
+    const std::string text =
+        likelihoodTableText(makeLikelihoodTable({sim::Player::demo, 2, 5000}, 2));
+    const std::size_t firstBig = text.find("\nbig ") + 1;
+    const std::string bigLine = text.substr(firstBig, text.find('\n', firstBig) - firstBig);
+    const std::size_t listAt = bigLine.find(' ', 4) + 1;
+    const std::string head = bigLine.substr(0, listAt);
+    const std::string list = bigLine.substr(listAt);
+    const std::string first = list.substr(0, list.find(' '));
+    const std::size_t secondEnd = list.find(' ', first.size() + 1);
+    const std::string second = list.substr(first.size() + 1, secondEnd - first.size() - 1);
+    ASSERT_GT(replacedAll(list, " ", "").size(), 8u) << "a list longer than a word: " << bigLine;
+    const auto withList = [&](const std::string& changed) {
+        return std::string(text).replace(firstBig, bigLine.size(), head + changed);
+    };
+    const auto withFirst = [&](const std::string& changed) {
+        return withList(changed + list.substr(first.size()));
+    };
+    const std::vector<std::pair<const char*, std::string>> read = {
+        {"tabs between games", withList(replacedAll(list, " ", "\t"))},
+        {"several spaces between games", withList(replacedAll(list, " ", "   "))},
+        {"a list over several lines", withList(replacedAll(list, " ", "\n"))},
+        {"a leading zero", withFirst("0" + first)},
+        {"eight digits", withFirst(std::string(8 - first.size(), '0') + first)},
+        {"nine digits", withFirst(std::string(9 - first.size(), '0') + first)},
+        {"every game of seven digits", withList("000" + replacedAll(list, " ", " 000"))},
+    };
+    for (const auto& [kind, changed] : read) {
+        SCOPED_TRACE(kind);
+        expectBothReadTheSame(withChecksum(changed));
+    }
+    const std::vector<std::pair<const char*, std::string>> refused = {
+        {"a letter after a game", withFirst(first + "x")},
+        {"a colon after a game", withFirst(first + ":")},
+        {"a slash after a game", withFirst(first + "/")},
+        {"a byte past 0xf9 after a game", withFirst(first + "\xfa")},
+        {"a byte 0xff after a game", withFirst(first + "\xff")},
+        {"a number past an int's range", withFirst("99999999999")},
+        {"game 0", withFirst("0")},
+        {"games out of order", withList(second + " " + first + list.substr(secondEnd))},
+        {"a list cut short at the text's end", text.substr(0, firstBig) + head + first},
+    };
+    for (const auto& [kind, changed] : refused) {
+        EXPECT_FALSE(streamRead(changed)) << kind << ": the stream reader read it";
+        EXPECT_FALSE(parseLikelihoodTableText(changed)) << kind;
+    }
+    // The stream reader read a number up to the first byte that is no digit; a game must end
+    // at white space, so the next word glued to it is no game.
+    std::string glued = text;
+    glued.erase(firstBig + bigLine.size(), 1);
+    EXPECT_FALSE(parseLikelihoodTableText(glued)) << "the word after the list glued to it";
+}
+
+// Each piece is read from one buffer that the next piece overwrites, as the file's reader does:
+// a word read from one piece, the player's name at a line's end among them, is kept past it.
+TEST(LikelihoodTableReaderTest, KeepsWhatItReadFromAPieceOnceTheNextComes) {
+    const std::string text =
+        likelihoodTableText(makeLikelihoodTable({sim::Player::demo, 2, 1000}, 2));
+    const std::size_t playerLineEnd = text.find("player demo") + std::string("player demo").size();
+    const std::string withPlayerAtEnd =
+        std::string(text).replace(playerLineEnd, 1, "\n");  // "player demo\nmachines 2 ..."
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < withPlayerAtEnd.size();) {
+        const std::size_t end = withPlayerAtEnd.find('\n', at) + 1;
+        lines.push_back(withPlayerAtEnd.substr(at, end - at));
+        at = end;
+    }
+    std::size_t next = 0;
+    std::string buffer;
+    buffer.reserve(1 << 16);  // every line overwrites the one before in place
+    const TextPieces oneLineAtATime = [&] {
+        buffer.assign(next < lines.size() ? lines[next++] : std::string());
+        return std::string_view(buffer);
+    };
+    const auto table = parseLikelihoodTableText(oneLineAtATime);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->size.player, sim::Player::demo);
+    expectSameTables(*table, *parseLikelihoodTableText(withPlayerAtEnd));
+}
+
 // The checksum taken while reading covers every byte once, whether the text reads as a table
 // or the reading stops early at a fault.
 TEST(LikelihoodTableReaderTest, HashesEveryByteAsItReads) {
@@ -238,7 +321,7 @@ TEST(LikelihoodTableReaderTest, HashesEveryByteAsItReads) {
     for (const auto& [kind, t] : cases) {
         std::uint64_t checksum = 0;
         parseLikelihoodTableText(t, &checksum);
-        EXPECT_EQ(checksum, fnv1a(t)) << kind;
+        EXPECT_EQ(checksum, tableHash(t)) << kind;
     }
 }
 
