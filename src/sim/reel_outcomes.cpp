@@ -8,7 +8,6 @@
 #include "reels/payline_rows.h"
 #include "reels/reel_model.h"
 #include "reels/right_stop.h"
-#include "sim/shared_work.h"
 
 namespace velmo::sim {
 
@@ -33,36 +32,34 @@ const ReelOutcomes& ReelOutcomes::of(const GameState& machine) {
 }
 
 ReelOutcomes::ReelOutcomes(const GameState& machine) {
-    // Machines without a host, one for each flag set: the controls only read the strips and
-    // flags and set a colour.
-    shareWork(kFlagSets, [&](int f) {
-        Machine g{machine, Host{}};
-        fillStops(g, f);
-    });
+    // A machine without a host: the controls only read the strips and flags and set a colour.
     Machine g{machine, Host{}};
+    fillStops(g);
     fillPays(g);
 }
 
-void ReelOutcomes::fillStops(Machine& g, int f) {
+void ReelOutcomes::fillStops(Machine& g) {
     const auto rest = [](int pressed, int slide) {
         return static_cast<std::uint8_t>(slide == 0 ? 0 : stopAt(pressed, slide - 1));
     };
-    setFlagSet(g, f);
-    for (int p = 1; p <= kStops; ++p) {
-        g.ReelPos[1] = static_cast<int16>(p);
-        for (int t = 0; t < kLeftTries; ++t) {
-            g.Random.setState(static_cast<std::uint32_t>(t) * 279620u + 4099u);
-            ++left_[f][p][rest(p, stopLeftReel(g))];
+    for (int f = 0; f < kFlagSets; ++f) {
+        setFlagSet(g, f);
+        for (int p = 1; p <= kStops; ++p) {
+            g.ReelPos[1] = static_cast<int16>(p);
+            for (int t = 0; t < kLeftTries; ++t) {
+                g.Random.setState(static_cast<std::uint32_t>(t) * 279620u + 4099u);
+                ++left_[f][p][rest(p, stopLeftReel(g))];
+            }
         }
-    }
-    for (int l = 1; l <= kStops; ++l) {
-        g.ReelPos[1] = static_cast<int16>(l);
-        for (int c = 1; c <= kStops; ++c) {
-            g.ReelPos[2] = static_cast<int16>(c);
-            centre_[f][l][c] = rest(c, stopCentreReel(g));
-            for (int r = 1; r <= kStops; ++r) {
-                g.ReelPos[3] = static_cast<int16>(r);
-                right_[f][l][c][r] = rest(r, stopRightReel(g));
+        for (int l = 1; l <= kStops; ++l) {
+            g.ReelPos[1] = static_cast<int16>(l);
+            for (int c = 1; c <= kStops; ++c) {
+                g.ReelPos[2] = static_cast<int16>(c);
+                centre_[f][l][c] = rest(c, stopCentreReel(g));
+                for (int r = 1; r <= kStops; ++r) {
+                    g.ReelPos[3] = static_cast<int16>(r);
+                    right_[f][l][c][r] = rest(r, stopRightReel(g));
+                }
             }
         }
     }

@@ -40,7 +40,7 @@ public:
 
 private:
     explicit ReelOutcomes(const GameState& machine);
-    void fillStops(Machine& g, int flags);  // the entries of one flag set
+    void fillStops(Machine& g);
     void fillPays(Machine& g);
 
     template <typename T>

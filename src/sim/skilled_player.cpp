@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "sim/aiming_player.h"
-#include "sim/shared_work.h"
 
 namespace velmo::sim {
 namespace {
@@ -109,24 +108,23 @@ public:
     }
 
 private:
-    // Each left press's entries, for either balance, worked out on their own.
     explicit SkilledValues(const ReelOutcomes& o) {
-        for (int high = 0; high < 2; ++high) prior_[high] = velmo::sim::prior(high != 0);
-        shareWork(2 * kStops,
-                  [&](int entry) { fillLeftPress(o, entry / kStops, entry % kStops + 1); });
-    }
-
-    void fillLeftPress(const ReelOutcomes& o, int high, int p) {
-        for (int l = 1; l <= kStops; ++l) {
-            const Weights w = afterLeft(o, prior_[high], p, l);
-            double best = 0;
-            for (int c = 1; c <= kStops; ++c) {
-                const bool any = std::any_of(w.begin(), w.end(), [](double x) { return x > 0; });
-                const double v = any ? centreValue(o, w, l, c, true) : 0;
-                centre_[high][p][l][c] = v;
-                best = std::max(best, v);
+        for (int high = 0; high < 2; ++high) {
+            prior_[high] = velmo::sim::prior(high != 0);
+            for (int p = 1; p <= kStops; ++p) {
+                for (int l = 1; l <= kStops; ++l) {
+                    const Weights w = afterLeft(o, prior_[high], p, l);
+                    double best = 0;
+                    for (int c = 1; c <= kStops; ++c) {
+                        const bool any =
+                            std::any_of(w.begin(), w.end(), [](double x) { return x > 0; });
+                        const double v = any ? centreValue(o, w, l, c, true) : 0;
+                        centre_[high][p][l][c] = v;
+                        best = std::max(best, v);
+                    }
+                    left_[high][p] += best;
+                }
             }
-            left_[high][p] += best;
         }
     }
 
