@@ -9,6 +9,8 @@
 #include <regex>
 #include <string>
 
+#include "support/estimate_program.h"
+
 namespace velmo {
 namespace {
 
@@ -27,17 +29,8 @@ protected:
         std::filesystem::remove_all(*folder_);
         delete folder_;
     }
-    static int run(const std::string& arguments) {
-        const std::string command =
-            "XDG_CACHE_HOME=" + (*folder_ / "cache").string() + " " + VELMO_BINARY + " estimate " +
-            arguments + " >" + (*folder_ / "out").string() + " 2>" + (*folder_ / "err").string();
-        const int raw = std::system(command.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-    static std::string read(const std::string& name) {
-        std::ifstream in(*folder_ / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    static int run(const std::string& arguments) { return runEstimate(*folder_, arguments); }
+    static std::string read(const std::string& name) { return fileText(*folder_ / name); }
     static std::string path(const std::string& name) { return (*folder_ / name).string(); }
     static long long jsonGames() {
         std::smatch m;

@@ -16,6 +16,7 @@
 #include "commands/estimate_command.h"
 #include "program/man_page.h"
 #include "session/command_line.h"
+#include "support/estimate_program.h"
 #include "support/hostile_files.h"
 
 namespace velmo::analysis {
@@ -251,17 +252,8 @@ protected:
         delete folder_;
     }
     static std::string table() { return (*folder_ / "table.txt").string(); }
-    static int run(const std::string& arguments) {
-        const std::string command =
-            "XDG_CACHE_HOME=" + (*folder_ / "cache").string() + " " + VELMO_BINARY + " estimate " +
-            arguments + " >" + (*folder_ / "out").string() + " 2>" + (*folder_ / "err").string();
-        const int raw = std::system(command.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-    static std::string read(const std::string& name) {
-        std::ifstream in(*folder_ / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    static int run(const std::string& arguments) { return runEstimate(*folder_, arguments); }
+    static std::string read(const std::string& name) { return fileText(*folder_ / name); }
     static std::filesystem::path* folder_;
 };
 
