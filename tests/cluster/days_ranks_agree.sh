@@ -7,15 +7,8 @@ set -euo pipefail
 bin=$1
 mpiexec=${2:-}
 mpi_bin=${3:-}
-if [ -z "$mpi_bin" ] || [ -z "$mpiexec" ] || ! command -v "$mpiexec" >/dev/null; then
-  echo "no velmorantix-mpi (MPI not found): skipped"
-  exit 77
-fi
-export OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1
-# hwloc's GL component looks for GPUs on the X displays :0 to :9, and the window's tests run
-# X servers of their own there that come and go: a rank connected to one dies with it.
-export HWLOC_COMPONENTS=-gl
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# shellcheck source=mpi_environment.sh
+. "$(dirname "$0")/mpi_environment.sh"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
