@@ -49,15 +49,14 @@ SdlAudio::SdlAudio(int volume, bool muted) : volume_(volume), muted_(muted) {
     }
     bufferSamples_ = got.samples;
     sampleRate_ = got.freq;
-    voice_ = std::make_unique<BeeperVoice>(got.freq, volume_, muted_);
-    feed_ = std::make_unique<BeeperFeed>(got.freq, got.samples);
+    feed_ = std::make_unique<BeeperFeed>(got.freq, got.samples, volume_, muted_);
     SDL_PauseAudioDevice(device_, 0);
 }
 
 SdlAudio::~SdlAudio() {
     if (device_ != 0) {
-        voice_->fadeOut();
-        for (int waited = 0; !voice_->fadedOut() && waited < kFadeWaitMs; ++waited) SDL_Delay(1);
+        feed_->fadeOut();
+        for (int waited = 0; !feed_->fadedOut() && waited < kFadeWaitMs; ++waited) SDL_Delay(1);
         SDL_CloseAudioDevice(device_);
     }
     if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -65,12 +64,12 @@ SdlAudio::~SdlAudio() {
 
 void SdlAudio::setMuted(bool muted) {
     muted_ = muted;
-    if (voice_) voice_->setMuted(muted);
+    if (feed_) feed_->setMuted(muted);
 }
 
 void SdlAudio::setVolume(int volume) {
     volume_ = volume;
-    if (voice_) voice_->setVolume(volume);
+    if (feed_) feed_->setVolume(volume);
 }
 
 void SdlAudio::setPaused(bool paused) {
@@ -83,7 +82,7 @@ bool SdlAudio::muted() const {
 
 void SDLCALL SdlAudio::fill(void* self, Uint8* stream, int bytes) {
     auto& audio = *static_cast<SdlAudio*>(self);
-    audio.feed_->render(*audio.voice_, reinterpret_cast<std::int16_t*>(stream),
+    audio.feed_->render(reinterpret_cast<std::int16_t*>(stream),
                         static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host_output/beeper_voice.h"
-#include "window/beeper_feed.h"
+#include "realtime/beeper_feed.h"
 
 namespace velmo {
 
@@ -54,7 +54,6 @@ private:
     int bufferSamples_ = 0;
     int sampleRate_ = 0;
     std::string problem_;
-    std::unique_ptr<BeeperVoice> voice_;
     std::unique_ptr<BeeperFeed> feed_;
 };
 

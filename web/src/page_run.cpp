@@ -67,7 +67,8 @@ public:
                    [this] { return clock_.now() / 1'000'000; }),
           offers_(session_.screen(), picture_.mailbox(), realTime_, kFrameInterval),
           paced_(settings.paced) {
-        music_.attachRecording(&feed_.recording());
+        music_.setTickListener(
+            [this](int frequency, std::int64_t ticks) { feed_.append(frequency, ticks); });
         session_.setPassWatcher([this](long long pass) {
             offers_.passRead();
             velmo_pass_read(static_cast<double>(pass));
@@ -307,7 +308,7 @@ private:
     BrowserRealTime realTime_;
     ProgramClock clock_;
     HeadlessMusic music_;
-    RecordedBeeperFeed feed_;
+    BeeperFeed feed_;
     PageLayer layer_;
     PagePicture picture_;
     MachineSession session_;
