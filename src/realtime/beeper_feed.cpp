@@ -93,14 +93,6 @@ int BeeperFeed::takeTick() {
     return frequency;
 }
 
-std::deque<BeeperFeed::Run> BeeperFeed::takeRuns() {
-    std::deque<Run> taken;
-    std::lock_guard lock(mutex_);
-    taken.swap(runs_);
-    queuedTicks_ = 0;
-    return taken;
-}
-
 void BeeperFeed::render(std::int16_t* out, std::size_t count) {
     std::size_t done = 0;
     while (done < count) {
@@ -118,12 +110,12 @@ void BeeperFeed::render(std::int16_t* out, std::size_t count) {
 }
 
 void BeeperFeed::deliver(int sampleRate, bool muted, const SampleSink& sink) {
-    const std::deque<Run> runs = takeRuns();
+    const std::vector<BeeperRecording::Run> runs = recording_.takeRuns();
     if (sampleRate <= 0) return;
     if (sampleRate != sampleRate_) useRate(sampleRate, muted);
     setMuted(muted);
     samples_.clear();
-    for (const Run& run : runs) {
+    for (const BeeperRecording::Run& run : runs) {
         tick_ += run.ticks;
         const std::int64_t end = tickStart(tick_);
         const std::size_t from = samples_.size();

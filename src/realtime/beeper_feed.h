@@ -4,7 +4,7 @@
 // the audio side makes samples of it through the beeper's voice, tick t covering the samples from
 // ceil(t × rate / 600), so it plays exactly what a headless run writes to its WAV file. Two
 // audio sides take from it: a device that asks for buffers on its own clock (the window), played
-// a little behind the game, and a host that takes what has come at every frame (the web page).
+// a little behind the game, and a host that takes what was recorded at every frame (the web page).
 #pragma once
 
 #include <cstddef>
@@ -15,6 +15,7 @@
 #include <mutex>
 #include <vector>
 
+#include "host_output/beeper_recording.h"
 #include "host_output/beeper_voice.h"
 
 namespace velmo {
@@ -51,7 +52,10 @@ public:
     void render(std::int16_t* out, std::size_t count);
     std::int64_t delayTicks() const { return delayTicks_; }
 
-    // The host's frame: every tick that came since the last call, as samples at `sampleRate`,
+    // For a host whose game and sound share one thread (the web page): the music records its
+    // ticks here, and deliver() takes them.
+    BeeperRecording& recording() { return recording_; }
+    // The host's frame: every tick recorded since the last call, as samples at `sampleRate`,
     // handed to `sink` in one block, each run of one pitch made at once. Without a rate (0, the
     // host has no sound yet) they are dropped, so the sound starts with the present; a new rate
     // starts the count afresh.
@@ -64,7 +68,6 @@ private:
     };
     std::int64_t tickStart(std::int64_t tick) const;
     int takeTick();
-    std::deque<Run> takeRuns();
     void useRate(int sampleRate, bool muted);
 
     int volume_;
@@ -83,6 +86,7 @@ private:
     std::int64_t tick_ = 0;
     std::int64_t nextTickAt_ = 0;
     int frequency_ = 0;
+    BeeperRecording recording_;
     std::vector<std::int16_t> samples_;
 };
 

@@ -113,11 +113,13 @@ std::int64_t samplesThrough(std::int64_t tick, int rate) {
     return ((tick + 1) * rate + 599) / 600;
 }
 
-// A headless machine's music fed to a host that takes it at its frames, its ticks also recorded.
+// A headless machine's music recorded for a host that takes it at its frames, every tick also
+// kept whole.
 struct FedMusic {
     FedMusic() {
-        music.attachRecording(&recording);
-        music.setTickListener([this](int f, std::int64_t ticks) { feed.append(f, ticks); });
+        music.attachRecording(&feed.recording());
+        // Every tick also kept whole, for the measure.
+        music.setTickListener([this](int f, std::int64_t ticks) { allTicks.append(f, ticks); });
     }
 
     // Moves the program clock on to the start of `tick` and takes what the feed hands over.
@@ -143,8 +145,8 @@ struct FedMusic {
 
     ProgramClock clock;
     HeadlessMusic music{clock};
-    BeeperRecording recording;
     BeeperFeed feed{kVolume};
+    BeeperRecording allTicks;
 };
 
 TEST(BeeperFeed, AtTheHostsFramesIsSampleForSampleTheDevicesStreamOfTheSameMusic) {
@@ -178,7 +180,7 @@ TEST(BeeperFeed, AtTheHostsFramesIsSampleForSampleTheVoicesPlainComputation) {
     Samples plain;
     std::set<int> pitches;
     std::int64_t tick = 0;
-    for (const BeeperRecording::Run& run : fed.recording.runs()) {
+    for (const BeeperRecording::Run& run : fed.allTicks.runs()) {
         tick += run.ticks;
         const auto end = static_cast<std::size_t>(samplesThrough(tick - 1, kRate));
         while (plain.size() < end && plain.size() < fedSamples.size()) {

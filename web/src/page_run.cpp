@@ -67,8 +67,7 @@ public:
                    [this] { return clock_.now() / 1'000'000; }),
           offers_(session_.screen(), picture_.mailbox(), realTime_, kFrameInterval),
           paced_(settings.paced) {
-        music_.setTickListener(
-            [this](int frequency, std::int64_t ticks) { feed_.append(frequency, ticks); });
+        music_.attachRecording(&feed_.recording());
         session_.setPassWatcher([this](long long pass) {
             offers_.passRead();
             velmo_pass_read(static_cast<double>(pass));
