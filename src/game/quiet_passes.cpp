@@ -361,7 +361,9 @@ bool slideInRange(int16 state) {
             if (state[kCentreReel] != 0 || !playWait<Wait::left>(g, budget, played, steps)) break;
         } else if (state[kCentreReel] == 0) {
             if (!playWait<Wait::centre>(g, budget, played, steps)) break;
-        } else if (state[kLeftReel] != 1 || !playWait<Wait::right>(g, budget, played, steps)) {
+        } else {
+            // The right wait ends with the right reel stopped, and the run with it.
+            if (state[kLeftReel] == 1) playWait<Wait::right>(g, budget, played, steps);
             break;
         }
     }
