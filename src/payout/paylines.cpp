@@ -2,10 +2,13 @@
 #include "payout/paylines.h"
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
+#include "core/constant_tables.h"
 #include "payout/pay_table.h"
 #include "record/saved_record.h"
 #include "reels/reel_model.h"
@@ -98,11 +101,11 @@ int packedTotal(int sum, PackedWin seen) {
     return total;
 }
 
-// Every line one look-up in the packed table; the pays and lamps without a branch. The bonus
-// effects come after, in the lines' order: no line's pay depends on them.
-LineEvaluation evaluatePacked(Machine& g, const RowWords& words) {
+// Every line one look-up in the packed table; the pays and lamps without a branch. `seen` gets
+// the lines' packed bits ORed.
+LineEvaluation packedLines(const RowWords& words, PackedWin& seen) {
     LineEvaluation result;
-    PackedWin seen = 0;
+    seen = 0;
     PackedWin lamps = 0;
     int sum = 0;
     for (std::size_t line = 0; line < kPaylineCount; ++line) {
@@ -115,10 +118,118 @@ LineEvaluation evaluatePacked(Machine& g, const RowWords& words) {
     result.lampMask = static_cast<int>(lamps >> kPackedLampShift);
     result.total = packedTotal(sum, seen);
     result.smallWinRules = seen >> kPackedSmallWinShift & ((1u << kSmallWinRules) - 1);
+    return result;
+}
+
+// The bonus effects come after the pays, in the lines' order: no line's pay depends on them.
+LineEvaluation evaluatePacked(Machine& g, const RowWords& words) {
+    PackedWin seen = 0;
+    const LineEvaluation result = packedLines(words, seen);
     // A bonus line, one game in some 150: the lines looked up again, in order.
     if ((seen & kPackedBonusBits) != 0) {
         for (const Payline& line : kPaylines) bonusLineOf(g, packedBonusKind(words.lineWin(line)));
     }
+    return result;
+}
+
+// The three row lanes of a rows' word.
+constexpr std::uint64_t kRowLanes = 0x0000'FFFF'FFFF'FFFF;
+
+// One window's evaluation, as the table keeps it.
+struct alignas(16) WindowPays {
+    std::array<std::uint16_t, kPaylineCount> pays{};
+    std::uint16_t total = 0;
+    std::uint8_t lampMask = 0;
+    std::uint8_t smallWinRules = 0;
+    // The table serves the window: its rows are the strips' own, and no line is a bonus line.
+    bool served = false;
+};
+
+// Every window the machine's own strips show, worked out once: for each reel and stop the rows
+// it shows, and for every three stops the game's evaluation. A game whose reels show those rows
+// then takes one look-up for its five lines. Other rows, and a window with a bonus line (whose
+// effects the lines' order rules), go the packed table's way.
+class WindowTable {
+public:
+    WindowTable() {
+        GameState g;
+        loadConstantTables(g);
+        for (int reel = kLeftReel; reel <= kReels; ++reel) {
+            for (int p = 1; p <= kStops; ++p) {
+                g.ReelPos[reel] = static_cast<int16>(p);
+                rowsAt_[static_cast<std::size_t>(reel - 1)][static_cast<std::size_t>(p)] =
+                    rowsWord(g, reel) & kRowLanes;
+            }
+        }
+        windows_.resize(kStride * kStride * kStride);
+        for (int l = 1; l <= kStops; ++l)
+            for (int c = 1; c <= kStops; ++c)
+                for (int r = 1; r <= kStops; ++r)
+                    windows_[place(l, c, r)] = paysOf({rowsAt_[0][static_cast<std::size_t>(l)],
+                                                       rowsAt_[1][static_cast<std::size_t>(c)],
+                                                       rowsAt_[2][static_cast<std::size_t>(r)]});
+    }
+
+    // The window the reels show, all three on their strips.
+    const WindowPays& look(const GameState& g) const {
+        const int l = g.ReelPos[kLeftReel];
+        const int c = g.ReelPos[kCentreReel];
+        const int r = g.ReelPos[kRightReel];
+        const std::uint64_t differ =
+            (rowsWord(g, kLeftReel) ^ rowsAt_[0][static_cast<std::size_t>(l)]) |
+            (rowsWord(g, kCentreReel) ^ rowsAt_[1][static_cast<std::size_t>(c)]) |
+            (rowsWord(g, kRightReel) ^ rowsAt_[2][static_cast<std::size_t>(r)]);
+        return (differ & kRowLanes) != 0 ? unserved_ : windows_[place(l, c, r)];
+    }
+
+private:
+    static constexpr std::size_t kStride = kStops + 1;
+
+    static std::size_t place(int l, int c, int r) {
+        return (static_cast<std::size_t>(l) * kStride + static_cast<std::size_t>(c)) * kStride +
+               static_cast<std::size_t>(r);
+    }
+
+    static WindowPays paysOf(const RowWords& words) {
+        WindowPays window;
+        if (((words.left | words.centre | words.right) & kBeyondPacked) != 0) return window;
+        PackedWin seen = 0;
+        const LineEvaluation lines = packedLines(words, seen);
+        if ((seen & kPackedBonusBits) != 0) return window;
+        for (std::size_t line = 0; line < kPaylineCount; ++line)
+            window.pays[line] = static_cast<std::uint16_t>(lines.pays[line]);
+        window.total = static_cast<std::uint16_t>(lines.total);
+        window.lampMask = static_cast<std::uint8_t>(lines.lampMask);
+        window.smallWinRules = static_cast<std::uint8_t>(lines.smallWinRules);
+        window.served = true;
+        return window;
+    }
+
+    std::array<std::array<std::uint64_t, kStride>, kReels> rowsAt_{};
+    std::vector<WindowPays> windows_;
+    WindowPays unserved_;
+};
+
+// Made at the first payout; a plain load after that.
+std::atomic<const WindowTable*> madeWindowTable{nullptr};
+
+[[gnu::noinline]] const WindowTable& makeWindowTable() {
+    static const WindowTable table;
+    madeWindowTable.store(&table, std::memory_order_release);
+    return table;
+}
+
+const WindowTable& windowTable() {
+    const WindowTable* table = madeWindowTable.load(std::memory_order_acquire);
+    return table != nullptr ? *table : makeWindowTable();
+}
+
+LineEvaluation linesOf(const WindowPays& window) {
+    LineEvaluation result;
+    for (std::size_t line = 0; line < kPaylineCount; ++line) result.pays[line] = window.pays[line];
+    result.lampMask = window.lampMask;
+    result.total = window.total;
+    result.smallWinRules = window.smallWinRules;
     return result;
 }
 
@@ -140,9 +251,16 @@ LineEvaluation evaluateByRules(Machine& g, const ReelWindow& window) {
     return result;
 }
 
-// Any window, wherever the reels stand and whatever the strips show; kept out of the way of the
-// usual one.
-[[gnu::noinline]] LineEvaluation evaluateAnyWindow(Machine& g) {
+// A window the table does not serve: a bonus line, or rows other than the strips' own, each line
+// looked up in the packed table; or, with the reels anywhere and the strips showing anything,
+// by the rules. Kept out of the way of the usual one.
+[[gnu::noinline]] LineEvaluation evaluateOtherWindow(Machine& g) {
+    if (allOnStrip(g)) {
+        const RowWords words{rowsWord(g, kLeftReel), rowsWord(g, kCentreReel),
+                             rowsWord(g, kRightReel)};
+        if (((words.left | words.centre | words.right) & kBeyondPacked) == 0)
+            return evaluatePacked(g, words);
+    }
     return evaluateByRules(g, windowByStops(g));
 }
 
@@ -168,12 +286,10 @@ int linePay(Machine& g, int left, int centre, int right) {
 
 LineEvaluation evaluateLines(Machine& g) {
     if (allOnStrip(g)) {
-        const RowWords words{rowsWord(g, kLeftReel), rowsWord(g, kCentreReel),
-                             rowsWord(g, kRightReel)};
-        if (((words.left | words.centre | words.right) & kBeyondPacked) == 0)
-            return evaluatePacked(g, words);
+        const WindowPays& window = windowTable().look(g);
+        if (window.served) return linesOf(window);
     }
-    return evaluateAnyWindow(g);
+    return evaluateOtherWindow(g);
 }
 
 }  // namespace velmo

@@ -124,5 +124,26 @@ TEST(EvaluateLines, ValuesThatAreNoSymbolPayByTheRules) {
     }
 }
 
+// Strips of the machine's symbols but not its own (the centre and right strips turned by some
+// stops): each window pays what its own rows show, not what the machine's strips show there.
+TEST(EvaluateLines, OtherStripsPayByTheirOwnRows) {
+    for (int turn : {1, 5, 20}) {
+        Machine g = testing::freshMachine();
+        for (int reel = kCentreReel; reel <= kRightReel; ++reel) {
+            const auto own = g.ReelStrip[reel];
+            for (int p = 1; p <= kStops; ++p)
+                g.ReelStrip[reel][p] = own[(p - 1 + turn * reel) % kStops + 1];
+            for (int i = 0; i < kPaddedStops; ++i)
+                g.PaddedStrip[reel][i] = g.ReelStrip[reel][(i - 2 + 2 * kStops - 1) % kStops + 1];
+        }
+        for (int l = 1; l <= kStops; ++l)
+            for (int c = 1; c <= kStops; ++c)
+                for (int r = 1; r <= kStops; ++r) {
+                    place(g, l, c, r);
+                    expectLikeLineByLine(g);
+                }
+    }
+}
+
 }  // namespace
 }  // namespace velmo
