@@ -169,5 +169,33 @@ TEST(StopRightReel, ACalledForCombinationIsCompletedWhenReachable) {
     }
 }
 
+// Strips of the machine's symbols but not its own (each turned by some stops), and positions off
+// the strip: the stop works from what the reels show, as its tables built afresh say.
+TEST(StopRightReel, OtherStripsStopByWhatTheyShow) {
+    for (int turn : {0, 1, 7}) {
+        Machine g = makeGame();
+        for (int reel = kLeftReel; reel <= kRightReel; ++reel) {
+            const auto own = g.ReelStrip[reel];
+            for (int p = 1; p <= kStops; ++p)
+                g.ReelStrip[reel][p] = own[(p - 1 + turn * reel) % kStops + 1];
+            for (int i = 0; i < kPaddedStops; ++i)
+                g.PaddedStrip[reel][i] = g.ReelStrip[reel][(i - 2 + 2 * kStops - 1) % kStops + 1];
+        }
+        for (int left = 0; left <= kStops + 1; ++left)
+            for (int centre = 0; centre <= kStops + 1; ++centre)
+                for (int right = 1; right <= kStops; ++right)
+                    for (int mask : {0, 1, 2, 4, 8, 17, 33}) {
+                        reeltest::placeReels(g, left, centre, right);
+                        reeltest::setFlagMask(g, mask);
+                        Machine fresh = g;
+                        fillSymbolWindow(fresh, kRightReel);
+                        const int expected = chooseRightSlide(fresh, buildRightStopTables(fresh));
+                        ASSERT_EQ(stopRightReel(g), expected)
+                            << turn << " " << flagText(g) << " " << left << "/" << centre << "/"
+                            << right;
+                    }
+    }
+}
+
 }  // namespace
 }  // namespace velmo
