@@ -68,6 +68,7 @@ RightStopTables buildRightStopTables(const GameState& g) {
             tables.Slides[static_cast<std::size_t>(k)] =
                 static_cast<std::uint8_t>(completed >> 8 * k);
     }
+    tables.Slides[0] = static_cast<std::uint8_t>(firstSmallestFree(tables));
     return tables;
 }
 
@@ -81,7 +82,7 @@ int chooseRightSlide(const GameState& g, const RightStopTables& tables) {
         if (tables.Slides[5] != 0) return tables.firstSlide(5);
         if (tables.Slides[6] != 0) return tables.firstSlide(6);
     }
-    return firstSmallestFree(tables);
+    return tables.smallestFree();
 }
 
 namespace {

@@ -13,9 +13,9 @@ namespace velmo {
 inline constexpr int kRightSlides = 5;
 inline constexpr int kCombinations = 6;  // 1 big, 2 regular, 3..6 three of that symbol
 
-// The working tables of one right stop, rebuilt at every call: for each combination k, the set
-// of slides e that complete it, as bit e of Slides[k] (entries 0 and 7 unused: eight bytes fit
-// in one register).
+// The working tables of one right stop: for each combination k, the set of slides e that
+// complete it, as bit e of Slides[k]; entry 0 holds the smallest slide that completes nothing
+// (1 when every slide completes something), entry 7 is unused: eight bytes fit in one register.
 struct RightStopTables {
     std::array<std::uint8_t, kCombinations + 2> Slides{};
 
@@ -23,6 +23,8 @@ struct RightStopTables {
     bool lineUp(int e, int k) const { return (Slides[k] >> e & 1u) != 0; }
     // The smallest slide completing k, or 0.
     int firstSlide(int k) const { return Slides[k] == 0 ? 0 : std::countr_zero(Slides[k]); }
+    // The smallest slide completing nothing, or 1.
+    int smallestFree() const { return Slides[0]; }
     // The slides completing some combination, as bits 1..5.
     unsigned slidesLiningUp() const {
         unsigned any = 0;
