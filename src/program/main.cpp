@@ -1,7 +1,6 @@
 // velmorantix: the program's entry point; picks the front end the command line asks for.
 #include <signal.h>
 
-#include <atomic>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -16,34 +15,11 @@
 #include "display/glyph_artwork.h"
 #include "platform/output_file.h"
 #include "program/man_page.h"
+#include "program/window_program.h"
 #include "session/command_line.h"
-#if VELMO_HAVE_WINDOW
-#include "window/window_run.h"
-#endif
+#include "session/stop_signals.h"
 
 namespace {
-
-std::atomic<bool> stopRequested{false};
-
-extern "C" void requestStop(int) {
-    stopRequested.store(true);
-}
-
-// SIGINT, SIGTERM and SIGHUP (the terminal closed) ask the game to save and quit. Without
-// SA_RESTART a call blocked in the kernel (opening a FIFO, a read) comes back with EINTR, so the
-// program can see the request instead of waiting on.
-void installStopHandlers() {
-    struct sigaction stop {};
-    stop.sa_handler = requestStop;
-    sigemptyset(&stop.sa_mask);
-    stop.sa_flags = 0;
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &stop, nullptr);
-    // A file-size limit is a full disk to the game: the write fails and the save reports ERR=61.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGXFSZ, &ignore, nullptr);
-}
 
 // The commands without a game (simulate, estimate, graph) end at SIGINT, SIGTERM or SIGHUP as
 // the signal ends a program, but first remove the temporary files of the outputs they had not
@@ -61,17 +37,9 @@ void installEndHandlers() {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &end, nullptr);
 }
 
-// An output whose reader has gone (a pipe to `head`) is a failed write with EPIPE, said with the
-// output's name at the end, not a death by SIGPIPE that loses the session.
-void ignoreBrokenPipes() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGPIPE, &ignore, nullptr);
-}
-
-int run(const std::vector<std::string>& arguments) {
-    ignoreBrokenPipes();
+int run(int argc, char** argv) {
+    velmo::ignoreBrokenPipes();
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
     const bool tool =
         !arguments.empty() && (arguments.front() == "simulate" || arguments.front() == "estimate" ||
                                arguments.front() == "graph");
@@ -111,12 +79,15 @@ int run(const std::vector<std::string>& arguments) {
         std::cout << velmo::manPageText();
         return 0;
     }
-    installStopHandlers();
     if (parsed.options.headless) {
-        return velmo::runHeadless(parsed.options, std::cerr, &stopRequested, velmo::gameGlyphs());
+        velmo::installStopHandlers();
+        return velmo::runHeadless(parsed.options, std::cerr, velmo::stopRequest(),
+                                  velmo::gameGlyphs());
     }
 #if VELMO_HAVE_WINDOW
-    return velmo::runWindow(parsed.options, std::cerr, &stopRequested, velmo::gameGlyphs());
+    // The window program takes over this process with the same arguments; it sets up the
+    // signals itself.
+    return velmo::startWindowProgram(argv + 1, std::cerr);
 #else
     std::cerr << "velmorantix: this build has no window (built with -DVELMO_WINDOW=OFF): "
                  "play with --headless, or rebuild with SDL2 and X11\n";
@@ -129,7 +100,7 @@ int run(const std::vector<std::string>& arguments) {
 int main(int argc, char** argv) {
     int status = 2;
     try {
-        status = run(std::vector<std::string>(argv + 1, argv + argc));
+        status = run(argc, argv);
     } catch (const std::exception& error) {
         std::cerr << "velmorantix: " << error.what() << "\n";
         return 2;

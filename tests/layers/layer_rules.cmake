@@ -56,7 +56,7 @@ set(cases
   "commands    window/window_run.h              no"
   "commands    realtime/real_time_pacer.h       no"
   "commands    program/man_page.h               no"
-  "program     window/window_run.h              yes"
+  "program     window/window_run.h              no"
   "program     commands/simulate_command.h      yes"
   "game        host_output/compositor.h         no"
   "realtime    host_output/compositor.h         yes"

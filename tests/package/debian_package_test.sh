@@ -2,7 +2,8 @@
 # The Debian package of a built tree: cpack makes it, dpkg -x unpacks it into a folder (a real
 # install would need root and change the system), and the test checks that every file is where
 # Debian puts a game's, that the package names its libraries and no MPI, font package or FreeType,
-# that its program is stripped, hardened and has no library path of its own, that it carries its
+# that its programs are stripped, hardened and have no library path of their own, that only the
+# window program links SDL2 and the game finds it, that it carries its
 # copyright file and changelog, that lintian and desktop-file-validate find nothing, and that the
 # unpacked program plays a headless run as the built one does.
 # Usage: debian_package_test.sh BUILD_DIR WORK_DIR HARDENED (1, or 0 for a sanitizer's build,
@@ -23,7 +24,8 @@ done
 deb=$(ls "$work"/out/velmorantix_*.deb)
 dpkg-deb -x "$deb" "$work/root"
 
-for file in usr/games/velmorantix usr/share/applications/velmorantix.desktop \
+for file in usr/games/velmorantix usr/libexec/velmorantix/velmorantix-window \
+            usr/share/applications/velmorantix.desktop \
             usr/share/man/man6/velmorantix.6.gz; do
   [ -f "$work/root/$file" ] || fail "$file is missing"
 done
@@ -48,17 +50,24 @@ for needless in xfonts-shinonome libfreetype6 mpi libfabric libucx; do
   case "$depends" in *"$needless"*) fail "Depends names $needless: $depends" ;; esac
 done
 
-# The program as Debian ships one: no library path of its own, no MPI or FreeType linked, no
+# The programs as Debian ships them: no library path of their own, no MPI or FreeType linked, no
 # symbol table, and hardened (relocations read-only and bound at start, position-independent).
-program=$work/root/usr/games/velmorantix
-readelf -d "$program" >"$work/dynamic"
-if grep -E '\((RPATH|RUNPATH)\)' "$work/dynamic"; then fail "the program has a library path"; fi
-if grep -E 'NEEDED.*(libmpi|libfreetype)' "$work/dynamic"; then fail "the program links MPI or FreeType"; fi
-readelf -SW "$program" >"$work/sections"
-if grep -E ' \.(symtab|debug_[a-z]+|comment) ' "$work/sections"; then fail "the program is not stripped"; fi
-grep -q 'BIND_NOW' "$work/dynamic" || fail "the program's relocations are not bound at start (-z now)"
-readelf -lW "$program" | grep -q GNU_RELRO || fail "the program has no read-only relocations (relro)"
-readelf -hW "$program" | grep -q 'Type:.*DYN' || fail "the program is not position-independent"
+# Only the window program links SDL2.
+for program in "$work/root/usr/games/velmorantix" \
+               "$work/root/usr/libexec/velmorantix/velmorantix-window"; do
+  name=$(basename "$program")
+  readelf -d "$program" >"$work/dynamic"
+  if grep -E '\((RPATH|RUNPATH)\)' "$work/dynamic"; then fail "$name has a library path"; fi
+  if grep -E 'NEEDED.*(libmpi|libfreetype)' "$work/dynamic"; then fail "$name links MPI or FreeType"; fi
+  readelf -SW "$program" >"$work/sections"
+  if grep -E ' \.(symtab|debug_[a-z]+|comment) ' "$work/sections"; then fail "$name is not stripped"; fi
+  grep -q 'BIND_NOW' "$work/dynamic" || fail "$name's relocations are not bound at start (-z now)"
+  readelf -lW "$program" | grep -q GNU_RELRO || fail "$name has no read-only relocations (relro)"
+  readelf -hW "$program" | grep -q 'Type:.*DYN' || fail "$name is not position-independent"
+done
+if readelf -d "$work/root/usr/games/velmorantix" | grep -E 'NEEDED.*lib(SDL2|X11)'; then
+  fail "velmorantix links SDL2 or X11 itself: only velmorantix-window should"
+fi
 
 # The maintainer is the one set at build time (VELMO_MAINTAINER), and signs the latest entry of
 # the changelog.
@@ -117,4 +126,11 @@ cmp "$work/run-games/trace.jsonl" "$work/run-$(basename "$build")/trace.jsonl" |
 cmp "$work/run-games/VELCOIN.DAT" "$work/run-$(basename "$build")/VELCOIN.DAT" ||
   fail "the unpacked program's record differs from the built one's"
 "$work/root/usr/games/velmorantix" --version | grep -q '^velmorantix ' || fail "--version"
+# Without a display the unpacked program gets as far as the window program, which says there is
+# none: it found it in the package's libexec folder.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY "$work/root/usr/games/velmorantix" --data-dir "$work/run-games" \
+  2>"$work/window.err" </dev/null || status=$?
+[ "$status" = 2 ] && grep -q 'cannot open the window: there is no display' "$work/window.err" ||
+  fail "the unpacked program did not reach its window program: $(cat "$work/window.err")"
 echo "debian_package: $deb installs and plays"
