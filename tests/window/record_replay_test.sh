@@ -25,11 +25,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of its own: Xvfb picks a free number and writes it to fd 3.
+# A display of its own: Xvfb picks a free number and writes it to fd 3. It never resets: a reset,
+# when its last client (an xdotool) leaves, drops the game's connection if it comes at that moment.
 startDisplay() {
   local number=$work/display-$part
   exec 3>"$number"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb-$part.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb-$part.log" 2>&1 &
   xvfb=$!
   # The number is whole once its line has ended.
   for _ in $(seq 100); do [ "$(wc -l <"$number")" -ge 1 ] && break; sleep 0.1; done

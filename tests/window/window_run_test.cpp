@@ -205,9 +205,10 @@ TEST_F(WindowRunTest, LosingTheDisplaySavesTheGame) {
     write("window/VELCOIN.DAT", record({20000, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 1}));
     write("script.txt", "line 3\n");
     const std::string display = path("display.txt");
-    // The display goes once a game has been played and saved.
+    // The display goes once a game has been played and saved. The server does not reset when
+    // xdotool, its only other client, leaves, which would drop the game's connection with it.
     const RunResult run =
-        shell("Xvfb -displayfd 3 -nolisten tcp 3>" + display + " 2>/dev/null & x=$!; " +
+        shell("Xvfb -displayfd 3 -nolisten tcp -noreset 3>" + display + " 2>/dev/null & x=$!; " +
               "while [ ! -s " + display + " ]; do sleep 0.05; done; " +
               command("DISPLAY=:$(cat " + display + ") SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy",
                       "window") +

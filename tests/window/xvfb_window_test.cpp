@@ -93,21 +93,23 @@ protected:
     }
 
     // An X server of `width` by `height`, once it answers; its display number comes back on a
-    // pipe. A loaded machine may refuse the first connections after the number is written, and
-    // a client that does not try again (the window manager, the game) would end at once.
+    // pipe, and what it says goes to xvfb.log. It never resets: a server resets when its last
+    // client leaves, and drops every connection it has accepted then, the game's included when
+    // it connects just as one of the test's own clients (xdotool, xwd) goes.
     void startServer(int width, int height) {
         int pipe[2];
         ASSERT_EQ(::pipe(pipe), 0);
         server_ = ::fork();
         if (server_ == 0) {
             ::close(pipe[0]);
-            const int quiet = ::open("/dev/null", O_WRONLY);
-            ::dup2(quiet, 1);
-            ::dup2(quiet, 2);
+            const int log = ::open((folder_ / "xvfb.log").c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            ::dup2(log, 1);
+            ::dup2(log, 2);
             const std::string fd = std::to_string(pipe[1]);
             const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
             ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                     "-nolisten", "tcp", static_cast<char*>(nullptr));
+                     "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(pipe[1]);
@@ -116,11 +118,11 @@ protected:
         char c = 0;
         while (::read(pipe[0], &c, 1) == 1 && c != '\n') number += c;
         ::close(pipe[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start: " << folder_.read("xvfb.log");
         display_ = ":" + number;
         const auto until = std::chrono::steady_clock::now() + kHangGuard;
         while (!answers()) {
-            ASSERT_FALSE(ended(server_)) << "Xvfb ended";
+            ASSERT_FALSE(ended(server_)) << "Xvfb ended: " << folder_.read("xvfb.log");
             ASSERT_LT(std::chrono::steady_clock::now(), until) << "Xvfb does not answer";
             std::this_thread::sleep_for(20ms);
         }
@@ -208,10 +210,17 @@ protected:
             window_ = found.substr(0, found.find('\n'));
             if (!window_.empty()) break;
             ASSERT_FALSE(gameEnded())
-                << "the game ended without a window: " << folder_.read("stderr");
+                << "the game ended without a window: " << folder_.read("stderr") << serverState();
             ASSERT_LT(std::chrono::steady_clock::now(), until) << "no window";
             std::this_thread::sleep_for(20ms);
         }
+    }
+
+    // Whether the server is still up, with what it has said, for a failure's message.
+    std::string serverState() {
+        const bool gone = server_ <= 0 || ended(server_);
+        return std::string("\nXvfb on ") + display_ + (gone ? " has ended" : " is running") +
+               "; it said: " + folder_.read("xvfb.log");
     }
 
     // Whether the program has ended; its exit status is kept for finish().
@@ -346,6 +355,14 @@ protected:
     pid_t game_ = 0;
     int status_ = -1;  // the program's exit status, once it has ended
 };
+
+// The server the tests start keeps its state when its last client leaves: a server that reset
+// then would drop the game's connection whenever it came as one of the test's clients went.
+TEST_F(XvfbWindowTest, TheServerDoesNotResetWhenItsLastClientLeaves) {
+    startServer(640, 480);
+    x("xprop -root -f VELMO_MARK 8s -set VELMO_MARK kept");
+    EXPECT_NE(x("xprop -root VELMO_MARK").find("\"kept\""), std::string::npos) << serverState();
+}
 
 TEST_F(XvfbWindowTest, TheHelpShowsTheKeysAndWhatTheGameSaysInEnglish) {
     startServer(1024, 768);
