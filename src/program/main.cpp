@@ -1,7 +1,6 @@
 // velmorantix: the program's entry point; picks the front end the command line asks for.
 #include <signal.h>
 
-#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "program/man_page.h"
 #include "program/window_program.h"
 #include "session/command_line.h"
+#include "session/program_end.h"
 #include "session/stop_signals.h"
 
 namespace {
@@ -98,21 +98,5 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int status = 2;
-    try {
-        status = run(argc, argv);
-    } catch (const std::exception& error) {
-        std::cerr << "velmorantix: " << error.what() << "\n";
-        return 2;
-    } catch (...) {
-        std::cerr << "velmorantix: an unexpected error ended the program\n";
-        return 2;
-    }
-    // What went to standard output must have arrived: `simulate > /dev/full` is a failure.
-    if (const std::string problem = velmo::checkWritten(std::cout, "the standard output");
-        !problem.empty()) {
-        std::cerr << "velmorantix: " << problem << "\n";
-        return 2;
-    }
-    return status;
+    return velmo::endOfProgram([&] { return run(argc, argv); });
 }

@@ -3,14 +3,13 @@
 // the player it is velmorantix, by its messages, its window's class and its sound's name.
 #include <SDL.h>
 
-#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "display/glyph_artwork.h"
-#include "platform/output_file.h"
 #include "session/command_line.h"
+#include "session/program_end.h"
 #include "session/stop_signals.h"
 #include "window/window_run.h"
 
@@ -39,20 +38,6 @@ int run(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int status = 2;
-    try {
-        status = run(std::vector<std::string>(argv + 1, argv + argc));
-    } catch (const std::exception& error) {
-        std::cerr << "velmorantix: " << error.what() << "\n";
-        return 2;
-    } catch (...) {
-        std::cerr << "velmorantix: an unexpected error ended the program\n";
-        return 2;
-    }
-    if (const std::string problem = velmo::checkWritten(std::cout, "the standard output");
-        !problem.empty()) {
-        std::cerr << "velmorantix: " << problem << "\n";
-        return 2;
-    }
-    return status;
+    return velmo::endOfProgram(
+        [&] { return run(std::vector<std::string>(argv + 1, argv + argc)); });
 }
