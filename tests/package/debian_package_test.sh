@@ -62,8 +62,8 @@ for program in "$work/root/usr/games/velmorantix" \
   readelf -SW "$program" >"$work/sections"
   if grep -E ' \.(symtab|debug_[a-z]+|comment) ' "$work/sections"; then fail "$name is not stripped"; fi
   grep -q 'BIND_NOW' "$work/dynamic" || fail "$name's relocations are not bound at start (-z now)"
-  readelf -lW "$program" | grep -q GNU_RELRO || fail "$name has no read-only relocations (relro)"
-  readelf -hW "$program" | grep -q 'Type:.*DYN' || fail "$name is not position-independent"
+  readelf -lW "$program" | grep GNU_RELRO >/dev/null || fail "$name has no read-only relocations (relro)"
+  readelf -hW "$program" | grep 'Type:.*DYN' >/dev/null || fail "$name is not position-independent"
 done
 if readelf -d "$work/root/usr/games/velmorantix" | grep -E 'NEEDED.*lib(SDL2|X11)'; then
   fail "velmorantix links SDL2 or X11 itself: only velmorantix-window should"
@@ -90,7 +90,7 @@ changelog_version=$(dpkg-parsechangelog -l "$work/changelog" -S Version) ||
   fail "the changelog's version $changelog_version is not the package's"
 [ "$(dpkg-parsechangelog -l "$work/changelog" -S Maintainer)" = "$maintainer" ] ||
   fail "the changelog's latest entry is signed by another than the Maintainer $maintainer"
-zcat "$work/root/usr/share/man/man6/velmorantix.6.gz" | head -1 | grep -q '^\.TH VELMORANTIX 6 "' ||
+zcat "$work/root/usr/share/man/man6/velmorantix.6.gz" | sed -n 1p | grep '^\.TH VELMORANTIX 6 "' >/dev/null ||
   fail "the man page has no title line"
 
 # The menu entry is valid and starts the program the package holds.
@@ -125,7 +125,7 @@ cmp "$work/run-games/trace.jsonl" "$work/run-$(basename "$build")/trace.jsonl" |
   fail "the unpacked program's trace differs from the built one's"
 cmp "$work/run-games/VELCOIN.DAT" "$work/run-$(basename "$build")/VELCOIN.DAT" ||
   fail "the unpacked program's record differs from the built one's"
-"$work/root/usr/games/velmorantix" --version | grep -q '^velmorantix ' || fail "--version"
+"$work/root/usr/games/velmorantix" --version | grep '^velmorantix ' >/dev/null || fail "--version"
 # Without a display the unpacked program gets as far as the window program, which says there is
 # none: it found it in the package's libexec folder.
 status=0

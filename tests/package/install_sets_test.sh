@@ -22,7 +22,7 @@ union=$(sort -u <(list test) <(list web))
 [ "$union" = "$(list all)" ] || fail "the all set is not the test and web sets together"
 
 for p in $(list test); do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep "install ok installed" >/dev/null ||
     fail "$p of the test set is not an installed package"
 done
 

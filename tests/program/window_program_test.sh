@@ -89,7 +89,7 @@ status=0
 # What the dynamic loader opens, by its own account (LD_DEBUG=files lists each file it loads,
 # at the start and by dlopen later): SDL2 for the window program, never for the commands.
 loaded() { LD_DEBUG=files "$@" 2>&1 >/dev/null | grep -o 'file=[^ ]*' | sort -u; }
-ldd "$window" | grep -q 'libSDL2-2\.0\.so' || fail "the window program does not link SDL2"
+ldd "$window" | grep 'libSDL2-2\.0\.so' >/dev/null || fail "the window program does not link SDL2"
 while read -r command; do
   # shellcheck disable=SC2086
   files=$(loaded "$program" $command)
