@@ -2,9 +2,9 @@
 #include "commands/estimate_days.h"
 
 #include <array>
-#include <charconv>
 
 #include "platform/shown_text.h"
+#include "session/option_table.h"
 
 namespace velmo {
 namespace {
@@ -22,13 +22,17 @@ std::vector<std::string> fields(const std::string& line) {
     }
 }
 
+// A count of a day, as the command line's count options take it.
 std::optional<long long> count(const std::string& text) {
-    long long value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || value < 0 ||
-        value > kMostCount)
-        return std::nullopt;
-    return value;
+    return wholeNumber(text, 0, kMostCount);
+}
+
+analysis::Observation observed(const std::array<long long, 3>& values) {
+    analysis::Observation o;
+    o.games = values[0];
+    o.big = static_cast<int>(values[1]);
+    o.regular = static_cast<int>(values[2]);
+    return o;
 }
 
 }  // namespace
@@ -42,11 +46,7 @@ std::optional<analysis::Observation> dayCounts(const std::string& text) {
         if (!value) return std::nullopt;
         values[i] = *value;
     }
-    analysis::Observation o;
-    o.games = values[0];
-    o.big = static_cast<int>(values[1]);
-    o.regular = static_cast<int>(values[2]);
-    return o;
+    return observed(values);
 }
 
 DaysRead readDaysCsv(std::istream& in) {
@@ -90,11 +90,7 @@ DaysRead readDaysCsv(std::istream& in) {
             }
             values[n] = *value;
         }
-        analysis::Observation o;
-        o.games = values[0];
-        o.big = static_cast<int>(values[1]);
-        o.regular = static_cast<int>(values[2]);
-        read.days.push_back(o);
+        read.days.push_back(observed(values));
     }
     if (read.days.empty()) read.error = " has no days below its header row";
     return read;
