@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/constant_tables.h"
+#include "core/digit_glyphs.h"
 #include "core/screen_calls.h"
 
 namespace velmo {
@@ -11,8 +12,6 @@ namespace {
 
 constexpr std::uint16_t kFullWidthSpace = 0x8140;
 constexpr std::uint16_t kSeven = 0xEBDE;
-constexpr std::uint16_t kMedalDigitZero = 0xEBD7;
-constexpr std::uint16_t kPaidDigitZero = 0xEC5A;
 constexpr int kLitColour = 1;
 
 struct LineLamp {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/constant_tables.h"
+#include "core/digit_glyphs.h"
 #include "core/game_texts.h"
 #include "core/screen_calls.h"
 
@@ -45,7 +46,8 @@ std::string repeated(const std::string& text, int times) {
 
 std::string digits(int pay) {
     std::string out;
-    for (char d : std::to_string(pay)) out += glyph(static_cast<std::uint16_t>(0xEBD7 + (d - '0')));
+    for (char d : std::to_string(pay))
+        out += glyph(static_cast<std::uint16_t>(kMedalDigitZero + (d - '0')));
     return out;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/digit_glyphs.h"
 #include "platform/shift_jis.h"
 
 namespace velmo {
@@ -17,8 +18,8 @@ struct Counter {
     int digits;
     std::uint16_t zero;
 };
-constexpr Counter kMedalCounter{20, 52, 5, 0xEBD7};
-constexpr Counter kPaidCounter{15, 68, 3, 0xEC5A};
+constexpr Counter kMedalCounter{20, 52, 5, kMedalDigitZero};
+constexpr Counter kPaidCounter{15, 68, 3, kPaidDigitZero};
 // The cabinet's message rows.
 constexpr int kMessageRows = 2;
 
