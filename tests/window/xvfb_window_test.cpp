@@ -367,7 +367,7 @@ TEST_F(XvfbWindowTest, TheServerDoesNotResetWhenItsLastClientLeaves) {
 TEST_F(XvfbWindowTest, TheHelpShowsTheKeysAndWhatTheGameSaysInEnglish) {
     startServer(1024, 768);
     folder_.write("script", "# no answer: the menu waits\n");
-    startGame("--scale 1 --script " + (folder_ / "script").string());
+    ASSERT_NO_FATAL_FAILURE(startGame("--scale 1 --script " + (folder_ / "script").string()));
     // The first screen names the help's key and the language's, until either is pressed.
     expectPicture("menu-hint");
     key("F1");
@@ -408,9 +408,9 @@ TEST_F(XvfbWindowTest, TheFirstScreenSpeaksTheLanguageAskedForOrTheLocales) {
         std::filesystem::create_directories(folder_ / "config" / "velmorantix");
         folder_.write("config/velmorantix/velmorantix.conf", c.settings);
         folder_.write("script", "# no answer: the menu waits\n");
-        startGame(
+        ASSERT_NO_FATAL_FAILURE(startGame(
             "--scale 1 " + std::string(c.arguments) + " --script " + (folder_ / "script").string(),
-            c.environment);
+            c.environment));
         expectPicture(c.picture);
         terminate();
         EXPECT_EQ(finish(), 0);
@@ -425,7 +425,8 @@ TEST_F(XvfbWindowTest, TheFirstScreenSpeaksTheLanguageAskedForOrTheLocales) {
 TEST_F(XvfbWindowTest, F2SwitchesTheGamesTextsWhereTheyAreNextDrawn) {
     startServer(1024, 768);
     folder_.write("script", "# no answer: the menu waits\n");
-    startGame("--scale 1 --script " + (folder_ / "script").string(), "VELMO_HOLD_NOTICES=1");
+    ASSERT_NO_FATAL_FAILURE(
+        startGame("--scale 1 --script " + (folder_ / "script").string(), "VELMO_HOLD_NOTICES=1"));
     expectPicture("menu-hint");
     key("F2");
     key("4");
@@ -443,7 +444,7 @@ TEST_F(XvfbWindowTest, F2SwitchesTheGamesTextsWhereTheyAreNextDrawn) {
 TEST_F(XvfbWindowTest, AfterTheQuitKeyTheWindowSaysTheRecordIsSaved) {
     startServer(1024, 768);
     folder_.write("script", "line 3\nkey 3 /\n");
-    startGame("--scale 1 --script " + (folder_ / "script").string());
+    ASSERT_NO_FATAL_FAILURE(startGame("--scale 1 --script " + (folder_ / "script").string()));
     expectPicture("record-saved");
     key("space");
     EXPECT_EQ(finish(), 0);
@@ -469,7 +470,8 @@ TEST_P(PauseTest, APauseHoldsTheGameAndChangesNothingInIt) {
     folder_.write("script",
                   "line 3\nkey 3 0\nkey 140 1\nkey 150 2\nkey 160 3\nkey 170 /\nkey 171 x\n");
     const std::string trace = " --trace " + (folder_ / "data" / "trace.jsonl").string();
-    startGame("--scale 1 --script " + (folder_ / "script").string() + trace);
+    ASSERT_NO_FATAL_FAILURE(
+        startGame("--scale 1 --script " + (folder_ / "script").string() + trace));
     ASSERT_TRUE(waitFor([&] { return showsTheMachine(grab()); }));
     key(GetParam().pause);
     if (std::string(GetParam().pause) == "p") {
@@ -511,7 +513,7 @@ TEST_F(XvfbWindowTest, TheHelpHoldsTheGameAndTakesItsKeys) {
     startServer(1024, 768);
     folder_.write("data/VELCOIN.DAT", record({36, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}));
     folder_.write("script", "line 3\n");
-    startGame("--scale 1 --script " + (folder_ / "script").string());
+    ASSERT_NO_FATAL_FAILURE(startGame("--scale 1 --script " + (folder_ / "script").string()));
     ASSERT_TRUE(waitFor([&] { return showsTheMachine(grab()); }));
     key("F1");
     key("0");
@@ -532,7 +534,8 @@ TEST_F(XvfbWindowTest, AWindowClosedFromOutsideKeepsEveryGame) {
     folder_.write("data/VELCOIN.DAT", record({20000, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 1}));
     folder_.write("script", "line 3\n");
     const std::string trace = " --trace " + (folder_ / "data" / "trace.jsonl").string();
-    startGame("--scale 1 --script " + (folder_ / "script").string() + trace);
+    ASSERT_NO_FATAL_FAILURE(
+        startGame("--scale 1 --script " + (folder_ / "script").string() + trace));
     // Each game paid is saved: the record seen in three forms is the start's and two saves.
     std::set<std::string> records;
     std::string latest;
@@ -565,7 +568,8 @@ TEST_F(XvfbWindowTest, TheSettingsChangedInTheGameAreKeptForTheNextRun) {
                   "# my settings\nvolume = 30\ncolour = green\n");
     folder_.write("script", "# no answer: the menu waits\n");
     // The last notice stays, so that its picture does not hang on how soon it is taken.
-    startGame("--scale 1 --script " + (folder_ / "script").string(), "VELMO_HOLD_NOTICES=1");
+    ASSERT_NO_FATAL_FAILURE(
+        startGame("--scale 1 --script " + (folder_ / "script").string(), "VELMO_HOLD_NOTICES=1"));
     key("F10");
     key("F8");
     key("F8");
@@ -596,7 +600,7 @@ TEST_F(XvfbWindowTest, TheSettingsChangedInTheGameAreKeptForTheNextRun) {
 
     // The next run opens at the size kept, keeps the file as it is, and says nothing more of
     // the line it marked.
-    startGame("--script " + (folder_ / "script").string());
+    ASSERT_NO_FATAL_FAILURE(startGame("--script " + (folder_ / "script").string()));
     EXPECT_EQ(geometry().substr(0, 7), "800x500");
     terminate();
     EXPECT_EQ(finish(), 0);
@@ -611,7 +615,7 @@ TEST_F(XvfbWindowTest, KeysBoundInTheSettingsFileWork) {
     folder_.write("config/velmorantix/velmorantix.conf",
                   "key.help = F2\nkey.pause = F5\nkey.lever = Space\nkey.stop_left = Left\n");
     folder_.write("script", "# no answer: the menu waits\n");
-    startGame("--scale 1 --script " + (folder_ / "script").string());
+    ASSERT_NO_FATAL_FAILURE(startGame("--scale 1 --script " + (folder_ / "script").string()));
     key("F2");
     expectPicture("help-keys-bound");
     key("Escape");
@@ -629,7 +633,7 @@ TEST_F(XvfbWindowTest, WithTheSettingTheGamePausesWhenTheWindowLosesTheFocus) {
     std::filesystem::create_directories(folder_ / "config" / "velmorantix");
     folder_.write("config/velmorantix/velmorantix.conf", "pause_on_focus_loss = true\n");
     folder_.write("script", "# no answer: the menu waits\n");
-    startGame("--scale 1 --script " + (folder_ / "script").string());
+    ASSERT_NO_FATAL_FAILURE(startGame("--scale 1 --script " + (folder_ / "script").string()));
     x("xdotool windowfocus --sync " + window_);
     expectPicture("menu-hint");
     const std::string root = x("xwininfo -root");
@@ -646,7 +650,8 @@ TEST_F(XvfbWindowTest, WithTheSettingTheGamePausesWhenTheWindowLosesTheFocus) {
 TEST_F(XvfbWindowTest, FullscreenWithoutAWindowManagerShowsTheWholePicture) {
     startServer(1024, 768);
     folder_.write("script", "# no answer: the menu waits\n");
-    startGame("--fullscreen --scale 1 --english --script " + (folder_ / "script").string());
+    ASSERT_NO_FATAL_FAILURE(
+        startGame("--fullscreen --scale 1 --english --script " + (folder_ / "script").string()));
     expectPicture("fullscreen-menu-english");
     EXPECT_EQ(geometry(), "1024x768+0+0");
     key("F11");
@@ -658,7 +663,7 @@ TEST_F(XvfbWindowTest, FullscreenWithoutAWindowManagerShowsTheWholePicture) {
 TEST_F(XvfbWindowTest, TheFirstWindowFitsTheDesktop) {
     startServer(1024, 600);
     folder_.write("script", "# no answer: the menu waits\n");
-    startGame("--scale 3 --script " + (folder_ / "script").string());
+    ASSERT_NO_FATAL_FAILURE(startGame("--scale 3 --script " + (folder_ / "script").string()));
     // 1024x600 less room for a frame, at the picture's shape, its title bar on the screen.
     EXPECT_EQ(geometry(), "883x552+70+40");
     terminate();
@@ -673,7 +678,7 @@ TEST_F(XvfbWindowTest, UnderAWindowManagerTheFirstWindowAndItsFrameFitTheScreen)
     startServer(1366, 768);
     startWindowManager();
     folder_.write("script", "# no answer: the menu waits\n");
-    startGame("--scale 2 --script " + (folder_ / "script").string());
+    ASSERT_NO_FATAL_FAILURE(startGame("--scale 2 --script " + (folder_ / "script").string()));
     std::string outer;
     const auto onTheScreen = [&] {
         outer = frameGeometry();
