@@ -153,7 +153,8 @@ void writeLikelihoodTable(std::ostream& out, const LikelihoodTable& table) {
     out << text << checksumLine(tableHash(text)) << "\n";
 }
 
-std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in, std::string* why) {
+std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in, std::string* why,
+                                                   std::uint64_t* checksum) {
     TablePieces pieces(in);
     // Read and hashed in one pass; the checksum is judged first, so a damaged table is called
     // that, whatever its text has become.
@@ -169,7 +170,19 @@ std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in, std::string
         return std::nullopt;
     }
     if (!table && why) *why = " is not a likelihood table";
+    if (table && checksum) *checksum = hash;
     return table;
+}
+
+std::optional<std::uint64_t> likelihoodTableChecksum(std::istream& in) {
+    TablePieces pieces(in);
+    TableHash hash;
+    for (std::string_view piece; !(piece = pieces.next()).empty();) hash.add(piece);
+    in.setstate(std::ios::eofbit);
+    if (!pieces.checksumFound() || !pieces.checksumLast() ||
+        pieces.checksumLine() != checksumLine(hash.value()))
+        return std::nullopt;
+    return hash.value();
 }
 
 namespace {
