@@ -17,6 +17,7 @@
 #include "analysis/calibration.h"
 #include "analysis/player_mix.h"
 #include "analysis/telling_apart.h"
+#include "commands/estimate_cache.h"
 #include "commands/estimate_days.h"
 #include "platform/bounded_input.h"
 #include "platform/output_file.h"
@@ -229,31 +230,81 @@ analysis::LikelihoodTable makeTable(const EstimateOptions& o, std::ostream& err)
     return table;
 }
 
-// The table of `file` when it is whole and current; else nullopt and the problem, naming it.
-// The check's day is played while the table is read, for a table of the size expected.
-std::optional<analysis::LikelihoodTable> readTable(BoundedInput& file, const std::string& name,
-                                                   const analysis::TableSize& expected,
-                                                   std::string& problem) {
-    if (!file.openError().empty()) {
-        problem = "cannot read the likelihood table " + name + ": " + file.openError();
-        return std::nullopt;
-    }
-    auto check =
-        std::async(std::launch::async, [expected] { return analysis::checkDay(expected); });
+// The table of `file`'s text when it is whole, with its checksum; else nullopt and the problem.
+std::optional<analysis::LikelihoodTable> parseTable(BoundedInput& file, const std::string& name,
+                                                    std::uint64_t& checksum, std::string& problem) {
     std::string why;
-    auto table = analysis::readLikelihoodTable(file.stream(), &why);
-    const analysis::ObservedDay played = check.get();
+    auto table = analysis::readLikelihoodTable(file.stream(), &why, &checksum);
     if (!file.failure().empty()) {
         problem = "cannot read the likelihood table " + name + ": " + file.failure();
         return std::nullopt;
     }
-    const bool asExpected =
-        table && table->size.player == expected.player && table->size.games == expected.games;
-    if (table && (asExpected ? analysis::madeByThisProgram(*table, played)
-                             : analysis::madeByThisProgram(*table)))
+    if (!table) problem = "the likelihood table " + name + why;
+    return table;
+}
+
+// A cached table: from its binary form when that was made from this very text (known by the
+// text's checksum, taken beside the binary's reading without reading the numbers), else from the
+// text, after which the binary form is made for the next answer.
+std::optional<analysis::LikelihoodTable> readCachedTable(BoundedInput& file,
+                                                         const std::string& path,
+                                                         const std::string& name,
+                                                         std::uint64_t& checksum,
+                                                         std::string& problem) {
+    if (std::filesystem::exists(binaryTablePath(path))) {
+        auto text = std::async(std::launch::async, [&file] {
+            auto sum = analysis::likelihoodTableChecksum(file.stream());
+            return file.failure().empty() ? sum : std::nullopt;
+        });
+        auto binary = readBinaryTable(path);
+        const auto sum = text.get();
+        if (sum && binary && binary->textChecksum == *sum) {
+            checksum = *sum;
+            return std::move(binary->table);
+        }
+        // The text changed, or the binary form is damaged: the text is read as the table.
+        BoundedInput again(path, {kTableLineBytes, 0});
+        if (!again.openError().empty()) {
+            problem = "cannot read the likelihood table " + name + ": " + again.openError();
+            return std::nullopt;
+        }
+        auto table = parseTable(again, name, checksum, problem);
+        if (table) writeBinaryTable(path, *table, checksum);
         return table;
-    if (table) why = " was made by a program that plays otherwise";
-    problem = "the likelihood table " + name + why;
+    }
+    auto table = parseTable(file, name, checksum, problem);
+    if (table) writeBinaryTable(path, *table, checksum);
+    return table;
+}
+
+// The table of `file` when it is whole and current; else nullopt and the problem, naming it.
+// The check's day is played while the table is read, for a table of the size expected, unless
+// this program has checked this table before (a cached table's stamp says so).
+std::optional<analysis::LikelihoodTable> readTable(BoundedInput& file, const std::string& path,
+                                                   bool cached, const analysis::TableSize& expected,
+                                                   std::string& problem) {
+    const std::string name = shownText(path);
+    if (!file.openError().empty()) {
+        problem = "cannot read the likelihood table " + name + ": " + file.openError();
+        return std::nullopt;
+    }
+    const auto checked = cached ? checkedByThisProgram(path) : std::nullopt;
+    std::future<analysis::ObservedDay> check;
+    if (!checked)
+        check = std::async(std::launch::async, [expected] { return analysis::checkDay(expected); });
+    std::uint64_t checksum = 0;
+    auto table = cached ? readCachedTable(file, path, name, checksum, problem)
+                        : parseTable(file, name, checksum, problem);
+    if (!table) return std::nullopt;
+    if (checked && *checked == checksum) return table;
+    const bool asExpected =
+        table->size.player == expected.player && table->size.games == expected.games;
+    if ((check.valid() && asExpected) ? analysis::madeByThisProgram(*table, check.get())
+                                      : analysis::madeByThisProgram(*table)) {
+        if (cached) stampChecked(path, checksum);
+        return table;
+    }
+    problem = "the likelihood table " + name + " was made by a program that plays otherwise";
     return std::nullopt;
 }
 
@@ -263,7 +314,7 @@ std::optional<analysis::LikelihoodTable> loadTable(const EstimateOptions& o, std
     BoundedInput file(path, {kTableLineBytes, 0});
     if (!file.missing() || !o.tableFile.empty()) {
         std::string problem;
-        auto table = readTable(file, shownText(path), o.table, problem);
+        auto table = readTable(file, path, o.tableFile.empty(), o.table, problem);
         if (table) return table;
         // A table named on the command line is the user's: it is reported, not replaced.
         if (!o.tableFile.empty()) {

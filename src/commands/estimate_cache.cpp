@@ -1,0 +1,133 @@
+// The stamp and the binary form are read through the bounded reader, as every file from outside
+// is, and written through the one writer, under a temporary name until whole.
+#include "commands/estimate_cache.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "commands/build_id.h"
+#include "platform/bounded_input.h"
+#include "platform/output_file.h"
+
+namespace velmo {
+namespace {
+
+constexpr std::string_view kStampHeader = "velmorantix checked 1\n";
+
+// The whole file when it is a regular file within the bounds, else "".
+std::string readWhole(const std::string& path, InputBounds bounds) {
+    BoundedInput file(path, bounds);
+    if (!file.openError().empty()) return "";
+    std::string bytes;
+    char piece[256];
+    for (std::streamsize got; (got = file.stream().rdbuf()->sgetn(piece, sizeof piece)) > 0;)
+        bytes.append(piece, static_cast<std::size_t>(got));
+    return file.failure().empty() ? bytes : "";
+}
+
+// A file's bytes in memory of their size, not cleared first.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    std::string_view view() const { return {data.get(), size}; }
+};
+
+// A binary file of at most `most` bytes, read in one read into memory of its size: a regular
+// file only, opened without waiting; nothing for another kind of file or a read that fails.
+FileBytes readBinary(const std::string& path, std::uint64_t most) {
+    FileBytes bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0 &&
+        static_cast<std::uint64_t>(status.st_size) <= most) {
+        // Room for a byte more than its size, so that a file grown meanwhile shows as too long.
+        const std::size_t room = static_cast<std::size_t>(status.st_size) + 1;
+        bytes.data.reset(new char[room]);
+        for (;;) {
+            const ssize_t n = ::read(fd, bytes.data.get() + bytes.size, room - bytes.size);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0 || (bytes.size += static_cast<std::size_t>(n)) == room) {
+                if (n != 0) bytes = {};
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// Whether the file was written whole. The callers go on either way: the file is a shortcut, and
+// the answer stands without it.
+bool writeWhole(const std::string& path, const std::string& bytes) {
+    OutputFile file;
+    if (!file.open(path).empty()) return false;
+    file.write(bytes.data(), bytes.size());
+    return file.close().empty();
+}
+
+}  // namespace
+
+std::string checkStampPath(const std::string& tablePath) {
+    return tablePath + ".checked";
+}
+std::string binaryTablePath(const std::string& tablePath) {
+    return tablePath + ".bin";
+}
+
+std::string checkStampText(const std::string& buildId, std::uint64_t textChecksum) {
+    char checksum[20];
+    std::snprintf(checksum, sizeof checksum, "%016llx",
+                  static_cast<unsigned long long>(textChecksum));
+    return std::string(kStampHeader) + "program " + buildId + "\ntable " + checksum + "\n";
+}
+
+std::optional<std::uint64_t> checkedByThisProgram(const std::string& tablePath) {
+    const std::string& id = programBuildId();
+    if (id.empty()) return std::nullopt;
+    const std::string stamp = readWhole(checkStampPath(tablePath), {256, 1024});
+    // Nothing but the stamp this program writes, with some checksum in its place.
+    const std::string expected = checkStampText(id, 0);
+    const std::size_t at = expected.size() - 17;
+    if (stamp.size() != expected.size() || stamp.compare(0, at, expected, 0, at) != 0 ||
+        stamp.back() != '\n')
+        return std::nullopt;
+    std::uint64_t checksum = 0;
+    const char* first = stamp.data() + at;
+    const auto [stop, error] = std::from_chars(first, first + 16, checksum, 16);
+    if (error != std::errc() || stop != first + 16 || !std::all_of(first, stop, [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+        }))
+        return std::nullopt;
+    return checksum;
+}
+
+void stampChecked(const std::string& tablePath, std::uint64_t textChecksum) {
+    if (!programBuildId().empty())
+        writeWhole(checkStampPath(tablePath), checkStampText(programBuildId(), textChecksum));
+}
+
+std::optional<analysis::BinaryTable> readBinaryTable(const std::string& tablePath) {
+    // A number of the text takes at least two of its bytes and at most eight of the binary's.
+    std::error_code ec;
+    const std::uintmax_t textBytes = std::filesystem::file_size(tablePath, ec);
+    if (ec) return std::nullopt;
+    const FileBytes bytes = readBinary(binaryTablePath(tablePath), 4 * textBytes + 4096);
+    return analysis::readLikelihoodTableBinary(bytes.view());
+}
+
+void writeBinaryTable(const std::string& tablePath, const analysis::LikelihoodTable& table,
+                      std::uint64_t textChecksum) {
+    writeWhole(binaryTablePath(tablePath), analysis::likelihoodTableBinary(table, textChecksum));
+}
+
+}  // namespace velmo
