@@ -40,7 +40,8 @@ public:
     void putGames(const std::vector<std::int32_t>& games) {
         put(static_cast<std::uint32_t>(games.size()));
         if constexpr (std::endian::native == std::endian::little) {
-            bytes_.append(reinterpret_cast<const char*>(games.data()), games.size() * 4);
+            if (!games.empty())
+                bytes_.append(reinterpret_cast<const char*>(games.data()), games.size() * 4);
         } else {
             for (std::int32_t g : games) put(g);
         }
@@ -72,7 +73,7 @@ public:
         std::uint32_t count = 0;
         if (!take(count) || count > dayGames || (bytes_.size() - at_) / 4 < count) return false;
         games.resize(count);
-        std::memcpy(games.data(), bytes_.data() + at_, std::size_t{count} * 4);
+        if (count > 0) std::memcpy(games.data(), bytes_.data() + at_, std::size_t{count} * 4);
         at_ += std::size_t{count} * 4;
         std::int32_t last = 0;
         for (std::int32_t& g : games) {
