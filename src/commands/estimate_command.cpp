@@ -2,6 +2,8 @@
 // posterior, and the making and calibration of the table.
 #include "commands/estimate_command.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -308,6 +310,16 @@ std::optional<analysis::LikelihoodTable> readTable(BoundedInput& file, const std
     return std::nullopt;
 }
 
+// A table is some 15,000 lists of bonus games. The heap of a reader's thread otherwise grows a
+// page at a time, each step a system call that holds the address space's lock, which the other
+// reader and every page fault wait on; in steps of 32 MiB (of address space: a page is taken
+// only when used) the tables are read in two thirds of the time.
+void growHeapInLargeSteps() {
+#ifdef __GLIBC__
+    mallopt(M_TOP_PAD, 32 << 20);
+#endif
+}
+
 // The table named by --table, or the cached one of the asked size, made when missing.
 std::optional<analysis::LikelihoodTable> loadTable(const EstimateOptions& o, std::ostream& err) {
     const std::string path = o.tableFile.empty() ? analysis::cachedTablePath(o.table) : o.tableFile;
@@ -337,6 +349,7 @@ std::optional<analysis::LikelihoodTable> loadTable(const EstimateOptions& o, std
 // are made one after another.
 std::optional<std::vector<analysis::LikelihoodTable>> loadTables(const EstimateOptions& o,
                                                                  std::ostream& err) {
+    growHeapInLargeSteps();
     if (!o.tableFile.empty()) {
         auto table = loadTable(o, err);
         if (!table) return std::nullopt;
