@@ -3,6 +3,8 @@
 // has them, so that a machine of either byte order reads the same file.
 #include "analysis/likelihood_table_binary.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -52,17 +54,21 @@ private:
     std::string bytes_;
 };
 
-// The payload read from its start, each take checked against the bytes that are left.
+// The payload read from its source through one small buffer, used again for every piece, each
+// piece added to the payload's checksum as it arrives; each take checked against the bytes the
+// header says the payload has.
 class Reader {
 public:
-    explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+    Reader(const BinarySource& source, std::uint64_t payloadBytes)
+        : source_(source), payloadBytes_(payloadBytes), buffer_(kPiece) {}
 
     template <class T>
     bool take(T& value) {
         static_assert(sizeof(T) == 4 || sizeof(T) == 8);
-        if (bytes_.size() - at_ < sizeof value) return false;
-        std::memcpy(&value, bytes_.data() + at_, sizeof value);
-        at_ += sizeof value;
+        if (!ensure(sizeof value)) return false;
+        std::memcpy(&value, buffer_.data() + begin_, sizeof value);
+        begin_ += sizeof value;
+        consumed_ += sizeof value;
         value = littleEndian(value);
         if constexpr (std::is_floating_point_v<T>) return std::isfinite(value);
         return true;
@@ -71,10 +77,19 @@ public:
     // A list of game numbers as the text's reader takes them: rising, none past `dayGames`.
     bool takeGames(std::vector<std::int32_t>& games, long long dayGames) {
         std::uint32_t count = 0;
-        if (!take(count) || count > dayGames || (bytes_.size() - at_) / 4 < count) return false;
+        if (!take(count) || count > dayGames || (payloadBytes_ - consumed_) / 4 < count)
+            return false;
         games.resize(count);
-        if (count > 0) std::memcpy(games.data(), bytes_.data() + at_, std::size_t{count} * 4);
-        at_ += std::size_t{count} * 4;
+        auto* into = reinterpret_cast<char*>(games.data());
+        for (std::size_t left = std::size_t{count} * 4; left > 0;) {
+            if (begin_ == end_ && !ensure(1)) return false;
+            const std::size_t n = std::min(left, end_ - begin_);
+            std::memcpy(into, buffer_.data() + begin_, n);
+            into += n;
+            left -= n;
+            begin_ += n;
+            consumed_ += n;
+        }
         std::int32_t last = 0;
         for (std::int32_t& g : games) {
             g = littleEndian(g);
@@ -84,11 +99,52 @@ public:
         return true;
     }
 
-    bool atEnd() const { return at_ == bytes_.size(); }
+    // Every byte of the payload taken, the source at its end, and the checksum the header gives.
+    bool wholeWith(std::uint64_t payloadHash) {
+        if (begin_ != end_ || consumed_ != payloadBytes_ || more() != 0 || overrun_) return false;
+        return hash_.value() == payloadHash;
+    }
 
 private:
-    std::string_view bytes_;
-    std::size_t at_ = 0;
+    static constexpr std::size_t kPiece = 256 * 1024;
+
+    // At least `bytes` bytes in the buffer, reading more as needed.
+    bool ensure(std::size_t bytes) {
+        while (end_ - begin_ < bytes) {
+            std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+            end_ -= begin_;
+            begin_ = 0;
+            const std::size_t got = more();
+            if (got == 0) return false;
+        }
+        return true;
+    }
+
+    // Reads the next piece after what the buffer holds: its size; 0 at the end of the source, or
+    // when it holds more than the payload's size.
+    std::size_t more() {
+        if (overrun_) return 0;
+        const std::size_t got = source_(buffer_.data() + end_, buffer_.size() - end_);
+        if (got == 0) return 0;
+        if (got > payloadBytes_ - read_) {
+            overrun_ = true;
+            return 0;
+        }
+        hash_.add(std::string_view(buffer_.data() + end_, got));
+        end_ += got;
+        read_ += got;
+        return got;
+    }
+
+    const BinarySource& source_;
+    std::uint64_t payloadBytes_;
+    std::vector<char> buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    std::uint64_t consumed_ = 0;
+    std::uint64_t read_ = 0;  // never more than payloadBytes_
+    bool overrun_ = false;    // the source held more than the payload
+    TableHash hash_;
 };
 
 void writeCell(Writer& out, const CellDays& cell) {
@@ -186,21 +242,27 @@ std::string likelihoodTableBinary(const LikelihoodTable& table, std::uint64_t te
     return std::move(out.bytes());
 }
 
-std::optional<BinaryTable> readLikelihoodTableBinary(std::string_view bytes) {
-    if (bytes.size() < kHeaderBytes || bytes.substr(0, kMark.size()) != kMark) return std::nullopt;
-    Reader header(bytes.substr(kMark.size(), kHeaderBytes - kMark.size()));
+std::optional<BinaryTable> readLikelihoodTableBinary(const BinarySource& source) {
+    std::array<char, kHeaderBytes> head{};
+    for (std::size_t got = 0, n = 1; got < head.size(); got += n)
+        if ((n = source(head.data() + got, head.size() - got)) == 0) return std::nullopt;
+    if (std::string_view(head.data(), kMark.size()) != kMark) return std::nullopt;
+    const auto field = [&]<class T>(std::size_t at, T& value) {
+        std::memcpy(&value, head.data() + at, sizeof value);
+        value = littleEndian(value);
+    };
     std::uint32_t version = 0;
     std::uint32_t reserved = 0;
     std::uint64_t madeFrom = 0;
     std::uint64_t payloadBytes = 0;
     std::uint64_t payloadHash = 0;
-    const bool whole = header.take(version) && header.take(reserved) && header.take(madeFrom) &&
-                       header.take(payloadBytes) && header.take(payloadHash);
-    const std::string_view payload = bytes.substr(kHeaderBytes);
-    if (!whole || version != kVersion || reserved != 0 || payloadBytes != payload.size() ||
-        payloadHash != tableHash(payload))
-        return std::nullopt;
-    Reader in(payload);
+    field(8, version);
+    field(12, reserved);
+    field(16, madeFrom);
+    field(24, payloadBytes);
+    field(32, payloadHash);
+    if (version != kVersion || reserved != 0) return std::nullopt;
+    Reader in(source, payloadBytes);
     BinaryTable read;
     read.textChecksum = madeFrom;
     LikelihoodTable& table = read.table;
@@ -209,8 +271,18 @@ std::optional<BinaryTable> readLikelihoodTableBinary(std::string_view bytes) {
     for (int c = 0; c < 18; ++c)
         if (!readCell(in, c, table.size, table.cells[static_cast<std::size_t>(c)]))
             return std::nullopt;
-    if (!in.atEnd()) return std::nullopt;
+    if (!in.wholeWith(payloadHash)) return std::nullopt;
     return read;
+}
+
+std::optional<BinaryTable> readLikelihoodTableBinary(std::string_view bytes) {
+    const BinarySource source = [&](char* into, std::size_t room) {
+        const std::size_t n = std::min(room, bytes.size());
+        if (n > 0) std::memcpy(into, bytes.data(), n);
+        bytes.remove_prefix(n);
+        return n;
+    };
+    return readLikelihoodTableBinary(source);
 }
 
 }  // namespace velmo::analysis

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +24,13 @@ struct BinaryTable {
     std::uint64_t textChecksum = 0;
 };
 
+// Where a binary form is read from: up to `room` bytes into `into`, the count given, 0 at the end.
+using BinarySource = std::function<std::size_t(char* into, std::size_t room)>;
+
 // The table of a binary form; nullopt for another version of the form, a damaged form or one that
-// is no whole table.
+// is no whole table. Read from its source through a small buffer: a table's form is megabytes,
+// and memory of its size is pages to be faulted in, then copied again into the lists.
+std::optional<BinaryTable> readLikelihoodTableBinary(const BinarySource& source);
 std::optional<BinaryTable> readLikelihoodTableBinary(std::string_view bytes);
 
 }  // namespace velmo::analysis

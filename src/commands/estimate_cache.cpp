@@ -11,7 +11,6 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <vector>
 
 #include "commands/build_id.h"
@@ -32,38 +31,6 @@ std::string readWhole(const std::string& path, InputBounds bounds) {
     for (std::streamsize got; (got = file.stream().rdbuf()->sgetn(piece, sizeof piece)) > 0;)
         bytes.append(piece, static_cast<std::size_t>(got));
     return file.failure().empty() ? bytes : "";
-}
-
-// A file's bytes in memory of their size, not cleared first.
-struct FileBytes {
-    std::unique_ptr<char[]> data;
-    std::size_t size = 0;
-    std::string_view view() const { return {data.get(), size}; }
-};
-
-// A binary file of at most `most` bytes, read in one read into memory of its size: a regular
-// file only, opened without waiting; nothing for another kind of file or a read that fails.
-FileBytes readBinary(const std::string& path, std::uint64_t most) {
-    FileBytes bytes;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return bytes;
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= 0 &&
-        static_cast<std::uint64_t>(status.st_size) <= most) {
-        // Room for a byte more than its size, so that a file grown meanwhile shows as too long.
-        const std::size_t room = static_cast<std::size_t>(status.st_size) + 1;
-        bytes.data.reset(new char[room]);
-        for (;;) {
-            const ssize_t n = ::read(fd, bytes.data.get() + bytes.size, room - bytes.size);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0 || (bytes.size += static_cast<std::size_t>(n)) == room) {
-                if (n != 0) bytes = {};
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    return bytes;
 }
 
 // Whether the file was written whole. The callers go on either way: the file is a shortcut, and
@@ -117,12 +84,33 @@ void stampChecked(const std::string& tablePath, std::uint64_t textChecksum) {
 }
 
 std::optional<analysis::BinaryTable> readBinaryTable(const std::string& tablePath) {
-    // A number of the text takes at least two of its bytes and at most eight of the binary's.
     std::error_code ec;
     const std::uintmax_t textBytes = std::filesystem::file_size(tablePath, ec);
     if (ec) return std::nullopt;
-    const FileBytes bytes = readBinary(binaryTablePath(tablePath), 4 * textBytes + 4096);
-    return analysis::readLikelihoodTableBinary(bytes.view());
+    // A regular file only, opened without waiting, read a piece at a time; a read that fails
+    // ends it. A number of the text takes at least two of its bytes and at most eight of the
+    // binary form's, and a byte past that bound is read so that a file too long is refused.
+    const int fd =
+        ::open(binaryTablePath(tablePath).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::uint64_t left = 4 * std::uint64_t{textBytes} + 4096 + 1;
+    const analysis::BinarySource source = [&](char* into, std::size_t room) -> std::size_t {
+        for (;;) {
+            const ssize_t n =
+                ::read(fd, into, static_cast<std::size_t>(std::min<std::uint64_t>(room, left)));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return 0;
+            left -= static_cast<std::uint64_t>(n);
+            return static_cast<std::size_t>(n);
+        }
+    };
+    struct stat status {};
+    std::optional<analysis::BinaryTable> table;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+        table = analysis::readLikelihoodTableBinary(source);
+    ::close(fd);
+    if (left == 0) return std::nullopt;
+    return table;
 }
 
 void writeBinaryTable(const std::string& tablePath, const analysis::LikelihoodTable& table,
