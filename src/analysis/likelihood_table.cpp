@@ -174,15 +174,8 @@ std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in, std::string
     return table;
 }
 
-std::optional<std::uint64_t> likelihoodTableChecksum(std::istream& in) {
-    TablePieces pieces(in);
-    TableHash hash;
-    for (std::string_view piece; !(piece = pieces.next()).empty();) hash.add(piece);
-    in.setstate(std::ios::eofbit);
-    if (!pieces.checksumFound() || !pieces.checksumLast() ||
-        pieces.checksumLine() != checksumLine(hash.value()))
-        return std::nullopt;
-    return hash.value();
+std::string likelihoodTableChecksumLine(std::uint64_t checksum) {
+    return checksumLine(checksum);
 }
 
 namespace {

@@ -80,9 +80,8 @@ void writeLikelihoodTable(std::ostream& out, const LikelihoodTable& table);
 // With `checksum`, the checksum of a table read is given too.
 std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in, std::string* why = nullptr,
                                                    std::uint64_t* checksum = nullptr);
-// The checksum of a table's text when its checksum line is its last and matches the text above
-// it, read without reading the table: the text a binary form was made from is known by it.
-std::optional<std::uint64_t> likelihoodTableChecksum(std::istream& in);
+// The text's last line for a text above it of that checksum: "checksum " and 16 hex digits.
+std::string likelihoodTableChecksumLine(std::uint64_t checksum);
 
 // The table's text above the checksum line, and that text read back: the table when the text
 // is a whole table, else nullopt. The numbers are read as std::from_chars reads them. With

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "analysis/likelihood_table_hash.h"
 #include "commands/build_id.h"
 #include "platform/bounded_input.h"
 #include "platform/output_file.h"
@@ -81,6 +82,37 @@ std::optional<std::uint64_t> checkedByThisProgram(const std::string& tablePath) 
 void stampChecked(const std::string& tablePath, std::uint64_t textChecksum) {
     if (!programBuildId().empty())
         writeWhole(checkStampPath(tablePath), checkStampText(programBuildId(), textChecksum));
+}
+
+std::optional<std::uint64_t> tableTextChecksum(const std::string& tablePath) {
+    const int fd = ::open(tablePath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    // The last line as the writer writes it, with its line end; all above it is hashed.
+    const std::size_t lastLine = analysis::likelihoodTableChecksumLine(0).size() + 1;
+    struct stat status {};
+    std::optional<std::uint64_t> checksum;
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<std::uint64_t>(status.st_size) > lastLine) {
+        std::uint64_t above = static_cast<std::uint64_t>(status.st_size) - lastLine;
+        analysis::TableHash hash;
+        std::vector<char> piece(64 * 1024);
+        std::string tail;
+        for (ssize_t n = 1; n > 0;) {
+            n = ::read(fd, piece.data(), piece.size());
+            if (n < 0 && errno == EINTR) n = 1;
+            if (n <= 0) break;
+            const auto got = static_cast<std::uint64_t>(n);
+            const std::uint64_t hashed = std::min(above, got);
+            hash.add(std::string_view(piece.data(), static_cast<std::size_t>(hashed)));
+            above -= hashed;
+            tail.append(piece.data() + hashed, static_cast<std::size_t>(got - hashed));
+            if (tail.size() > lastLine) break;  // the file grew while it was read
+        }
+        if (above == 0 && tail == analysis::likelihoodTableChecksumLine(hash.value()) + "\n")
+            checksum = hash.value();
+    }
+    ::close(fd);
+    return checksum;
 }
 
 std::optional<analysis::BinaryTable> readBinaryTable(const std::string& tablePath) {

@@ -27,6 +27,10 @@ std::optional<std::uint64_t> checkedByThisProgram(const std::string& tablePath);
 // Stamps the table of that checksum as checked by this program, written whole or not at all.
 void stampChecked(const std::string& tablePath, std::uint64_t textChecksum);
 
+// The checksum of a table's text, when its last line is the checksum of the text above it; read
+// without reading the numbers, so that the text a binary form was made from is known by it.
+std::optional<std::uint64_t> tableTextChecksum(const std::string& tablePath);
+
 // The table from its binary form, with the checksum of the text it was made from.
 std::optional<analysis::BinaryTable> readBinaryTable(const std::string& tablePath);
 // Writes the binary form of the table read from the text of `textChecksum`.

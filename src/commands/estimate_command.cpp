@@ -254,10 +254,7 @@ std::optional<analysis::LikelihoodTable> readCachedTable(BoundedInput& file,
                                                          std::uint64_t& checksum,
                                                          std::string& problem) {
     if (std::filesystem::exists(binaryTablePath(path))) {
-        auto text = std::async(std::launch::async, [&file] {
-            auto sum = analysis::likelihoodTableChecksum(file.stream());
-            return file.failure().empty() ? sum : std::nullopt;
-        });
+        auto text = std::async(std::launch::async, [&path] { return tableTextChecksum(path); });
         auto binary = readBinaryTable(path);
         const auto sum = text.get();
         if (sum && binary && binary->textChecksum == *sum) {
