@@ -212,6 +212,44 @@ TEST_F(EstimateCacheTest, ADamagedOrForeignBinaryFormIsPassedOverAndMadeAgain) {
     }
 }
 
+// A damaged text beside its binary form and its stamp is judged as it would be without them: the
+// binary form stands for its text only, never in its place.
+TEST_F(EstimateCacheTest, ADamagedTextBesideItsBinaryFormIsMadeAgain) {
+    std::string flipped = *text_;
+    char& digit = flipped[flipped.find("\nday ") - 1];
+    digit = digit == '9' ? '8' : static_cast<char>(digit + 1);
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string why;  // after "the likelihood table PATH"
+    };
+    const Case cases[] = {
+        {"a digit changed", flipped, " does not match its checksum"},
+        {"its checksum line without its line end", text_->substr(0, text_->size() - 1), ""},
+        {"a line after its checksum line", *text_ + "more\n", " does not match its checksum"},
+        {"cut short", text_->substr(0, text_->size() / 2),
+         " has no checksum (cut short, or made by an older program)"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder =
+            cacheWith("text-" + std::to_string(n++), c.text, bytes(*stamp_), bytes(*binary_));
+        ASSERT_EQ(runEstimate(folder, kQuestion), 0) << fileText(folder / "err");
+        EXPECT_EQ(fileText(folder / "out"), answers_[0]);
+        if (c.why.empty()) {
+            // The text reader takes a last line without its end: the table is as good.
+            EXPECT_EQ(fileText(folder / "err"), "");
+            continue;
+        }
+        const std::string err = fileText(folder / "err");
+        EXPECT_EQ(err.substr(0, err.find('\n') + 1), "velmorantix: the likelihood table " +
+                                                         tableIn(folder).string() + c.why +
+                                                         "; making it again\n");
+        EXPECT_EQ(fileText(tableIn(folder)), *text_);
+    }
+}
+
 // The stamp and the binary form cannot be written (folders hold their names): the answer is
 // given all the same, every time, and the check day is played every time.
 TEST_F(EstimateCacheTest, ACacheThatCannotKeepThemLosesNothing) {
