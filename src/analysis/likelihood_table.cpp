@@ -148,9 +148,12 @@ LikelihoodTable makeLikelihoodTable(const TableSize& size, int threads) {
     return table;
 }
 
-void writeLikelihoodTable(std::ostream& out, const LikelihoodTable& table) {
+void writeLikelihoodTable(std::ostream& out, const LikelihoodTable& table,
+                          std::uint64_t* checksum) {
     const std::string text = likelihoodTableText(table);
-    out << text << checksumLine(tableHash(text)) << "\n";
+    const std::uint64_t hash = tableHash(text);
+    out << text << checksumLine(hash) << "\n";
+    if (checksum) *checksum = hash;
 }
 
 std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in, std::string* why,

@@ -74,7 +74,9 @@ inline constexpr int kTableFirstSecond = 0;
 LikelihoodTable makeLikelihoodTable(const TableSize& size, int threads);
 
 // The table as text: whole numbers and the measured rates, then a checksum line of all above.
-void writeLikelihoodTable(std::ostream& out, const LikelihoodTable& table);
+// With `checksum`, the checksum written is given too.
+void writeLikelihoodTable(std::ostream& out, const LikelihoodTable& table,
+                          std::uint64_t* checksum = nullptr);
 // A table whose checksum matches and whose text is a whole table; else nullopt and, when `why`
 // is given, the reason as the end of a sentence about the file (" does not match its checksum").
 // With `checksum`, the checksum of a table read is given too.

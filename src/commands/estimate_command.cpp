@@ -206,13 +206,20 @@ std::string openTableFile(const std::string& path, OutputFile& file) {
     return problem.empty() ? "" : "cannot write the likelihood table " + path + ": " + problem;
 }
 
-// Written whole or not at all, so a run stopped halfway leaves no half table to be read.
-bool saveTable(const analysis::LikelihoodTable& table, OutputFile& file, std::ostream& err) {
-    writeLikelihoodTable(file.stream(), table);
+// Written whole or not at all, so a run stopped halfway leaves no half table to be read. A table
+// of the cache gets its binary form and its stamp at once: this program made it.
+bool saveTable(const analysis::LikelihoodTable& table, OutputFile& file, bool cached,
+               std::ostream& err) {
+    std::uint64_t checksum = 0;
+    writeLikelihoodTable(file.stream(), table, &checksum);
     if (const std::string problem = file.close(); !problem.empty()) {
         err << "velmorantix: cannot write the likelihood table " << file.path() << ": " << problem
             << "\n";
         return false;
+    }
+    if (cached) {
+        writeBinaryTable(file.path(), table, checksum);
+        stampChecked(file.path(), checksum);
     }
     return true;
 }
@@ -336,7 +343,7 @@ std::optional<analysis::LikelihoodTable> loadTable(const EstimateOptions& o, std
     const std::string problem = openTableFile(path, cache);
     if (!problem.empty()) err << "velmorantix: " << problem << "\n";
     analysis::LikelihoodTable table = makeTable(o, err);
-    if (problem.empty() && saveTable(table, cache, err))
+    if (problem.empty() && saveTable(table, cache, true, err))
         err << "velmorantix: kept in " << path << "\n";
     return table;
 }
@@ -539,7 +546,7 @@ int runMakeTable(const EstimateOptions& o, std::ostream& err) {
             return 2;
         }
         const analysis::LikelihoodTable table = makeTable(one, err);
-        if (!saveTable(table, file, err)) return 2;
+        if (!saveTable(table, file, o.tableFile.empty(), err)) return 2;
         err << "velmorantix: kept in " << path << "\n";
     }
     return 0;

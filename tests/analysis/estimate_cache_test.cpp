@@ -34,8 +34,7 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 
 class EstimateCacheTest : public ::testing::Test {
 protected:
-    // A table made in the cache, then answered from twice: the first answer reads the text and
-    // leaves the stamp and the binary form, the second reads those.
+    // A table made in the cache, with its stamp and binary form, then answered from twice.
     static void SetUpTestSuite() {
         root_ = new fs::path(fs::temp_directory_path() /
                              ("velmo-estimate-cache-" + std::to_string(::getpid())));
@@ -121,6 +120,28 @@ TEST_F(EstimateCacheTest, ACheckedTableIsStampedAndTheAnswersAreTheSameBitForBit
     writeFile(named, *text_);
     ASSERT_EQ(runEstimate(*root_, std::string(kQuestion) + " --table " + named.string()), 0);
     EXPECT_EQ(fileText(*root_ / "out"), answers_[0]);
+    EXPECT_FALSE(fs::exists(named.string() + ".checked"));
+    EXPECT_FALSE(fs::exists(named.string() + ".bin"));
+}
+
+// The table made by this program is kept with its stamp and binary form at once, in the cache;
+// a table made into a file of the user's is kept alone.
+TEST_F(EstimateCacheTest, AMadeTableIsKeptWithItsStampAndBinaryForm) {
+    const fs::path folder = *root_ / "made";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    ASSERT_EQ(runEstimate(folder, kQuestion), 0) << fileText(folder / "err");
+    EXPECT_EQ(fileText(tableIn(folder)), *text_);
+    EXPECT_EQ(fileText(tableIn(folder).string() + ".checked"), *stamp_);
+    EXPECT_EQ(fileText(tableIn(folder).string() + ".bin"), *binary_);
+    const fs::path named = folder / "named.txt";
+    ASSERT_EQ(runEstimate(folder,
+                          "make-table --player demo --table-machines 3 --table-games 2000 "
+                          "--threads 2 --table " +
+                              named.string()),
+              0)
+        << fileText(folder / "err");
+    EXPECT_EQ(fileText(named), *text_);
     EXPECT_FALSE(fs::exists(named.string() + ".checked"));
     EXPECT_FALSE(fs::exists(named.string() + ".bin"));
 }
