@@ -85,7 +85,8 @@ void stampChecked(const std::string& tablePath, std::uint64_t textChecksum) {
 }
 
 std::optional<std::uint64_t> tableTextChecksum(const std::string& tablePath) {
-    const int fd = ::open(tablePath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // Opened as the text's reader opens it, a link followed, so that both read the same file.
+    const int fd = ::open(tablePath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     // The last line as the writer writes it, with its line end; all above it is hashed.
     const std::size_t lastLine = analysis::likelihoodTableChecksumLine(0).size() + 1;
