@@ -316,8 +316,8 @@ std::optional<analysis::LikelihoodTable> readTable(BoundedInput& file, const std
 
 // A table is some 15,000 lists of bonus games. The heap of a reader's thread otherwise grows a
 // page at a time, each step a system call that holds the address space's lock, which the other
-// reader and every page fault wait on; in steps of 32 MiB (of address space: a page is taken
-// only when used) the tables are read in two thirds of the time.
+// reader and every page fault wait on. In steps of 32 MiB (of address space: a page is taken only
+// when used) a cached answer took 10.1 ms instead of 11.9.
 void growHeapInLargeSteps() {
 #ifdef __GLIBC__
     mallopt(M_TOP_PAD, 32 << 20);
