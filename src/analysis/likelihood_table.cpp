@@ -148,12 +148,16 @@ LikelihoodTable makeLikelihoodTable(const TableSize& size, int threads) {
     return table;
 }
 
-void writeLikelihoodTable(std::ostream& out, const LikelihoodTable& table) {
+void writeLikelihoodTable(std::ostream& out, const LikelihoodTable& table,
+                          std::uint64_t* checksum) {
     const std::string text = likelihoodTableText(table);
-    out << text << checksumLine(tableHash(text)) << "\n";
+    const std::uint64_t hash = tableHash(text);
+    out << text << checksumLine(hash) << "\n";
+    if (checksum) *checksum = hash;
 }
 
-std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in, std::string* why) {
+std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in, std::string* why,
+                                                   std::uint64_t* checksum) {
     TablePieces pieces(in);
     // Read and hashed in one pass; the checksum is judged first, so a damaged table is called
     // that, whatever its text has become.
@@ -169,7 +173,12 @@ std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in, std::string
         return std::nullopt;
     }
     if (!table && why) *why = " is not a likelihood table";
+    if (table && checksum) *checksum = hash;
     return table;
+}
+
+std::string likelihoodTableChecksumLine(std::uint64_t checksum) {
+    return checksumLine(checksum);
 }
 
 namespace {

@@ -74,10 +74,16 @@ inline constexpr int kTableFirstSecond = 0;
 LikelihoodTable makeLikelihoodTable(const TableSize& size, int threads);
 
 // The table as text: whole numbers and the measured rates, then a checksum line of all above.
-void writeLikelihoodTable(std::ostream& out, const LikelihoodTable& table);
+// With `checksum`, the checksum written is given too.
+void writeLikelihoodTable(std::ostream& out, const LikelihoodTable& table,
+                          std::uint64_t* checksum = nullptr);
 // A table whose checksum matches and whose text is a whole table; else nullopt and, when `why`
 // is given, the reason as the end of a sentence about the file (" does not match its checksum").
-std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in, std::string* why = nullptr);
+// With `checksum`, the checksum of a table read is given too.
+std::optional<LikelihoodTable> readLikelihoodTable(std::istream& in, std::string* why = nullptr,
+                                                   std::uint64_t* checksum = nullptr);
+// The text's last line for a text above it of that checksum: "checksum " and 16 hex digits.
+std::string likelihoodTableChecksumLine(std::uint64_t checksum);
 
 // The table's text above the checksum line, and that text read back: the table when the text
 // is a whole table, else nullopt. The numbers are read as std::from_chars reads them. With

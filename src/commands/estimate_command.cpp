@@ -2,6 +2,8 @@
 // posterior, and the making and calibration of the table.
 #include "commands/estimate_command.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -17,6 +19,7 @@
 #include "analysis/calibration.h"
 #include "analysis/player_mix.h"
 #include "analysis/telling_apart.h"
+#include "commands/estimate_cache.h"
 #include "commands/estimate_days.h"
 #include "platform/bounded_input.h"
 #include "platform/output_file.h"
@@ -203,13 +206,20 @@ std::string openTableFile(const std::string& path, OutputFile& file) {
     return problem.empty() ? "" : "cannot write the likelihood table " + path + ": " + problem;
 }
 
-// Written whole or not at all, so a run stopped halfway leaves no half table to be read.
-bool saveTable(const analysis::LikelihoodTable& table, OutputFile& file, std::ostream& err) {
-    writeLikelihoodTable(file.stream(), table);
+// Written whole or not at all, so a run stopped halfway leaves no half table to be read. A table
+// of the cache gets its binary form and its stamp at once: this program made it.
+bool saveTable(const analysis::LikelihoodTable& table, OutputFile& file, bool cached,
+               std::ostream& err) {
+    std::uint64_t checksum = 0;
+    writeLikelihoodTable(file.stream(), table, &checksum);
     if (const std::string problem = file.close(); !problem.empty()) {
         err << "velmorantix: cannot write the likelihood table " << file.path() << ": " << problem
             << "\n";
         return false;
+    }
+    if (cached) {
+        writeBinaryTable(file.path(), table, checksum);
+        stampChecked(file.path(), checksum);
     }
     return true;
 }
@@ -229,32 +239,89 @@ analysis::LikelihoodTable makeTable(const EstimateOptions& o, std::ostream& err)
     return table;
 }
 
-// The table of `file` when it is whole and current; else nullopt and the problem, naming it.
-// The check's day is played while the table is read, for a table of the size expected.
-std::optional<analysis::LikelihoodTable> readTable(BoundedInput& file, const std::string& name,
-                                                   const analysis::TableSize& expected,
-                                                   std::string& problem) {
-    if (!file.openError().empty()) {
-        problem = "cannot read the likelihood table " + name + ": " + file.openError();
-        return std::nullopt;
-    }
-    auto check =
-        std::async(std::launch::async, [expected] { return analysis::checkDay(expected); });
+// The table of `file`'s text when it is whole, with its checksum; else nullopt and the problem.
+std::optional<analysis::LikelihoodTable> parseTable(BoundedInput& file, const std::string& name,
+                                                    std::uint64_t& checksum, std::string& problem) {
     std::string why;
-    auto table = analysis::readLikelihoodTable(file.stream(), &why);
-    const analysis::ObservedDay played = check.get();
+    auto table = analysis::readLikelihoodTable(file.stream(), &why, &checksum);
     if (!file.failure().empty()) {
         problem = "cannot read the likelihood table " + name + ": " + file.failure();
         return std::nullopt;
     }
-    const bool asExpected =
-        table && table->size.player == expected.player && table->size.games == expected.games;
-    if (table && (asExpected ? analysis::madeByThisProgram(*table, played)
-                             : analysis::madeByThisProgram(*table)))
+    if (!table) problem = "the likelihood table " + name + why;
+    return table;
+}
+
+// A cached table: from its binary form when that was made from this very text (known by the
+// text's checksum, taken beside the binary's reading without reading the numbers), else from the
+// text, after which the binary form is made for the next answer.
+std::optional<analysis::LikelihoodTable> readCachedTable(BoundedInput& file,
+                                                         const std::string& path,
+                                                         const std::string& name,
+                                                         std::uint64_t& checksum,
+                                                         std::string& problem) {
+    if (std::filesystem::exists(binaryTablePath(path))) {
+        auto text = std::async(std::launch::async, [&path] { return tableTextChecksum(path); });
+        auto binary = readBinaryTable(path);
+        const auto sum = text.get();
+        if (sum && binary && binary->textChecksum == *sum) {
+            checksum = *sum;
+            return std::move(binary->table);
+        }
+        // The text changed, or the binary form is damaged: the text is read as the table.
+        BoundedInput again(path, {kTableLineBytes, 0});
+        if (!again.openError().empty()) {
+            problem = "cannot read the likelihood table " + name + ": " + again.openError();
+            return std::nullopt;
+        }
+        auto table = parseTable(again, name, checksum, problem);
+        if (table) writeBinaryTable(path, *table, checksum);
         return table;
-    if (table) why = " was made by a program that plays otherwise";
-    problem = "the likelihood table " + name + why;
+    }
+    auto table = parseTable(file, name, checksum, problem);
+    if (table) writeBinaryTable(path, *table, checksum);
+    return table;
+}
+
+// The table of `file` when it is whole and current; else nullopt and the problem, naming it.
+// The check's day is played while the table is read, for a table of the size expected, unless
+// this program has checked this table before (a cached table's stamp says so).
+std::optional<analysis::LikelihoodTable> readTable(BoundedInput& file, const std::string& path,
+                                                   bool cached, const analysis::TableSize& expected,
+                                                   std::string& problem) {
+    const std::string name = shownText(path);
+    if (!file.openError().empty()) {
+        problem = "cannot read the likelihood table " + name + ": " + file.openError();
+        return std::nullopt;
+    }
+    const auto checked = cached ? checkedByThisProgram(path) : std::nullopt;
+    std::future<analysis::ObservedDay> check;
+    if (!checked)
+        check = std::async(std::launch::async, [expected] { return analysis::checkDay(expected); });
+    std::uint64_t checksum = 0;
+    auto table = cached ? readCachedTable(file, path, name, checksum, problem)
+                        : parseTable(file, name, checksum, problem);
+    if (!table) return std::nullopt;
+    if (checked && *checked == checksum) return table;
+    const bool asExpected =
+        table->size.player == expected.player && table->size.games == expected.games;
+    if ((check.valid() && asExpected) ? analysis::madeByThisProgram(*table, check.get())
+                                      : analysis::madeByThisProgram(*table)) {
+        if (cached) stampChecked(path, checksum);
+        return table;
+    }
+    problem = "the likelihood table " + name + " was made by a program that plays otherwise";
     return std::nullopt;
+}
+
+// A table is some 15,000 lists of bonus games. The heap of a reader's thread otherwise grows a
+// page at a time, each step a system call that holds the address space's lock, which the other
+// reader and every page fault wait on. In steps of 32 MiB (of address space: a page is taken only
+// when used) a cached answer took 10.1 ms instead of 11.9.
+void growHeapInLargeSteps() {
+#ifdef __GLIBC__
+    mallopt(M_TOP_PAD, 32 << 20);
+#endif
 }
 
 // The table named by --table, or the cached one of the asked size, made when missing.
@@ -263,7 +330,7 @@ std::optional<analysis::LikelihoodTable> loadTable(const EstimateOptions& o, std
     BoundedInput file(path, {kTableLineBytes, 0});
     if (!file.missing() || !o.tableFile.empty()) {
         std::string problem;
-        auto table = readTable(file, shownText(path), o.table, problem);
+        auto table = readTable(file, path, o.tableFile.empty(), o.table, problem);
         if (table) return table;
         // A table named on the command line is the user's: it is reported, not replaced.
         if (!o.tableFile.empty()) {
@@ -276,7 +343,7 @@ std::optional<analysis::LikelihoodTable> loadTable(const EstimateOptions& o, std
     const std::string problem = openTableFile(path, cache);
     if (!problem.empty()) err << "velmorantix: " << problem << "\n";
     analysis::LikelihoodTable table = makeTable(o, err);
-    if (problem.empty() && saveTable(table, cache, err))
+    if (problem.empty() && saveTable(table, cache, true, err))
         err << "velmorantix: kept in " << path << "\n";
     return table;
 }
@@ -286,6 +353,7 @@ std::optional<analysis::LikelihoodTable> loadTable(const EstimateOptions& o, std
 // are made one after another.
 std::optional<std::vector<analysis::LikelihoodTable>> loadTables(const EstimateOptions& o,
                                                                  std::ostream& err) {
+    growHeapInLargeSteps();
     if (!o.tableFile.empty()) {
         auto table = loadTable(o, err);
         if (!table) return std::nullopt;
@@ -478,7 +546,7 @@ int runMakeTable(const EstimateOptions& o, std::ostream& err) {
             return 2;
         }
         const analysis::LikelihoodTable table = makeTable(one, err);
-        if (!saveTable(table, file, err)) return 2;
+        if (!saveTable(table, file, o.tableFile.empty(), err)) return 2;
         err << "velmorantix: kept in " << path << "\n";
     }
     return 0;
