@@ -2,9 +2,9 @@
 // flag's symbol, a middle-row 7 for the symbol-7 flag, and a refusal when nothing fits.
 #include "reels/centre_stop.h"
 
-#include <cstdint>
-#include <cstring>
 #include <span>
+
+#include "reels/stop_flags.h"
 
 namespace velmo {
 namespace {
@@ -42,15 +42,6 @@ int middleSevenSlide(const GameState& g) {
     return 5;
 }
 
-// Flags 1..6 in one test: three games in four have none, and then the stop is decided at once.
-bool anyFlagSet(const GameState& g) {
-    std::uint64_t first = 0;  // flags 1..4
-    std::uint32_t last = 0;   // flags 5 and 6
-    std::memcpy(&first, &g.BonusFlags[1], sizeof first);
-    std::memcpy(&last, &g.BonusFlags[5], sizeof last);
-    return (first | last) != 0;
-}
-
 }  // namespace
 
 int centreTargetSlide(const GameState& g, ReelRow leftRow, int target) {
@@ -73,7 +64,7 @@ int centrePairSlide(const GameState& g, int symbol) {
 
 int stopCentreReel(GameState& g) {
     fillSymbolWindow(g, kCentreReel);
-    if (!anyFlagSet(g)) return 1;
+    if (!anyStopFlagSet(g)) return 1;
 
     const bool bonusPending = g.BonusFlags[1] != 0 || g.BonusFlags[2] != 0;
     // Either bonus symbol serves either bonus; the right reel decides which one the line pays.
