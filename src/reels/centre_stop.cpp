@@ -62,10 +62,10 @@ int centrePairSlide(const GameState& g, int symbol) {
     return slide;
 }
 
-int stopCentreReel(GameState& g) {
-    fillSymbolWindow(g, kCentreReel);
-    if (!anyStopFlagSet(g)) return 1;
+namespace {
 
+// The stop with one of flags 1..5 set, from the window as filled.
+[[gnu::noinline]] int servedCentreSlide(GameState& g) {
     const bool bonusPending = g.BonusFlags[1] != 0 || g.BonusFlags[2] != 0;
     // Either bonus symbol serves either bonus; the right reel decides which one the line pays.
     if (bonusPending) {
@@ -94,6 +94,30 @@ int stopCentreReel(GameState& g) {
     if (const int s = centrePairSlide(g, 6); s != 0) return s;
     if (const int s = centrePairSlide(g, 5); s != 0) return s;
     return 1;
+}
+
+bool onStrip(int position) {
+    return static_cast<unsigned>(position - 1) < static_cast<unsigned>(kStops);
+}
+
+// Most games: no flag, or the symbol-7 flag alone.
+int usualCentreSlide(const GameState& g) {
+    return g.BonusFlags[6] != 0 ? middleSevenSlide(g) : 1;
+}
+
+[[gnu::noinline]] int offStripCentreStop(GameState& g) {
+    fillSymbolWindow(g, kCentreReel);
+    return flagsClearThrough<5>(g) ? usualCentreSlide(g) : servedCentreSlide(g);
+}
+
+}  // namespace
+
+// The usual stop calls nothing, so that it keeps nothing across a call.
+int stopCentreReel(GameState& g) {
+    const int p = g.ReelPos[kCentreReel];
+    if (!onStrip(p)) return offStripCentreStop(g);
+    copyStripWindow(g, kCentreReel, p);
+    return flagsClearThrough<5>(g) ? usualCentreSlide(g) : servedCentreSlide(g);
 }
 
 }  // namespace velmo

@@ -193,7 +193,7 @@ int finishStop(Machine& g, int slide) {
 }
 
 // The stop where the usual one does not apply: the tables not made yet, a reel off its strip or
-// showing other rows than the machine's own strips there, or a flag set.
+// showing other rows than the machine's own strips there, or one of flags 1..4 set.
 [[gnu::noinline]] int flaggedOrOtherStop(Machine& g, const RightStopTables* known) {
     if (madeStopTables.load(std::memory_order_acquire) == nullptr) makeStopTables();
     if (known != nullptr) return finishStop(g, chooseRightSlide(g, *known));
@@ -204,8 +204,9 @@ int finishStop(Machine& g, int slide) {
 }  // namespace
 
 // The usual stop calls nothing but at its end, so that it keeps nothing across a call: the
-// tables looked up where the reels stand on the machine's own strips, and without a flag the
-// smallest slide completing nothing, one byte of them.
+// tables looked up where the reels stand on the machine's own strips, and without flags 1..4 the
+// smallest slide completing nothing, one byte of them (flag 5 is served only beside a bonus
+// flag, and flag 6 plays no part here).
 int stopRightReel(Machine& g) {
     const int l = g.ReelPos[kLeftReel];
     const int c = g.ReelPos[kCentreReel];
@@ -215,7 +216,7 @@ int stopRightReel(Machine& g) {
         return flaggedOrOtherStop(g, nullptr);
     copyStripWindow(g, kRightReel, r);
     const RightStopTables* known = set->look(g, l, c, r);
-    if (known == nullptr || anyStopFlagSet(g)) return flaggedOrOtherStop(g, known);
+    if (known == nullptr || !flagsClearThrough<4>(g)) return flaggedOrOtherStop(g, known);
     return finishStop(g, known->smallestFree());
 }
 
