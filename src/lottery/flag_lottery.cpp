@@ -171,14 +171,11 @@ void writeSmallWinFlags(GameState& g, std::uint64_t word) {
     }
 }
 
-// The streaks' steps, for a streak running or a machine type with an entry test.
-[[gnu::noinline]] void streakSteps(GameState& g) {
+// The steps after the small win, where some can act: a streak running, a machine type with an
+// entry test, or a screen whose text comes out white from here.
+[[gnu::noinline]] void streaksAndColour(Machine& g) {
     streakCountdown(g);
     streakEntry(g);
-}
-
-// Text printed later without a colour of its own comes out white.
-[[gnu::noinline]] void whitenText(Machine& g) {
     setTextColour(g, 7);
 }
 
@@ -196,8 +193,7 @@ void drawFlags(Machine& g) {
             ? 0
             : smallWinFlagWord(g.RandomWide, bandRow(held, g.PayoutBalance > kBalanceMiddle));
     writeSmallWinFlags(g, smallWin);
-    if (g.StreakActive != 0 || g.MachineType != 3) streakSteps(g);
-    if (g.host.screen != nullptr) whitenText(g);
+    if (g.StreakActive != 0 || g.MachineType != 3 || g.host.screen != nullptr) streaksAndColour(g);
 }
 
 }  // namespace velmo

@@ -192,13 +192,19 @@ int finishStop(Machine& g, int slide) {
     return g.host.screen != nullptr ? whitenText(g, slide) : slide;
 }
 
-// The stop where the usual one does not apply: the tables not made yet, a reel off its strip or
-// showing other rows than the machine's own strips there, or one of flags 1..4 set.
-[[gnu::noinline]] int flaggedOrOtherStop(Machine& g, const RightStopTables* known) {
+// The stop of reels the set does not know: the tables not made yet, a reel off its strip or
+// showing other rows than the machine's own strips there.
+[[gnu::noinline]] int unknownStop(Machine& g) {
     if (madeStopTables.load(std::memory_order_acquire) == nullptr) makeStopTables();
-    if (known != nullptr) return finishStop(g, chooseRightSlide(g, *known));
     fillSymbolWindow(g, kRightReel);
     return finishStop(g, chooseRightSlide(g, buildRightStopTables(g)));
+}
+
+// The stop with one of flags 1..4 set: the flags' choice from the known tables, or for reels the
+// set does not know from tables worked out. It calls nothing but at its end, as the usual one.
+[[gnu::noinline]] int flaggedOrOtherStop(Machine& g, const RightStopTables* known) {
+    if (known == nullptr) return unknownStop(g);
+    return finishStop(g, chooseRightSlide(g, *known));
 }
 
 }  // namespace
