@@ -4,6 +4,7 @@
 
 #include <span>
 
+#include "reels/payline_rows.h"
 #include "reels/stop_flags.h"
 
 namespace velmo {
@@ -52,14 +53,13 @@ int centreTargetSlide(const GameState& g, ReelRow leftRow, int target) {
 }
 
 int centrePairSlide(const GameState& g, int symbol) {
-    int slide = 0;
-    if (reelSymbol(g, kLeftReel, ReelRow::Top) == symbol)
-        slide = centreTargetSlide(g, ReelRow::Top, symbol);
-    if (reelSymbol(g, kLeftReel, ReelRow::Middle) == symbol)
-        slide = centreTargetSlide(g, ReelRow::Middle, symbol);
-    if (reelSymbol(g, kLeftReel, ReelRow::Bottom) == symbol)
-        slide = centreTargetSlide(g, ReelRow::Bottom, symbol);
-    return slide;
+    // Of the searches top, middle, bottom, each replacing the one before, the last one made is
+    // the one kept: the search beside the lowest left row showing the symbol.
+    const auto left = reelRows(g, kLeftReel);  // bottom, middle, top
+    if (left[0] == symbol) return centreTargetSlide(g, ReelRow::Bottom, symbol);
+    if (left[1] == symbol) return centreTargetSlide(g, ReelRow::Middle, symbol);
+    if (left[2] == symbol) return centreTargetSlide(g, ReelRow::Top, symbol);
+    return 0;
 }
 
 namespace {

@@ -165,7 +165,7 @@ bool onStrip(int position) {
     return static_cast<unsigned>(position - 1) < static_cast<unsigned>(kStops);
 }
 
-[[gnu::noinline]] int servedOrOtherStop(GameState& g) {
+[[gnu::noinline]] int offStripStop(GameState& g) {
     fillSymbolWindow(g, kLeftReel);
     return leftSlideFromWindow(g);
 }
@@ -173,11 +173,12 @@ bool onStrip(int position) {
 }  // namespace
 
 // Most games set none of flags 1..5; on the machine's own strip their stop is the window and
-// one look-up.
+// one look-up. The stop calls nothing but at its end, so that it keeps nothing across a call.
 int stopLeftReel(GameState& g) {
     const int p = g.ReelPos[kLeftReel];
-    if (!onStrip(p) || !flagsClearThrough<5>(g)) return servedOrOtherStop(g);
+    if (!onStrip(p)) return offStripStop(g);
     copyStripWindow(g, kLeftReel, p);
+    if (!flagsClearThrough<5>(g)) return leftSlideFromWindow(g);
     const UsualStop& stop = kUsualStops[static_cast<std::size_t>(p)];
     if (((windowWord(g, 1) ^ stop.low) | (windowWord(g, 4) ^ stop.high)) != 0)
         return leftSlideFromWindow(g);

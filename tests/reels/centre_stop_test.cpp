@@ -225,5 +225,26 @@ TEST(StopCentreReel, OffTheStripsNumbersStopsAsAtTheStopItWrapsTo) {
             }
 }
 
+// The pair search against its definition at every left and centre stop and for every symbol:
+// the searches beside the left reel's top, middle and bottom rows showing the symbol, made in
+// that order, each replacing the one before, even with 0.
+TEST(CentrePairSlide, IsTheLastOfItsSearchesTopToBottom) {
+    GameState g = makeGame();
+    for (int left = 1; left <= kStops; ++left)
+        for (int centre = 1; centre <= kStops; ++centre) {
+            reeltest::placeReels(g, left, centre, 1);
+            fillSymbolWindow(g, kCentreReel);
+            for (int symbol = 1; symbol <= kSymbols; ++symbol) {
+                int expected = 0;
+                for (ReelRow row : {ReelRow::Top, ReelRow::Middle, ReelRow::Bottom}) {
+                    if (reelSymbol(g, kLeftReel, row) == symbol)
+                        expected = centreTargetSlide(g, row, symbol);
+                }
+                ASSERT_EQ(centrePairSlide(g, symbol), expected)
+                    << "left " << left << ", centre " << centre << ", symbol " << symbol;
+            }
+        }
+}
+
 }  // namespace
 }  // namespace velmo
