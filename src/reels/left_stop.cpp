@@ -100,6 +100,8 @@ namespace {
 struct UnservedChoice {
     std::uint8_t drawRange = 0;           // 0 when no number is taken, else n: 4 or 5
     std::array<std::uint8_t, 5> slide{};  // by the draw's value; entry 0 without a draw
+    // The generator's steps the choice takes, none or one, as one multiply-add.
+    RandomGenerator::Jump steps = RandomGenerator::jumpOf(drawRange != 0 ? 1 : 0);
 };
 
 UnservedChoice fixedChoice(int slide) {
@@ -153,12 +155,9 @@ const std::array<UsualStop, kStops + 1> kUsualStops = usualStops();
 
 // The choice's slide, taking its number if it has one, with no branch on which.
 int takeChoice(GameState& g, const UnservedChoice& choice) {
-    constexpr RandomGenerator::Jump kOneStep = RandomGenerator::jumpOf(1);
-    const std::uint32_t state = g.Random.state();
-    const std::uint32_t next = kOneStep.from(state);
-    const auto value = static_cast<std::size_t>(wholeDraw(next, choice.drawRange));
-    g.Random.setState(choice.drawRange != 0 ? next : state);
-    return choice.slide[value];
+    const std::uint32_t next = choice.steps.from(g.Random.state());
+    g.Random.setState(next);
+    return choice.slide[static_cast<std::size_t>(wholeDraw(next, choice.drawRange))];
 }
 
 bool onStrip(int position) {
