@@ -6,7 +6,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "core/constant_tables.h"
 #include "core/screen_calls.h"
@@ -166,8 +165,9 @@ private:
     }
 
     std::array<StopView, kStride> own_{};
-    std::vector<RightStopTables> tables_ =
-        std::vector<RightStopTables>(kStride * kStride * kStride);
+    // In the set itself, which lives in static storage: its place is a constant, one load fewer
+    // than a vector's.
+    std::array<RightStopTables, kStride * kStride * kStride> tables_{};
 };
 
 // Made at the first right stop that finds it missing; a plain load after that.
