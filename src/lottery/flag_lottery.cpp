@@ -28,8 +28,8 @@ constexpr std::uint64_t kLaneTops = 0x8000'8000'8000'8000;
 
 // Each row's bands by their upper ends, band k holding the values from the end of band k - 1 up
 // to below its own, as four 16-bit lanes of one word, lowest band first: each lane holds 2^15
-// less the end, so that adding w to every lane leaves a lane's top bit set exactly when
-// w has passed its end.
+// less the end, so that adding w to every lane leaves a lane's top bit set exactly when w has
+// passed its end.
 constexpr auto kBandEndLanes = [] {
     std::array<std::uint64_t, 4> lanes{};
     for (std::size_t row = 0; row < 4; ++row) {

@@ -150,7 +150,7 @@ std::array<UsualStop, kStops + 1> usualStops() {
     return stops;
 }
 
-// Worked out at start, before any game.
+// Worked out at start, before any game: no stop is made before the program's main begins.
 const std::array<UsualStop, kStops + 1> kUsualStops = usualStops();
 
 // The choice's slide, taking its number if it has one, with no branch on which.
