@@ -130,7 +130,14 @@ struct UsualStop {
     std::uint64_t low = 0;
     std::uint64_t high = 0;
     std::array<UnservedChoice, 2> choiceBySevenFlag;
+    UnservedChoice flagFourChoice;  // flag 4 alone, the small win drawn most
 };
+
+// Flag 4 alone: its symbol in view clear of 7s where the window has one, else as without a flag.
+UnservedChoice flagFourChoiceAt(const GameState& g) {
+    const int slide = leftTargetSlide(g, 4);
+    return slide != 0 ? fixedChoice(slide) : unservedChoiceAt(g);
+}
 
 std::uint64_t windowWord(const GameState& g, int entry) {
     std::uint64_t word = 0;
@@ -144,8 +151,10 @@ std::array<UsualStop, kStops + 1> usualStops() {
     loadConstantTables(g);
     for (int p = 1; p <= kStops; ++p) {
         copyStripWindow(g, kLeftReel, p);
-        stops[static_cast<std::size_t>(p)] = {
-            windowWord(g, 1), windowWord(g, 4), {unservedChoiceAt(g), sevenFlagChoiceAt(g)}};
+        stops[static_cast<std::size_t>(p)] = {windowWord(g, 1),
+                                              windowWord(g, 4),
+                                              {unservedChoiceAt(g), sevenFlagChoiceAt(g)},
+                                              flagFourChoiceAt(g)};
     }
     return stops;
 }
@@ -164,6 +173,19 @@ bool onStrip(int position) {
     return static_cast<unsigned>(position - 1) < static_cast<unsigned>(kStops);
 }
 
+bool sameWindow(const GameState& g, const UsualStop& stop) {
+    return ((windowWord(g, 1) ^ stop.low) | (windowWord(g, 4) ^ stop.high)) == 0;
+}
+
+// A stop with one of flags 1..5 set: flag 4 alone from the table, the rest worked out.
+[[gnu::noinline]] int flaggedStop(GameState& g, int p) {
+    const bool flagFourAlone =
+        flagsOneToFour(g) == loneFlagWord(4) && g.BonusFlags[5] == 0 && g.BonusFlags[6] == 0;
+    const UsualStop& stop = kUsualStops[static_cast<std::size_t>(p)];
+    if (flagFourAlone && sameWindow(g, stop)) return takeChoice(g, stop.flagFourChoice);
+    return leftSlideFromWindow(g);
+}
+
 [[gnu::noinline]] int offStripStop(GameState& g) {
     fillSymbolWindow(g, kLeftReel);
     return leftSlideFromWindow(g);
@@ -177,10 +199,9 @@ int stopLeftReel(GameState& g) {
     const int p = g.ReelPos[kLeftReel];
     if (!onStrip(p)) return offStripStop(g);
     copyStripWindow(g, kLeftReel, p);
-    if (!flagsClearThrough<5>(g)) return leftSlideFromWindow(g);
+    if (!flagsClearThrough<5>(g)) return flaggedStop(g, p);
     const UsualStop& stop = kUsualStops[static_cast<std::size_t>(p)];
-    if (((windowWord(g, 1) ^ stop.low) | (windowWord(g, 4) ^ stop.high)) != 0)
-        return leftSlideFromWindow(g);
+    if (!sameWindow(g, stop)) return leftSlideFromWindow(g);
     return takeChoice(g, stop.choiceBySevenFlag[g.BonusFlags[6] != 0 ? 1 : 0]);
 }
 
