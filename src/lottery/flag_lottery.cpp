@@ -29,24 +29,31 @@ constexpr std::uint64_t kLaneTops = 0x8000'8000'8000'8000;
 // Each row's bands by their upper ends, band k holding the values from the end of band k - 1 up
 // to below its own, as four 16-bit lanes of one word, lowest band first: each lane holds 2^15
 // less the end, so that adding w to every lane leaves a lane's top bit set exactly when w has
-// passed its end.
+// passed its end. Beside them the factor that spreads w over the four lanes: read with the row,
+// it is one multiply, where the constant would be three shifts and adds.
+struct BandEndLanes {
+    std::uint64_t lanes = 0;
+    std::uint64_t spread = kLaneOnes;
+};
+
 constexpr auto kBandEndLanes = [] {
-    std::array<std::uint64_t, 4> lanes{};
+    std::array<BandEndLanes, 4> rows{};
     for (std::size_t row = 0; row < 4; ++row) {
         int end = 0;
         for (std::size_t band = 0; band < 4; ++band) {
             end += kSmallWinBandWidths[row][band];
-            lanes[row] |= std::uint64_t(0x8000 - end) << (16 * band);
+            rows[row].lanes |= std::uint64_t(0x8000 - end) << (16 * band);
         }
     }
-    return lanes;
+    return rows;
 }();
 
 // The lanes of a row whose band ends w has passed, each as its lane's top bit: all four lanes at
 // once, so that the draw's value takes no branch the processor must guess. Exact for w from
 // -24576 to 32767, where no lane leaves 0..65535: the counter's values, -8191..8191, and more.
 std::uint64_t lanesPassed(int w, std::size_t row) {
-    return (kBandEndLanes[row] + static_cast<std::uint64_t>(w) * kLaneOnes) & kLaneTops;
+    const BandEndLanes& ends = kBandEndLanes[row];
+    return (ends.lanes + static_cast<std::uint64_t>(w) * ends.spread) & kLaneTops;
 }
 
 // The number of a row's bands that end at or below w: the lanes' top bits, moved to each lane's
