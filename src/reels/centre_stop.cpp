@@ -2,9 +2,10 @@
 // flag's symbol, a middle-row 7 for the symbol-7 flag, and a refusal when nothing fits.
 #include "reels/centre_stop.h"
 
-#include <cstdint>
-#include <cstring>
 #include <span>
+
+#include "reels/payline_rows.h"
+#include "reels/stop_flags.h"
 
 namespace velmo {
 namespace {
@@ -42,15 +43,6 @@ int middleSevenSlide(const GameState& g) {
     return 5;
 }
 
-// Flags 1..6 in one test: three games in four have none, and then the stop is decided at once.
-bool anyFlagSet(const GameState& g) {
-    std::uint64_t first = 0;  // flags 1..4
-    std::uint32_t last = 0;   // flags 5 and 6
-    std::memcpy(&first, &g.BonusFlags[1], sizeof first);
-    std::memcpy(&last, &g.BonusFlags[5], sizeof last);
-    return (first | last) != 0;
-}
-
 }  // namespace
 
 int centreTargetSlide(const GameState& g, ReelRow leftRow, int target) {
@@ -61,20 +53,19 @@ int centreTargetSlide(const GameState& g, ReelRow leftRow, int target) {
 }
 
 int centrePairSlide(const GameState& g, int symbol) {
-    int slide = 0;
-    if (reelSymbol(g, kLeftReel, ReelRow::Top) == symbol)
-        slide = centreTargetSlide(g, ReelRow::Top, symbol);
-    if (reelSymbol(g, kLeftReel, ReelRow::Middle) == symbol)
-        slide = centreTargetSlide(g, ReelRow::Middle, symbol);
-    if (reelSymbol(g, kLeftReel, ReelRow::Bottom) == symbol)
-        slide = centreTargetSlide(g, ReelRow::Bottom, symbol);
-    return slide;
+    // Of the searches top, middle, bottom, each replacing the one before, the last one made is
+    // the one kept: the search beside the lowest left row showing the symbol.
+    const auto left = reelRows(g, kLeftReel);  // bottom, middle, top
+    if (left[0] == symbol) return centreTargetSlide(g, ReelRow::Bottom, symbol);
+    if (left[1] == symbol) return centreTargetSlide(g, ReelRow::Middle, symbol);
+    if (left[2] == symbol) return centreTargetSlide(g, ReelRow::Top, symbol);
+    return 0;
 }
 
-int stopCentreReel(GameState& g) {
-    fillSymbolWindow(g, kCentreReel);
-    if (!anyFlagSet(g)) return 1;
+namespace {
 
+// The stop with one of flags 1..5 set, from the window as filled.
+[[gnu::noinline]] int servedCentreSlide(GameState& g) {
     const bool bonusPending = g.BonusFlags[1] != 0 || g.BonusFlags[2] != 0;
     // Either bonus symbol serves either bonus; the right reel decides which one the line pays.
     if (bonusPending) {
@@ -103,6 +94,30 @@ int stopCentreReel(GameState& g) {
     if (const int s = centrePairSlide(g, 6); s != 0) return s;
     if (const int s = centrePairSlide(g, 5); s != 0) return s;
     return 1;
+}
+
+bool onStrip(int position) {
+    return static_cast<unsigned>(position - 1) < static_cast<unsigned>(kStops);
+}
+
+// Most games: no flag, or the symbol-7 flag alone.
+int usualCentreSlide(const GameState& g) {
+    return g.BonusFlags[6] != 0 ? middleSevenSlide(g) : 1;
+}
+
+[[gnu::noinline]] int offStripCentreStop(GameState& g) {
+    fillSymbolWindow(g, kCentreReel);
+    return flagsClearThrough<5>(g) ? usualCentreSlide(g) : servedCentreSlide(g);
+}
+
+}  // namespace
+
+// The usual stop calls nothing, so that it keeps nothing across a call.
+int stopCentreReel(GameState& g) {
+    const int p = g.ReelPos[kCentreReel];
+    if (!onStrip(p)) return offStripCentreStop(g);
+    copyStripWindow(g, kCentreReel, p);
+    return flagsClearThrough<5>(g) ? usualCentreSlide(g) : servedCentreSlide(g);
 }
 
 }  // namespace velmo

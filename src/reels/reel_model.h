@@ -52,6 +52,11 @@ inline int reelSymbol(const GameState& g, int reel, ReelRow row) {
 // The window of a position outside 1..21, stop by stop round the strip.
 void fillSymbolWindowByStops(GameState& g, int reel);
 
+// The window of a reel at stop p, 1..21, of its strip: one copy from the padded strip.
+inline void copyStripWindow(GameState& g, int reel, int p) {
+    std::memcpy(&g.SymbolWindow[1], &g.PaddedStrip[reel][p], 7 * sizeof(int16));
+}
+
 // SymbolWindow[1..7] = the symbols two stops below to four stops above the reel's position;
 // entries 1..3 are its bottom, middle and top rows as it stands now. Each reel stop fills it,
 // three times a game, so the usual case is a copy kept inline: the padded strip, filled at start,
@@ -59,7 +64,7 @@ void fillSymbolWindowByStops(GameState& g, int reel);
 inline void fillSymbolWindow(GameState& g, int reel) {
     const int p = g.ReelPos[reel];
     if (p >= 1 && p <= kStops) {
-        std::memcpy(&g.SymbolWindow[1], &g.PaddedStrip[reel][p], 7 * sizeof(int16));
+        copyStripWindow(g, reel, p);
         return;
     }
     fillSymbolWindowByStops(g, reel);

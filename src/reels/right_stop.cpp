@@ -6,12 +6,12 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "core/constant_tables.h"
 #include "core/screen_calls.h"
 #include "reels/payline_rows.h"
 #include "reels/reel_model.h"
+#include "reels/stop_flags.h"
 
 namespace velmo {
 namespace {
@@ -87,45 +87,50 @@ int chooseRightSlide(const GameState& g, const RightStopTables& tables) {
 
 namespace {
 
-// A reel's `count` (up to 4) padded-strip entries from `from` stops past its position, in one
-// word, 16 bits an entry.
-std::uint64_t stripWord(const GameState& g, int reel, int from, int count) {
-    const int16* entries = &g.PaddedStrip[reel][static_cast<std::size_t>(g.ReelPos[reel] + from)];
+// Entries `from` to `from` + 3 of a reel's padded strip past its position, as one word. The
+// padded strip holds 8 entries past any stop on the strip, so two such words from a stop read
+// no further than it.
+std::uint64_t stripWord(const GameState& g, int reel, int position, int from) {
+    static_assert(kStops + 8 <= kPaddedStops);
     std::uint64_t word = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        // The padded strip holds 4 entries past any window, so the whole word may be read.
-        static_assert(kStops + 4 + 4 <= kPaddedStops);
-        std::memcpy(&word, entries, sizeof word);
-        return count == 4 ? word : word & ((std::uint64_t{1} << 16 * count) - 1);
-    }
-    for (int k = 0; k < count; ++k)
-        word |= std::uint64_t{static_cast<std::uint16_t>(entries[k])} << 16 * k;
+    std::memcpy(&word, &g.PaddedStrip[reel][static_cast<std::size_t>(position + from)],
+                sizeof word);
     return word;
 }
 
-// What the right stop reads of the reels: the left and centre reels' rows and the seven stops
-// of the right reel's window, in three words.
+// What the right stop reads of the reels, and a little more: four entries of the left and
+// centre strips from their positions (the three rows and the one above), eight of the right's
+// (the window and the one above). Two views alike give the same tables; compared as words, the
+// copy a test may make of other strips is told apart in a few instructions.
 struct StopView {
-    std::uint64_t left;
-    std::uint64_t centre;
-    std::uint64_t rightLow;   // the window's entries 1..4
-    std::uint64_t rightHigh;  // entries 5..7
-
-    static StopView of(const GameState& g) {
-        return {stripWord(g, kLeftReel, 0, 3), stripWord(g, kCentreReel, 0, 3),
-                stripWord(g, kRightReel, 0, 4), stripWord(g, kRightReel, 4, 3)};
-    }
-    bool operator==(const StopView&) const = default;
+    std::uint64_t left = 0;
+    std::uint64_t centre = 0;
+    std::uint64_t rightLow = 0;
+    std::uint64_t rightHigh = 0;
+    // This stop's share of the tables' place as the left and as the centre reel's: the place is
+    // their sum and the right stop, looked up rather than multiplied.
+    std::uint32_t leftPlace = 0;
+    std::uint32_t centrePlace = 0;
 };
 
 // Every right stop's tables the machine's own strips can call for, worked out once: for each
-// reel and stop what the stop reads there, and for every three stops the tables. A stop whose
-// reels show what the strips show there takes its tables from here; other rows are worked out.
+// reel and stop the words the stop reads there, and for every three stops the tables. A stop
+// whose reels show what the strips show there takes its tables from here; other rows are worked
+// out.
 class StopTableSet {
 public:
     StopTableSet() {
         GameState g;
         loadConstantTables(g);
+        for (int p = 1; p <= kStops; ++p) {
+            const auto at = static_cast<std::size_t>(p);
+            own_[at] = {stripWord(g, kLeftReel, p, 0),
+                        stripWord(g, kCentreReel, p, 0),
+                        stripWord(g, kRightReel, p, 0),
+                        stripWord(g, kRightReel, p, 4),
+                        static_cast<std::uint32_t>(place(p, 0, 0)),
+                        static_cast<std::uint32_t>(place(0, p, 0))};
+        }
         for (int l = 1; l <= kStops; ++l)
             for (int c = 1; c <= kStops; ++c)
                 for (int r = 1; r <= kStops; ++r) {
@@ -133,25 +138,22 @@ public:
                                  static_cast<int16>(r)};
                     fillSymbolWindow(g, kRightReel);
                     tables_[place(l, c, r)] = buildRightStopTables(g);
-                    if (l == 1 && c == 1) right_[static_cast<std::size_t>(r)] = StopView::of(g);
-                    if (l == 1 && r == 1) centre_[static_cast<std::size_t>(c)] = StopView::of(g);
-                    if (c == 1 && r == 1) left_[static_cast<std::size_t>(l)] = StopView::of(g);
                 }
     }
 
-    // The tables for the reels as they stand, all three on their strips; nullptr where they show
-    // other rows than the machine's own strips.
-    const RightStopTables* look(const GameState& g) const {
-        const auto l = static_cast<std::size_t>(g.ReelPos[kLeftReel]);
-        const auto c = static_cast<std::size_t>(g.ReelPos[kCentreReel]);
-        const auto r = static_cast<std::size_t>(g.ReelPos[kRightReel]);
-        const StopView view = StopView::of(g);
-        const std::uint64_t differ =
-            (view.left ^ left_[l].left) | (view.centre ^ centre_[c].centre) |
-            (view.rightLow ^ right_[r].rightLow) | (view.rightHigh ^ right_[r].rightHigh);
-        return differ != 0
-                   ? nullptr
-                   : &tables_[place(static_cast<int>(l), static_cast<int>(c), static_cast<int>(r))];
+    // The tables for reels at stops l, c and r of the strip; nullptr where they show other rows
+    // than the machine's own strips.
+    const RightStopTables* look(const GameState& g, int l, int c, int r) const {
+        const StopView& left = own_[static_cast<std::size_t>(l)];
+        const StopView& centre = own_[static_cast<std::size_t>(c)];
+        const StopView& right = own_[static_cast<std::size_t>(r)];
+        const std::uint64_t differ = (stripWord(g, kLeftReel, l, 0) ^ left.left) |
+                                     (stripWord(g, kCentreReel, c, 0) ^ centre.centre) |
+                                     (stripWord(g, kRightReel, r, 0) ^ right.rightLow) |
+                                     (stripWord(g, kRightReel, r, 4) ^ right.rightHigh);
+        if (differ != 0) return nullptr;
+        return &tables_[std::size_t{left.leftPlace} + centre.centrePlace +
+                        static_cast<std::size_t>(r)];
     }
 
 private:
@@ -162,48 +164,66 @@ private:
                static_cast<std::size_t>(r);
     }
 
-    std::array<StopView, kStride> left_{};
-    std::array<StopView, kStride> centre_{};
-    std::array<StopView, kStride> right_{};
-    std::vector<RightStopTables> tables_ =
-        std::vector<RightStopTables>(kStride * kStride * kStride);
+    std::array<StopView, kStride> own_{};
+    // In the set itself, which lives in static storage: its place is a constant, one load fewer
+    // than a vector's.
+    std::array<RightStopTables, kStride * kStride * kStride> tables_{};
 };
 
-// Made at the first right stop; a plain load after that.
+// Made at the first right stop that finds it missing; a plain load after that.
 std::atomic<const StopTableSet*> madeStopTables{nullptr};
 
-[[gnu::noinline]] const StopTableSet& makeStopTables() {
+void makeStopTables() {
     static const StopTableSet tables;
     madeStopTables.store(&tables, std::memory_order_release);
-    return tables;
-}
-
-const StopTableSet& stopTables() {
-    const StopTableSet* tables = madeStopTables.load(std::memory_order_acquire);
-    return tables != nullptr ? *tables : makeStopTables();
 }
 
 bool onStrip(int position) {
     return static_cast<unsigned>(position - 1) < static_cast<unsigned>(kStops);
 }
 
-// The tables for the right stop, from the set where the reels stand on the machine's strips.
-RightStopTables tablesForStop(const GameState& g) {
-    if (onStrip(g.ReelPos[kLeftReel]) && onStrip(g.ReelPos[kCentreReel]) &&
-        onStrip(g.ReelPos[kRightReel])) {
-        if (const RightStopTables* known = stopTables().look(g)) return *known;
-    }
-    return buildRightStopTables(g);
+// Text printed after a right stop comes out white.
+[[gnu::noinline]] int whitenText(Machine& g, int slide) {
+    setTextColour(g, 7);
+    return slide;
+}
+
+int finishStop(Machine& g, int slide) {
+    return g.host.screen != nullptr ? whitenText(g, slide) : slide;
+}
+
+// The stop of reels the set does not know: the tables not made yet, a reel off its strip or
+// showing other rows than the machine's own strips there.
+[[gnu::noinline]] int unknownStop(Machine& g) {
+    if (madeStopTables.load(std::memory_order_acquire) == nullptr) makeStopTables();
+    fillSymbolWindow(g, kRightReel);
+    return finishStop(g, chooseRightSlide(g, buildRightStopTables(g)));
+}
+
+// The stop with one of flags 1..4 set: the flags' choice from the known tables, or for reels the
+// set does not know from tables worked out. It calls nothing but at its end, as the usual one.
+[[gnu::noinline]] int flaggedOrOtherStop(Machine& g, const RightStopTables* known) {
+    if (known == nullptr) return unknownStop(g);
+    return finishStop(g, chooseRightSlide(g, *known));
 }
 
 }  // namespace
 
+// The usual stop calls nothing but at its end, so that it keeps nothing across a call: the
+// tables looked up where the reels stand on the machine's own strips, and without flags 1..4 the
+// smallest slide completing nothing, one byte of them (flag 5 is served only beside a bonus
+// flag, and flag 6 plays no part here).
 int stopRightReel(Machine& g) {
-    fillSymbolWindow(g, kRightReel);
-    const int slide = chooseRightSlide(g, tablesForStop(g));
-    // Text printed after a right stop comes out white.
-    setTextColour(g, 7);
-    return slide;
+    const int l = g.ReelPos[kLeftReel];
+    const int c = g.ReelPos[kCentreReel];
+    const int r = g.ReelPos[kRightReel];
+    const StopTableSet* set = madeStopTables.load(std::memory_order_acquire);
+    if (set == nullptr || !onStrip(l) || !onStrip(c) || !onStrip(r))
+        return flaggedOrOtherStop(g, nullptr);
+    copyStripWindow(g, kRightReel, r);
+    const RightStopTables* known = set->look(g, l, c, r);
+    if (known == nullptr || !flagsClearThrough<4>(g)) return flaggedOrOtherStop(g, known);
+    return finishStop(g, known->smallestFree());
 }
 
 }  // namespace velmo

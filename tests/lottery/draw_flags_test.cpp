@@ -265,5 +265,43 @@ TEST(DrawFlags, StaysInRangeOverALongRun) {
     }
 }
 
+// The lever's lottery against its steps played one by one in the game's order, from states of
+// every kind: any machine type and setting, streak or not, carried flags, any balance, and
+// counters anywhere, below 0 and past their ranges included.
+TEST(DrawFlags, IsItsStepsInTheGamesOrder) {
+    std::mt19937 pick(25);
+    const auto in = [&pick](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(pick);
+    };
+    for (int type = 1; type <= 3; ++type) {
+        for (int setting = 1; setting <= 6; ++setting) {
+            Machine g = freshMachine(type, setting);
+            for (int round = 0; round < 3000; ++round) {
+                g.Random.setState(static_cast<std::uint32_t>(in(0, (1 << 24) - 1)));
+                g.RandomLow = static_cast<int16>(in(-300, 300));
+                g.RandomWide = static_cast<int16>(round % 4 == 0 ? in(-9000, 9000) : in(0, 8191));
+                g.RandomHigh = static_cast<int16>(in(-40, 40));
+                g.PayoutBalance = static_cast<int16>(in(0, 512));
+                for (int i = 1; i <= 6; ++i) g.BonusFlags[i] = static_cast<int16>(in(0, 3) == 0);
+                g.StreakActive = static_cast<int16>(in(0, 1));
+                g.StreakGamesLeft = static_cast<int16>(g.StreakActive == 1 ? in(1, 100) : 0);
+                g.StreakChance = static_cast<int16>(in(1, 100));
+                Machine steps = g;
+                clearSmallWinFlags(steps);
+                advanceRandomCounters(steps);
+                const bool drawnNow = !bonusFlagHeld(steps) && bonusDraw(steps);
+                if (!drawnNow) smallWinDraw(steps);
+                streakCountdown(steps);
+                streakEntry(steps);
+
+                drawFlags(g);
+
+                ASSERT_EQ(static_cast<const GameState&>(g), static_cast<const GameState&>(steps))
+                    << "type " << type << ", setting " << setting << ", round " << round;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velmo

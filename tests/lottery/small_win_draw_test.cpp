@@ -114,5 +114,26 @@ TEST(SmallWinBand, BandsRiseWithWInEveryRow) {
     }
 }
 
+// Values no counter reaches, as a caller may pass them: below 0 as 0 does, past the last end as
+// 8192 does (every band passed, so no flag even in the rows that cover 0..8191).
+TEST(SmallWinBand, ValuesOutsideTheCountersRange) {
+    struct Case {
+        int w;
+        bool held;
+        int flag;
+    };
+    const Case cases[] = {
+        {-1, false, 3},     {-8191, true, 3},       {-30000, false, 3}, {-32768, true, 3},
+        {8192, true, 0},    {8192, false, 0},       {30000, true, 0},   {32767, false, 0},
+        {1 << 20, true, 0}, {-(1 << 20), false, 3},
+    };
+    for (const auto& c : cases) {
+        for (bool above : {false, true}) {
+            EXPECT_EQ(smallWinBand(c.w, c.held, above), c.flag)
+                << "w " << c.w << " held " << c.held << " above " << above;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velmo

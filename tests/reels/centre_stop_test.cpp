@@ -200,5 +200,51 @@ TEST(CentreTargetSlide, TheNearestOfSeveralTargetsWins) {
     EXPECT_EQ(centreTargetSlide(g, ReelRow::Top, 3), 2);
 }
 
+// A centre reel off its strip's numbers (before the first stop, past the last, a turn on) shows
+// the rows of the stop it wraps to, and stops as it would there, for every flag set.
+TEST(StopCentreReel, OffTheStripsNumbersStopsAsAtTheStopItWrapsTo) {
+    struct Case {
+        int position;
+        int wrapsTo;
+    };
+    const Case cases[] = {{0, 21}, {-1, 20}, {-17, 4}, {22, 1}, {30, 9}, {42, 21}};
+    GameState g = makeGame();
+    for (const auto& c : cases)
+        for (int left = 1; left <= kStops; ++left)
+            for (int mask = 0; mask < 64; ++mask) {
+                g.ReelPos[kLeftReel] = static_cast<int16>(left);
+                reeltest::setFlagMask(g, mask);
+                g.ReelPos[kCentreReel] = static_cast<int16>(c.wrapsTo);
+                const int expected = stopCentreReel(g);
+                const auto window = g.SymbolWindow;
+                g.SymbolWindow = {};
+                g.ReelPos[kCentreReel] = static_cast<int16>(c.position);
+                ASSERT_EQ(stopCentreReel(g), expected)
+                    << "at " << c.position << ", left " << left << ", flags " << flagText(g);
+                ASSERT_EQ(g.SymbolWindow, window) << "at " << c.position;
+            }
+}
+
+// The pair search against its definition at every left and centre stop and for every symbol:
+// the searches beside the left reel's top, middle and bottom rows showing the symbol, made in
+// that order, each replacing the one before, even with 0.
+TEST(CentrePairSlide, IsTheLastOfItsSearchesTopToBottom) {
+    GameState g = makeGame();
+    for (int left = 1; left <= kStops; ++left)
+        for (int centre = 1; centre <= kStops; ++centre) {
+            reeltest::placeReels(g, left, centre, 1);
+            fillSymbolWindow(g, kCentreReel);
+            for (int symbol = 1; symbol <= kSymbols; ++symbol) {
+                int expected = 0;
+                for (ReelRow row : {ReelRow::Top, ReelRow::Middle, ReelRow::Bottom}) {
+                    if (reelSymbol(g, kLeftReel, row) == symbol)
+                        expected = centreTargetSlide(g, row, symbol);
+                }
+                ASSERT_EQ(centrePairSlide(g, symbol), expected)
+                    << "left " << left << ", centre " << centre << ", symbol " << symbol;
+            }
+        }
+}
+
 }  // namespace
 }  // namespace velmo

@@ -349,5 +349,52 @@ TEST(LeftTargetSlide, PatternsInOrderEachGuardedAgainstSevens) {
     }
 }
 
+// The stop against its decision worked out from the window, for every stop, every flag set and
+// generator states of every part: on the machine's own strips, and with one window entry changed
+// to each other symbol, which the stop must see. Both the slide and the numbers taken agree.
+TEST(StopLeftReel, IsItsDecisionFromTheWindow) {
+    GameState g = makeGame();
+    const std::uint32_t states[] = {0, 1, 0x333333, 0x7FFFFF, 0xCCCCCC, 0xFFFFFF};
+    for (int p = 1; p <= kStops; ++p)
+        for (int k = -1; k <= 6; ++k) {  // the window entry changed, -1 for none
+            int16* entry =
+                k < 0 ? nullptr : &g.PaddedStrip[kLeftReel][static_cast<std::size_t>(p + k)];
+            const int16 own = entry != nullptr ? *entry : 0;
+            for (int symbol = 1; symbol <= kSymbols; ++symbol) {
+                if (entry != nullptr) {
+                    if (symbol == own) continue;
+                    *entry = static_cast<int16>(symbol);
+                } else if (symbol > 1) {
+                    break;
+                }
+                for (int mask = 0; mask < 64; ++mask)
+                    for (std::uint32_t state : states) {
+                        g.ReelPos[kLeftReel] = static_cast<int16>(p);
+                        reeltest::setFlagMask(g, mask);
+                        g.Random.setState(state);
+                        GameState worked = g;
+                        fillSymbolWindow(worked, kLeftReel);
+                        const int expected = leftSlideFromWindow(worked);
+                        ASSERT_EQ(stopLeftReel(g), expected)
+                            << "stop " << p << " entry " << k << " as " << symbol << " flags "
+                            << flagText(g) << " state " << state;
+                        ASSERT_EQ(g.Random.state(), worked.Random.state()) << "stop " << p;
+                        ASSERT_EQ(g.SymbolWindow, worked.SymbolWindow) << "stop " << p;
+                    }
+            }
+            if (entry != nullptr) *entry = own;
+        }
+}
+
+// The left stop's draws in whole numbers: the game's float product at every generator state.
+TEST(WholeDraw, IsTheFloatProductAtEveryState) {
+    for (int n : {4, 5}) {
+        for (std::uint32_t state = 0; state < (1u << 24); ++state) {
+            const float u = static_cast<float>(state) / 16777216.0f;
+            ASSERT_EQ(wholeDraw(state, n), scaledFloor(u, n)) << "n " << n << " state " << state;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velmo

@@ -197,5 +197,41 @@ TEST(StopRightReel, OtherStripsStopByWhatTheyShow) {
     }
 }
 
+// One entry the stop reads changed to each other symbol, at every three stops: a stop that took
+// the machine's own tables without seeing the change would answer for rows the reels do not show.
+TEST(StopRightReel, OneChangedEntryIsSeen) {
+    struct Read {
+        int reel;
+        int first, last;  // padded-strip entries read, counted from the reel's position
+    };
+    const Read reads[] = {{kLeftReel, 0, 2}, {kCentreReel, 0, 2}, {kRightReel, 0, 6}};
+    Machine g = makeGame();
+    for (int left = 1; left <= kStops; ++left)
+        for (int centre = 1; centre <= kStops; ++centre)
+            for (int right = 1; right <= kStops; ++right)
+                for (const Read& read : reads)
+                    for (int k = read.first; k <= read.last; ++k) {
+                        reeltest::placeReels(g, left, centre, right);
+                        int16& entry =
+                            g.PaddedStrip[read.reel]
+                                         [static_cast<std::size_t>(g.ReelPos[read.reel] + k)];
+                        const int16 own = entry;
+                        for (int symbol = 1; symbol <= kSymbols; ++symbol) {
+                            if (symbol == own) continue;
+                            entry = static_cast<int16>(symbol);
+                            for (int mask : {0, 8}) {
+                                reeltest::setFlagMask(g, mask);
+                                fillSymbolWindow(g, kRightReel);
+                                const int expected = chooseRightSlide(g, buildRightStopTables(g));
+                                ASSERT_EQ(stopRightReel(g), expected)
+                                    << "reel " << read.reel << " entry " << k << " as " << symbol
+                                    << " " << flagText(g) << " " << left << "/" << centre << "/"
+                                    << right;
+                            }
+                        }
+                        entry = own;
+                    }
+}
+
 }  // namespace
 }  // namespace velmo
