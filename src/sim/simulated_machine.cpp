@@ -18,6 +18,9 @@ static_assert(kPayRules[kFirstSmallWinRule + kThrees].left == 3 &&
               kPayRules[kFirstSmallWinRule + kSixes].left == 6 &&
               kPayRules[kFirstSmallWinRule + kSeven].pay == 1);
 
+// Every game takes three medals at the lever.
+constexpr long long kMedalsBet = 3;
+
 // Every window of a run of games without a bonus is a window without one.
 void addDryRun(MachineStats& stats, long long games) {
     for (int d = 0; d < kDrySpellCount; ++d)
@@ -39,7 +42,7 @@ std::unique_ptr<KeyPlayer> makePlayer(Player player, std::uint64_t seed, long lo
 
 SimulatedMachine::SimulatedMachine(const MachineStart& start, const DayPlan& plan,
                                    std::uint64_t playerSeed)
-    : plan_(plan) {
+    : plan_(plan), plannedGames_(plan.games) {
     setUpMachine(g_, start);
     g_.host.events = this;
     hearsLever_ = plan_.trace != nullptr;  // the lever is only noted for the trace
@@ -51,6 +54,7 @@ SimulatedMachine::SimulatedMachine(const MachineStart& start, const DayPlan& pla
         g_.host.keyboard = keyboard_.get();
     }
     done_ = plan_.games <= 0;
+    watched_ = plan_.recorder || plan_.trace || plan_.course || plan_.checkInvariants;
     if (plan_.trace) {
         writeTraceMachine(*plan_.trace, g_,
                           {playerName(plan_.player), timeOfDayAt(start.secondsSinceMidnight)});
@@ -69,6 +73,11 @@ void SimulatedMachine::play() {
 
 MachineStats SimulatedMachine::stats() const {
     MachineStats stats = stats_;
+    stats.bet = kMedalsBet * stats.games;
+    for (unsigned set = 0; set < smallWinSets_.size(); ++set) {
+        for (int kind = 0; kind < kSmallWinKinds; ++kind)
+            if ((set >> kind & 1u) != 0) stats.smallWins[kind] += smallWinSets_[set];
+    }
     stats.longestWithoutBonus = std::max(stats.longestWithoutBonus, gamesSinceBonus_);
     for (int w = 0; w < kStretchCount; ++w) stats.bestStretchPaid[w] = stretches_.bestPaid(w);
     addDryRun(stats, gamesSinceBonus_);  // the run still open at the end of the day
@@ -92,25 +101,32 @@ void SimulatedMachine::leverPulled(const GameState& g, long long pass) {
 
 void SimulatedMachine::gamePaid(const GameState& g, const LineEvaluation& lines, int total) {
     ++stats_.games;
-    stats_.bet += 3;
     stats_.paid += total;
     stats_.paidSquares += static_cast<long long>(total) * total;
     ++gamesSinceBonus_;
     // One game in some 150 is a bonus game: its counts are kept out of the way of the others.
     if (total == kBigBonusPay || total == kRegularBonusPay) countBonus(total);
-    const unsigned smallWins = lines.smallWinRules;
-    if (smallWins != 0) countSmallWins(smallWins);
-    if (plan_.recorder) plan_.recorder->gamePaid(stats_.games, total, smallWins);
+    // Counted by the set that lay on the lines, without a branch on the sets, which are random;
+    // stats() sums them by kind.
+    ++smallWinSets_[lines.smallWinRules & (smallWinSets_.size() - 1)];
     stretches_.add(total);
+    done_ = stats_.games >= plannedGames_;
+    if (watched_) watchGame(g, lines, total);
+    // The medals are counted above; the machine's own count stays where it started.
+    g_.Medals = kHeldMedals;
+}
+
+void SimulatedMachine::watchGame(const GameState& g, const LineEvaluation& lines, int total) {
+    if (plan_.recorder) plan_.recorder->gamePaid(stats_.games, total, lines.smallWinRules);
     if (plan_.trace) trace(g, lines, total);
     if (plan_.course) recordCourse();
     if (plan_.checkInvariants) {
         stats_.breach = findInvariantBreach(g);
-        if (stats_.breach) stats_.breachGame = stats_.games;
+        if (stats_.breach) {
+            stats_.breachGame = stats_.games;
+            done_ = true;
+        }
     }
-    done_ = stats_.games >= plan_.games || stats_.breach.has_value();
-    // The medals are counted above; the machine's own count stays where it started.
-    g_.Medals = kHeldMedals;
 }
 
 void SimulatedMachine::countBonus(int total) {
@@ -124,20 +140,19 @@ void SimulatedMachine::countBonus(int total) {
     lastBonusGame_ = stats_.games;
 }
 
-void SimulatedMachine::countSmallWins(unsigned kinds) {
-    // No branch on the kinds, which are random.
-    for (int kind = 0; kind < kSmallWinKinds; ++kind) stats_.smallWins[kind] += kinds >> kind & 1u;
-}
-
 void SimulatedMachine::trace(const GameState& g, const LineEvaluation& lines, int total) {
     traced_.game = stats_.games;
-    traced_.medals = kHeldMedals + stats_.net();
+    traced_.medals = kHeldMedals + netSoFar();
     writeTraceGame(*plan_.trace, traced_, g, lines, total);
 }
 
 void SimulatedMachine::recordCourse() {
     const bool last = stats_.games >= plan_.games;
-    if (last || stats_.games % plan_.courseEvery == 0) plan_.course->push_back(stats_.net());
+    if (last || stats_.games % plan_.courseEvery == 0) plan_.course->push_back(netSoFar());
+}
+
+long long SimulatedMachine::netSoFar() const {
+    return stats_.paid - kMedalsBet * stats_.games;
 }
 
 MachineStats simulateMachine(const MachineStart& start, const DayPlan& plan,

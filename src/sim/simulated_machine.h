@@ -2,6 +2,7 @@
 // games asked for. Bet and pay are counted from the game's events.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -60,15 +61,22 @@ private:
 
     // A bonus game (total 365 or 90) closes the run of games without one.
     void countBonus(int total);
-    // `kinds` has bit k set when small win k lay on a line.
-    void countSmallWins(unsigned kinds);
+    // What the plan asks of a game beyond the counts: the recorder, the trace, the day's course
+    // and the invariants.
+    void watchGame(const GameState& g, const LineEvaluation& lines, int total);
     void trace(const GameState& g, const LineEvaluation& lines, int total);
     void recordCourse();
+    // The medals gained or lost so far.
+    long long netSoFar() const;
 
     Machine g_;
     const DayPlan& plan_;
-    MachineStats stats_;
+    MachineStats stats_;  // its bet and small wins are filled in by stats()
+    // Games by the set of small wins that lay on their lines (bit k: small win k).
+    std::array<long long, 1u << kSmallWinKinds> smallWinSets_{};
     StretchWindows stretches_;
+    long long plannedGames_ = 0;
+    bool watched_ = false;  // the plan asks for something of every game beyond the counts
     long long gamesSinceBonus_ = 0;
     long long lastBonusGame_ = 0;  // 0 before the day's first bonus
     bool done_ = false;            // the day is over: the loop stops before its next pass
