@@ -135,15 +135,14 @@ LineEvaluation evaluatePacked(Machine& g, const RowWords& words) {
 // The three row lanes of a rows' word.
 constexpr std::uint64_t kRowLanes = 0x0000'FFFF'FFFF'FFFF;
 
-// One window's evaluation, as the table keeps it.
-struct alignas(16) WindowPays {
-    std::array<std::uint16_t, kPaylineCount> pays{};
-    std::uint16_t total = 0;
-    std::uint8_t lampMask = 0;
-    std::uint8_t smallWinRules = 0;
-    // The table serves the window: its rows are the strips' own, and no line is a bonus line.
-    bool served = false;
+// One window's evaluation, as the table keeps it: the lines as evaluateLines gives them, so that
+// a payout takes them where they lie; a cache line's half each.
+struct alignas(32) TableWindow {
+    LineEvaluation lines;
 };
+
+// The total of a window the table does not serve; no window pays less than nothing.
+constexpr int kNotServed = -1;
 
 // Every window the machine's own strips show, worked out once: for each reel and stop the rows
 // it shows, and for every three stops the game's evaluation. A game whose reels show those rows
@@ -170,8 +169,9 @@ public:
                                                        rowsAt_[2][static_cast<std::size_t>(r)]});
     }
 
-    // The window the reels show, all three on their strips.
-    const WindowPays& look(const GameState& g) const {
+    // The window the reels show, all three on their strips; null where the table does not
+    // serve it.
+    const LineEvaluation* look(const GameState& g) const {
         const int l = g.ReelPos[kLeftReel];
         const int c = g.ReelPos[kCentreReel];
         const int r = g.ReelPos[kRightReel];
@@ -179,7 +179,9 @@ public:
             (rowsWord(g, kLeftReel) ^ rowsAt_[0][static_cast<std::size_t>(l)]) |
             (rowsWord(g, kCentreReel) ^ rowsAt_[1][static_cast<std::size_t>(c)]) |
             (rowsWord(g, kRightReel) ^ rowsAt_[2][static_cast<std::size_t>(r)]);
-        return (differ & kRowLanes) != 0 ? unserved_ : windows_[place(l, c, r)];
+        if ((differ & kRowLanes) != 0) return nullptr;
+        const LineEvaluation& lines = windows_[place(l, c, r)].lines;
+        return lines.total != kNotServed ? &lines : nullptr;
     }
 
 private:
@@ -190,24 +192,18 @@ private:
                static_cast<std::size_t>(r);
     }
 
-    static WindowPays paysOf(const RowWords& words) {
-        WindowPays window;
+    static TableWindow paysOf(const RowWords& words) {
+        TableWindow window;
+        window.lines.total = kNotServed;
         if (((words.left | words.centre | words.right) & kBeyondPacked) != 0) return window;
         PackedWin seen = 0;
         const LineEvaluation lines = packedLines(words, seen);
-        if ((seen & kPackedBonusBits) != 0) return window;
-        for (std::size_t line = 0; line < kPaylineCount; ++line)
-            window.pays[line] = static_cast<std::uint16_t>(lines.pays[line]);
-        window.total = static_cast<std::uint16_t>(lines.total);
-        window.lampMask = static_cast<std::uint8_t>(lines.lampMask);
-        window.smallWinRules = static_cast<std::uint8_t>(lines.smallWinRules);
-        window.served = true;
+        if ((seen & kPackedBonusBits) == 0) window.lines = lines;
         return window;
     }
 
     std::array<std::array<std::uint64_t, kStride>, kReels> rowsAt_{};
-    std::vector<WindowPays> windows_;
-    WindowPays unserved_;
+    std::vector<TableWindow> windows_;
 };
 
 // Made at the first payout; a plain load after that.
@@ -222,15 +218,6 @@ std::atomic<const WindowTable*> madeWindowTable{nullptr};
 const WindowTable& windowTable() {
     const WindowTable* table = madeWindowTable.load(std::memory_order_acquire);
     return table != nullptr ? *table : makeWindowTable();
-}
-
-LineEvaluation linesOf(const WindowPays& window) {
-    LineEvaluation result;
-    for (std::size_t line = 0; line < kPaylineCount; ++line) result.pays[line] = window.pays[line];
-    result.lampMask = window.lampMask;
-    result.total = window.total;
-    result.smallWinRules = window.smallWinRules;
-    return result;
 }
 
 // Every line by the rules, whatever the rows show.
@@ -285,11 +272,12 @@ int linePay(Machine& g, int left, int centre, int right) {
 }
 
 LineEvaluation evaluateLines(Machine& g) {
-    if (allOnStrip(g)) {
-        const WindowPays& window = windowTable().look(g);
-        if (window.served) return linesOf(window);
-    }
+    if (const LineEvaluation* served = servedLines(g)) return *served;
     return evaluateOtherWindow(g);
+}
+
+const LineEvaluation* servedLines(const GameState& g) {
+    return allOnStrip(g) ? windowTable().look(g) : nullptr;
 }
 
 }  // namespace velmo

@@ -89,20 +89,8 @@ void betMedalByMedal(Machine& g) {
     }
 }
 
-}  // namespace
-
-void placeBet(Machine& g) {
-    if (!g.host.screen && !g.host.music && g.Medals >= 3 && g.Medals <= 30000) {
-        // Nothing to sound or show, and the count well inside its range: all three at once.
-        g.Medals = static_cast<int16>(g.Medals - 3);
-    } else {
-        betMedalByMedal(g);
-    }
-    g.PayoutBalance = static_cast<int16>(std::min(g.PayoutBalance + 12, 512));
-}
-
-PayoutEnd payOut(Machine& g) {
-    const LineEvaluation lines = evaluateLines(g);
+// The game's pay handed over, from the lines of its window.
+PayoutEnd payLines(Machine& g, const LineEvaluation& lines) {
     const int total = lines.total;
     const bool bonusGame = total == kBigBonusPay || total == kRegularBonusPay;
     g.PayoutBalance = static_cast<int16>(std::max(g.PayoutBalance - 9 * total, 0));
@@ -119,6 +107,30 @@ PayoutEnd payOut(Machine& g) {
     if (g.Medals > 0) return PayoutEnd::medalsLeft;
     coinOutEnding(g);
     return PayoutEnd::coinOut;
+}
+
+// A window the table of the strips' windows does not serve: its lines worked out here, kept out
+// of the way of the usual payout, which takes them where the table keeps them.
+[[gnu::noinline]] PayoutEnd payOtherWindow(Machine& g) {
+    const LineEvaluation lines = evaluateLines(g);
+    return payLines(g, lines);
+}
+
+}  // namespace
+
+void placeBet(Machine& g) {
+    if (!g.host.screen && !g.host.music && g.Medals >= 3 && g.Medals <= 30000) {
+        // Nothing to sound or show, and the count well inside its range: all three at once.
+        g.Medals = static_cast<int16>(g.Medals - 3);
+    } else {
+        betMedalByMedal(g);
+    }
+    g.PayoutBalance = static_cast<int16>(std::min(g.PayoutBalance + 12, 512));
+}
+
+PayoutEnd payOut(Machine& g) {
+    if (const LineEvaluation* served = servedLines(g)) return payLines(g, *served);
+    return payOtherWindow(g);
 }
 
 void scrollMarquee(Machine& g, int remaining) {
