@@ -36,17 +36,23 @@ void announceBigBonus(Machine& g) {
     g.PayoutBalance = kBalanceMiddle;
 }
 
+// Medal by medal, each kept within the count's range: a count outside it or near its top.
+[[gnu::noinline]] void handOverOneByOne(Machine& g, int total) {
+    for (; total != 0; --total) {
+        ++g.Medals;
+        drawMedalCounter(g);
+    }
+}
+
+// A machine with nothing to sound or show (kQuiet) only moves the medal count.
+template <bool kQuiet>
 void handOverMedals(Machine& g, int total, int lampMask, bool bonusGame) {
-    if (!g.host.screen && !g.host.music) {
-        // Nothing to sound or show: only the medal count moves, medal by medal as it is kept
-        // within its range; well inside it, all at once.
+    if (kQuiet) {
+        // Well inside the count's range, all at once: the same count as medal by medal.
         if (g.Medals >= 0 && total >= 0 && g.Medals + total <= 30000) {
             g.Medals = static_cast<int16>(g.Medals + total);
-            return;
-        }
-        for (; total != 0; --total) {
-            ++g.Medals;
-            drawMedalCounter(g);
+        } else {
+            handOverOneByOne(g, total);
         }
         return;
     }
@@ -89,19 +95,26 @@ void betMedalByMedal(Machine& g) {
     }
 }
 
-// The game's pay handed over, from the lines of its window.
-PayoutEnd payLines(Machine& g, const LineEvaluation& lines) {
-    const int total = lines.total;
-    const bool bonusGame = total == kBigBonusPay || total == kRegularBonusPay;
-    g.PayoutBalance = static_cast<int16>(std::max(g.PayoutBalance - 9 * total, 0));
+// A bonus game's start: its count, its music and the payout balance set to the middle.
+[[gnu::noinline]] void startBonusPayout(Machine& g, int total) {
     if (total == kBigBonusPay) announceBigBonus(g);
     if (total == kRegularBonusPay) {
         ++g.RegularBonusCount;
         g.BonusMusic = 1;
         g.PayoutBalance = kBalanceMiddle;
     }
-    handOverMedals(g, total, lines.lampMask, bonusGame);
-    drawBonusLamp(g, 0);
+}
+
+// The game's pay handed over, from the lines of its window. A machine with nothing to sound or
+// show (kQuiet, the simulator's) has its own copy, in which the medal-by-medal steps fold away.
+template <bool kQuiet>
+PayoutEnd payLines(Machine& g, const LineEvaluation& lines) {
+    const int total = lines.total;
+    const bool bonusGame = total == kBigBonusPay || total == kRegularBonusPay;
+    g.PayoutBalance = static_cast<int16>(std::max(g.PayoutBalance - 9 * total, 0));
+    if (bonusGame) startBonusPayout(g, total);
+    handOverMedals<kQuiet>(g, total, lines.lampMask, bonusGame);
+    if (!kQuiet) drawBonusLamp(g, 0);
     g.BonusMusic = 0;
     if (g.host.events) g.host.events->gamePaid(g, lines, total);
     if (g.Medals > 0) return PayoutEnd::medalsLeft;
@@ -109,11 +122,25 @@ PayoutEnd payLines(Machine& g, const LineEvaluation& lines) {
     return PayoutEnd::coinOut;
 }
 
+// The payout of a machine that sounds or shows it, medal by medal; kept out of the way of the
+// quiet one.
+[[gnu::noinline]] PayoutEnd payLinesShown(Machine& g, const LineEvaluation& lines) {
+    return payLines<false>(g, lines);
+}
+
+bool isQuiet(const Machine& g) {
+    return !g.host.screen && !g.host.music;
+}
+
+PayoutEnd payWindowLines(Machine& g, const LineEvaluation& lines) {
+    return isQuiet(g) ? payLines<true>(g, lines) : payLinesShown(g, lines);
+}
+
 // A window the table of the strips' windows does not serve: its lines worked out here, kept out
 // of the way of the usual payout, which takes them where the table keeps them.
 [[gnu::noinline]] PayoutEnd payOtherWindow(Machine& g) {
     const LineEvaluation lines = evaluateLines(g);
-    return payLines(g, lines);
+    return payWindowLines(g, lines);
 }
 
 }  // namespace
@@ -129,7 +156,7 @@ void placeBet(Machine& g) {
 }
 
 PayoutEnd payOut(Machine& g) {
-    if (const LineEvaluation* served = servedLines(g)) return payLines(g, *served);
+    if (const LineEvaluation* served = servedLines(g)) return payWindowLines(g, *served);
     return payOtherWindow(g);
 }
 
