@@ -86,8 +86,8 @@ void coinOutEnding(Machine& g) {
     if (g.host.files) writeSavedRecord(g);
 }
 
-// Three medals, each with its cue and the counter drawn.
-void betMedalByMedal(Machine& g) {
+// Three medals, each with its cue and the counter drawn; kept out of the way of the quiet bet.
+[[gnu::noinline]] void betMedalByMedal(Machine& g) {
     for (int medal = 0; medal < 3; ++medal) {
         playCue(g, BetCue);
         --g.Medals;
