@@ -104,16 +104,24 @@ void SimulatedMachine::gamePaid(const GameState& g, const LineEvaluation& lines,
     stats_.paid += total;
     stats_.paidSquares += static_cast<long long>(total) * total;
     ++gamesSinceBonus_;
-    // One game in some 150 is a bonus game: its counts are kept out of the way of the others.
-    if (total == kBigBonusPay || total == kRegularBonusPay) countBonus(total);
     // Counted by the set that lay on the lines, without a branch on the sets, which are random;
     // stats() sums them by kind.
     ++smallWinSets_[lines.smallWinRules & (smallWinSets_.size() - 1)];
-    stretches_.add(total);
     done_ = stats_.games >= plannedGames_;
-    if (watched_) watchGame(g, lines, total);
+    // One test for what few games ask: a bonus game, one in some 150, and a plan that watches
+    // every game.
+    if (total == kBigBonusPay || total == kRegularBonusPay || watched_)
+        countRarely(g, lines, total);
     // The medals are counted above; the machine's own count stays where it started.
     g_.Medals = kHeldMedals;
+    // Last: a full block's stretches are measured in a call that needs nothing kept after it.
+    stretches_.add(total);
+}
+
+[[gnu::noinline]] void SimulatedMachine::countRarely(const GameState& g,
+                                                     const LineEvaluation& lines, int total) {
+    if (total == kBigBonusPay || total == kRegularBonusPay) countBonus(total);
+    if (watched_) watchGame(g, lines, total);
 }
 
 void SimulatedMachine::watchGame(const GameState& g, const LineEvaluation& lines, int total) {

@@ -59,6 +59,8 @@ private:
     void leverPulled(const GameState& g, long long pass) override;
     void gamePaid(const GameState& g, const LineEvaluation& lines, int total) override;
 
+    // A bonus game's counts and the plan's watching of a game.
+    void countRarely(const GameState& g, const LineEvaluation& lines, int total);
     // A bonus game (total 365 or 90) closes the run of games without one.
     void countBonus(int total);
     // What the plan asks of a game beyond the counts: the recorder, the trace, the day's course
