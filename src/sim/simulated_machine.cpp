@@ -115,7 +115,7 @@ void SimulatedMachine::gamePaid(const GameState& g, const LineEvaluation& lines,
     // The medals are counted above; the machine's own count stays where it started.
     g_.Medals = kHeldMedals;
     // Last: a full block's stretches are measured in a call that needs nothing kept after it.
-    stretches_.add(total);
+    stretches_.addGame(stats_.games, stats_.paid);
 }
 
 [[gnu::noinline]] void SimulatedMachine::countRarely(const GameState& g,

@@ -23,12 +23,12 @@ class StretchWindows {
 public:
     StretchWindows() : paidUpTo_(kHistory) {}
 
-    // The pay of the next game.
-    void add(int paid) {
-        paidSoFar_ += static_cast<std::uint32_t>(paid);
-        ++games_;
-        paidUpTo_[static_cast<std::size_t>(games_ & kMask)] = paidSoFar_;
-        if ((games_ & (kBlock - 1)) == 0) measureBlock();
+    // The day's counts after its next game: the games played and the pay so far (the caller
+    // keeps both anyway, so a game here is one note).
+    void addGame(long long games, long long paidSoFar) {
+        games_ = games;
+        paidUpTo_[static_cast<std::size_t>(games & kMask)] = static_cast<std::uint32_t>(paidSoFar);
+        if ((games & (kBlock - 1)) == 0) measureBlock();
     }
 
     // The largest pay over any whole stretch of that many games; -1 while no stretch is complete.
@@ -81,7 +81,6 @@ private:
 
     // Entry g & kMask: the pay of games 1 to g, modulo 2^32 (entry 0 starts as game 0's, 0).
     std::vector<std::uint32_t> paidUpTo_;
-    std::uint32_t paidSoFar_ = 0;
     long long games_ = 0;
     long long measured_ = 0;  // the stretches ending up to this game are in best_
     std::array<long long, kStretchCount> best_{-1, -1, -1};
