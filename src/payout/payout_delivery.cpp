@@ -86,13 +86,20 @@ void coinOutEnding(Machine& g) {
     if (g.host.files) writeSavedRecord(g);
 }
 
-// Three medals, each with its cue and the counter drawn; kept out of the way of the quiet bet.
+// Each game's bet moves the payout balance up, to at most 512.
+void raisePayoutBalance(Machine& g) {
+    g.PayoutBalance = static_cast<int16>(std::min(g.PayoutBalance + 12, 512));
+}
+
+// Three medals, each with its cue and the counter drawn, then the balance; kept out of the way
+// of the quiet bet, which then keeps nothing across a call.
 [[gnu::noinline]] void betMedalByMedal(Machine& g) {
     for (int medal = 0; medal < 3; ++medal) {
         playCue(g, BetCue);
         --g.Medals;
         drawMedalCounter(g);
     }
+    raisePayoutBalance(g);
 }
 
 // A bonus game's start: its count, its music and the payout balance set to the middle.
@@ -149,10 +156,10 @@ void placeBet(Machine& g) {
     if (!g.host.screen && !g.host.music && g.Medals >= 3 && g.Medals <= 30000) {
         // Nothing to sound or show, and the count well inside its range: all three at once.
         g.Medals = static_cast<int16>(g.Medals - 3);
+        raisePayoutBalance(g);
     } else {
         betMedalByMedal(g);
     }
-    g.PayoutBalance = static_cast<int16>(std::min(g.PayoutBalance + 12, 512));
 }
 
 PayoutEnd payOut(Machine& g) {
