@@ -153,32 +153,33 @@ public:
     WindowTable() {
         GameState g;
         loadConstantTables(g);
-        for (int reel = kLeftReel; reel <= kReels; ++reel) {
+        std::size_t placeStride = 1;  // the right reel's stops are next to each other
+        for (int reel = kRightReel; reel >= kLeftReel; --reel) {
             for (int p = 1; p <= kStops; ++p) {
                 g.ReelPos[reel] = static_cast<int16>(p);
-                rowsAt_[static_cast<std::size_t>(reel - 1)][static_cast<std::size_t>(p)] =
-                    rowsWord(g, reel) & kRowLanes;
+                rowsAt(reel, p) = rowsWord(g, reel) & kRowLanes;
+                placeAt(reel, p) = static_cast<std::size_t>(p) * placeStride;
             }
+            placeStride *= kStride;
         }
         windows_.resize(kStride * kStride * kStride);
         for (int l = 1; l <= kStops; ++l)
             for (int c = 1; c <= kStops; ++c)
                 for (int r = 1; r <= kStops; ++r)
-                    windows_[place(l, c, r)] = paysOf({rowsAt_[0][static_cast<std::size_t>(l)],
-                                                       rowsAt_[1][static_cast<std::size_t>(c)],
-                                                       rowsAt_[2][static_cast<std::size_t>(r)]});
+                    windows_[place(l, c, r)] = paysOf(
+                        {rowsAt(kLeftReel, l), rowsAt(kCentreReel, c), rowsAt(kRightReel, r)});
     }
 
-    // The window the reels show, all three on their strips; null where the table does not
-    // serve it.
+    // The window the reels show; null where the table does not serve it: a reel off its strip,
+    // rows other than the strips' own, a bonus line.
     const LineEvaluation* look(const GameState& g) const {
         const int l = g.ReelPos[kLeftReel];
         const int c = g.ReelPos[kCentreReel];
         const int r = g.ReelPos[kRightReel];
-        const std::uint64_t differ =
-            (rowsWord(g, kLeftReel) ^ rowsAt_[0][static_cast<std::size_t>(l)]) |
-            (rowsWord(g, kCentreReel) ^ rowsAt_[1][static_cast<std::size_t>(c)]) |
-            (rowsWord(g, kRightReel) ^ rowsAt_[2][static_cast<std::size_t>(r)]);
+        if (!onStrip(l) || !onStrip(c) || !onStrip(r)) return nullptr;
+        const std::uint64_t differ = (rowsWord(g, kLeftReel) ^ rowsAt(kLeftReel, l)) |
+                                     (rowsWord(g, kCentreReel) ^ rowsAt(kCentreReel, c)) |
+                                     (rowsWord(g, kRightReel) ^ rowsAt(kRightReel, r));
         if ((differ & kRowLanes) != 0) return nullptr;
         const LineEvaluation& lines = windows_[place(l, c, r)].lines;
         return lines.total != kNotServed ? &lines : nullptr;
@@ -187,10 +188,16 @@ public:
 private:
     static constexpr std::size_t kStride = kStops + 1;
 
-    static std::size_t place(int l, int c, int r) {
-        return (static_cast<std::size_t>(l) * kStride + static_cast<std::size_t>(c)) * kStride +
-               static_cast<std::size_t>(r);
+    // The rows a reel's strip shows at a stop.
+    std::uint64_t& rowsAt(int reel, int p) { return rowsAt_[index(reel)][index(p)]; }
+    std::uint64_t rowsAt(int reel, int p) const { return rowsAt_[index(reel)][index(p)]; }
+    // A stop's share of the window's place in the table: the three added, not multiplied out.
+    std::size_t& placeAt(int reel, int p) { return placeAt_[index(reel)][index(p)]; }
+    std::size_t place(int l, int c, int r) const {
+        return placeAt_[index(kLeftReel)][index(l)] + placeAt_[index(kCentreReel)][index(c)] +
+               placeAt_[index(kRightReel)][index(r)];
     }
+    static std::size_t index(int k) { return static_cast<std::size_t>(k); }
 
     static TableWindow paysOf(const RowWords& words) {
         TableWindow window;
@@ -202,7 +209,9 @@ private:
         return window;
     }
 
-    std::array<std::array<std::uint64_t, kStride>, kReels> rowsAt_{};
+    // By reel from 1 (entry 0 unused), then by stop.
+    std::array<std::array<std::uint64_t, kStride>, kReels + 1> rowsAt_{};
+    std::array<std::array<std::size_t, kStride>, kReels + 1> placeAt_{};
     std::vector<TableWindow> windows_;
 };
 
@@ -277,7 +286,7 @@ LineEvaluation evaluateLines(Machine& g) {
 }
 
 const LineEvaluation* servedLines(const GameState& g) {
-    return allOnStrip(g) ? windowTable().look(g) : nullptr;
+    return windowTable().look(g);
 }
 
 }  // namespace velmo
