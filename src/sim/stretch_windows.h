@@ -15,6 +15,15 @@ inline constexpr std::array<int, kStretchCount> kStretchGames = {400, 6000, 1750
 // The highest payout ratio, in percent, the type test allows over each stretch.
 inline constexpr std::array<int, kStretchCount> kStretchLimitPercent = {300, 150, 120};
 
+// The best of newer[i] - older[i], on the widest vectors the processor has. The notes are the
+// day's pay modulo 2^32, and a stretch pays far less than 2^31, so the difference of two is its
+// exact pay.
+std::int32_t bestPayDifference(const std::uint32_t* newer, const std::uint32_t* older,
+                               std::size_t count);
+// The plain code or the widest vectors (the default); for the tests, which measure with both.
+// Returns whether the widest vectors are in use.
+bool useWidestStretchVectors(bool widest);
+
 // A game only notes the day's pay so far; the stretches ending in a block of games are measured
 // together when the block is full, each as the difference of two such notes, in a loop the
 // compiler runs on vectors. A day ending inside a block has that block's stretches measured when
@@ -46,16 +55,6 @@ private:
     static_assert(kStretchGames[kStretchCount - 1] + kBlock <= kHistory);
     static_assert(kHistory % kBlock == 0);
 
-    // The best of newer[i] - older[i]. The notes are the day's pay modulo 2^32, and a stretch
-    // pays far less than 2^31, so the difference of two is its exact pay.
-    static std::int32_t bestDifference(const std::uint32_t* newer, const std::uint32_t* older,
-                                       std::size_t count) {
-        std::int32_t best = -1;
-        for (std::size_t i = 0; i < count; ++i)
-            best = std::max(best, static_cast<std::int32_t>(newer[i] - older[i]));
-        return best;
-    }
-
     // The best stretch among those ending after game `after`, up to the last game added.
     long long bestEndingAfter(int stretch, long long after) const {
         const long long length = kStretchGames[static_cast<std::size_t>(stretch)];
@@ -66,9 +65,9 @@ private:
             const long long older = (end - length) & kMask;
             const long long count =
                 std::min({games_ + 1 - end, kHistory - newer, kHistory - older});
-            best = std::max(best, bestDifference(&paidUpTo_[static_cast<std::size_t>(newer)],
-                                                 &paidUpTo_[static_cast<std::size_t>(older)],
-                                                 static_cast<std::size_t>(count)));
+            best = std::max(best, bestPayDifference(&paidUpTo_[static_cast<std::size_t>(newer)],
+                                                    &paidUpTo_[static_cast<std::size_t>(older)],
+                                                    static_cast<std::size_t>(count)));
             end += count;
         }
         return best;

@@ -1,10 +1,11 @@
 // The best stretches against a count over every stretch, and the stretches a short day leaves
-// unmeasured.
+// unmeasured; with the plain code and the widest vectors.
 #include "sim/stretch_windows.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <random>
 
@@ -25,6 +26,17 @@ private:
     long long games_ = 0;
     long long paid_ = 0;
 };
+
+// Every day is measured with the plain code and with the widest vectors the processor has.
+template <typename Check>
+void withBothCodes(const Check& check) {
+    for (const bool widest : {false, true}) {
+        SCOPED_TRACE(widest ? "the widest vectors" : "the plain code");
+        useWidestStretchVectors(widest);
+        check();
+    }
+    useWidestStretchVectors(true);
+}
 
 long long bestByEveryStretch(const std::vector<int>& pays, int length) {
     long long best = -1;
@@ -57,12 +69,14 @@ class StretchWindowsTest : public ::testing::TestWithParam<StretchCase> {};
 TEST_P(StretchWindowsTest, AgreesWithACountOverEveryStretch) {
     const StretchCase c = GetParam();
     const std::vector<int> day = pays(c.games, c.seed);
-    Day windows;
-    for (int pay : day) windows.add(pay);
-    for (int w = 0; w < kStretchCount; ++w) {
-        EXPECT_EQ(windows.bestPaid(w), bestByEveryStretch(day, kStretchGames[w]))
-            << kStretchGames[w];
-    }
+    std::array<long long, kStretchCount> expected{};
+    for (int w = 0; w < kStretchCount; ++w) expected[w] = bestByEveryStretch(day, kStretchGames[w]);
+    withBothCodes([&] {
+        Day windows;
+        for (int pay : day) windows.add(pay);
+        for (int w = 0; w < kStretchCount; ++w)
+            EXPECT_EQ(windows.bestPaid(w), expected[w]) << kStretchGames[w];
+    });
 }
 
 // Shorter than the first stretch, exactly one stretch, and days past the longest (the history
@@ -79,15 +93,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return "Games" + std::to_string(test.param.games); });
 
 TEST(StretchWindowsTest, ABonusRightAtTheEndOfTheDayCounts) {
-    Day windows;
-    for (int i = 0; i < 399; ++i) windows.add(0);
-    EXPECT_EQ(windows.bestPaid(0), -1);
-    windows.add(365);
-    EXPECT_EQ(windows.bestPaid(0), 365);
-    for (int i = 0; i < 400; ++i) windows.add(1);
-    EXPECT_EQ(windows.bestPaid(0), 365 + 399) << "the bonus and the 399 games after it";
-    for (int i = 0; i < 400; ++i) windows.add(2);
-    EXPECT_EQ(windows.bestPaid(0), 800) << "the bonus has left the stretch";
+    withBothCodes([] {
+        Day windows;
+        for (int i = 0; i < 399; ++i) windows.add(0);
+        EXPECT_EQ(windows.bestPaid(0), -1);
+        windows.add(365);
+        EXPECT_EQ(windows.bestPaid(0), 365);
+        for (int i = 0; i < 400; ++i) windows.add(1);
+        EXPECT_EQ(windows.bestPaid(0), 365 + 399) << "the bonus and the 399 games after it";
+        for (int i = 0; i < 400; ++i) windows.add(2);
+        EXPECT_EQ(windows.bestPaid(0), 800) << "the bonus has left the stretch";
+    });
 }
 
 TEST(StretchWindowsTest, TheBestInGamesNotYetMeasuredTogetherCounts) {
@@ -96,19 +112,21 @@ TEST(StretchWindowsTest, TheBestInGamesNotYetMeasuredTogetherCounts) {
         long long games;
         int bonuses;
     };
-    for (const Case c : {Case{1000, 10}, Case{6100, 1}, Case{17600, 3}}) {
-        Day windows;
-        for (long long game = 1; game <= c.games; ++game)
-            windows.add(game > c.games - c.bonuses ? 365 : 0);
-        for (int w = 0; w < kStretchCount; ++w) {
-            const long long expected =
-                c.games >= kStretchGames[w]
-                    ? 365LL * std::min<long long>(c.bonuses, kStretchGames[w])
-                    : -1;
-            EXPECT_EQ(windows.bestPaid(w), expected)
-                << c.games << " games, stretch " << kStretchGames[w];
+    withBothCodes([] {
+        for (const Case c : {Case{1000, 10}, Case{6100, 1}, Case{17600, 3}}) {
+            Day windows;
+            for (long long game = 1; game <= c.games; ++game)
+                windows.add(game > c.games - c.bonuses ? 365 : 0);
+            for (int w = 0; w < kStretchCount; ++w) {
+                const long long expected =
+                    c.games >= kStretchGames[w]
+                        ? 365LL * std::min<long long>(c.bonuses, kStretchGames[w])
+                        : -1;
+                EXPECT_EQ(windows.bestPaid(w), expected)
+                    << c.games << " games, stretch " << kStretchGames[w];
+            }
         }
-    }
+    });
 }
 
 // Pays far above a game's, so that the day's pay passes 2^31 and 2^32 within a few tens of
@@ -121,20 +139,21 @@ TEST(StretchWindowsTest, ADayWhosePayPassesTwoToThe32KeepsItsStretchesExact) {
         // Highest at the crossings, so the best stretches are the ones across them.
         return static_cast<int>(100'000 + std::max(0LL, 10'000 - fromCrossing / 50'000));
     };
-    Day windows;
     std::vector<long long> paidUpTo{0};
-    for (long long game = 1; game <= games; ++game) {
-        const int paid = pay(paidUpTo.back());
-        windows.add(paid);
-        paidUpTo.push_back(paidUpTo.back() + paid);
-    }
+    for (long long game = 1; game <= games; ++game)
+        paidUpTo.push_back(paidUpTo.back() + pay(paidUpTo.back()));
     ASSERT_GT(paidUpTo.back(), 1LL << 32);
-    for (int w = 0; w < kStretchCount; ++w) {
-        long long best = -1;
-        for (std::size_t end = kStretchGames[w]; end < paidUpTo.size(); ++end)
-            best = std::max(best, paidUpTo[end] - paidUpTo[end - kStretchGames[w]]);
-        EXPECT_EQ(windows.bestPaid(w), best) << kStretchGames[w];
-    }
+    withBothCodes([&] {
+        Day windows;
+        for (std::size_t game = 1; game < paidUpTo.size(); ++game)
+            windows.add(static_cast<int>(paidUpTo[game] - paidUpTo[game - 1]));
+        for (int w = 0; w < kStretchCount; ++w) {
+            long long best = -1;
+            for (std::size_t end = kStretchGames[w]; end < paidUpTo.size(); ++end)
+                best = std::max(best, paidUpTo[end] - paidUpTo[end - kStretchGames[w]]);
+            EXPECT_EQ(windows.bestPaid(w), best) << kStretchGames[w];
+        }
+    });
 }
 
 }  // namespace
