@@ -36,26 +36,9 @@ void announceBigBonus(Machine& g) {
     g.PayoutBalance = kBalanceMiddle;
 }
 
-// Medal by medal, each kept within the count's range: a count outside it or near its top.
-[[gnu::noinline]] void handOverOneByOne(Machine& g, int total) {
-    for (; total != 0; --total) {
-        ++g.Medals;
-        drawMedalCounter(g);
-    }
-}
-
-// A machine with nothing to sound or show (kQuiet) only moves the medal count.
-template <bool kQuiet>
+// Medal by medal, each with its sound, the line's lamp and the counters drawn, and the count
+// kept within its range; on a machine with nothing to sound or show only the count moves.
 void handOverMedals(Machine& g, int total, int lampMask, bool bonusGame) {
-    if (kQuiet) {
-        // Well inside the count's range, all at once: the same count as medal by medal.
-        if (g.Medals >= 0 && total >= 0 && g.Medals + total <= 30000) {
-            g.Medals = static_cast<int16>(g.Medals + total);
-        } else {
-            handOverOneByOne(g, total);
-        }
-        return;
-    }
     int paidCount = 0;
     while (total != 0) {
         playMedalSound(g);
@@ -112,16 +95,16 @@ void raisePayoutBalance(Machine& g) {
     }
 }
 
-// The game's pay handed over, from the lines of its window. A machine with nothing to sound or
-// show (kQuiet, the simulator's) has its own copy, in which the medal-by-medal steps fold away.
-template <bool kQuiet>
-PayoutEnd payLines(Machine& g, const LineEvaluation& lines) {
-    const int total = lines.total;
-    const bool bonusGame = total == kBigBonusPay || total == kRegularBonusPay;
+bool isBonusPay(int total) {
+    return total == kBigBonusPay || total == kRegularBonusPay;
+}
+
+void lowerPayoutBalance(Machine& g, int total) {
     g.PayoutBalance = static_cast<int16>(std::max(g.PayoutBalance - 9 * total, 0));
-    if (bonusGame) startBonusPayout(g, total);
-    handOverMedals<kQuiet>(g, total, lines.lampMask, bonusGame);
-    if (!kQuiet) drawBonusLamp(g, 0);
+}
+
+// The pay handed over: the events told, and the coin-out ending when no medal is left.
+PayoutEnd endPayout(Machine& g, const LineEvaluation& lines, int total) {
     g.BonusMusic = 0;
     if (g.host.events) g.host.events->gamePaid(g, lines, total);
     if (g.Medals > 0) return PayoutEnd::medalsLeft;
@@ -129,10 +112,40 @@ PayoutEnd payLines(Machine& g, const LineEvaluation& lines) {
     return PayoutEnd::coinOut;
 }
 
-// The payout of a machine that sounds or shows it, medal by medal; kept out of the way of the
-// quiet one.
-[[gnu::noinline]] PayoutEnd payLinesShown(Machine& g, const LineEvaluation& lines) {
-    return payLines<false>(g, lines);
+// The game's pay handed over medal by medal, from the lines of its window: any machine, any
+// game. Kept out of the way of the quiet payout.
+[[gnu::noinline]] PayoutEnd payMedalByMedal(Machine& g, const LineEvaluation& lines) {
+    const int total = lines.total;
+    const bool bonusGame = isBonusPay(total);
+    lowerPayoutBalance(g, total);
+    if (bonusGame) startBonusPayout(g, total);
+    handOverMedals(g, total, lines.lampMask, bonusGame);
+    drawBonusLamp(g, 0);
+    return endPayout(g, lines, total);
+}
+
+// The pay handed over all at once, as medal by medal leaves the count where it stays well inside
+// its range, on a machine with nothing to sound or show.
+PayoutEnd payAllAtOnce(Machine& g, const LineEvaluation& lines) {
+    const int total = lines.total;
+    lowerPayoutBalance(g, total);
+    if (isBonusPay(total)) startBonusPayout(g, total);
+    g.Medals = static_cast<int16>(g.Medals + total);
+    return endPayout(g, lines, total);
+}
+
+// A bonus game, one in some 150, kept out of the way of the others.
+[[gnu::noinline]] PayoutEnd payBonusAllAtOnce(Machine& g, const LineEvaluation& lines) {
+    return payAllAtOnce(g, lines);
+}
+
+// A machine with nothing to sound or show (the simulator's): all at once where the count stays
+// well inside its range, otherwise medal by medal.
+PayoutEnd payQuietly(Machine& g, const LineEvaluation& lines) {
+    const int total = lines.total;
+    if (g.Medals < 0 || total < 0 || g.Medals + total > 30000) return payMedalByMedal(g, lines);
+    if (isBonusPay(total)) return payBonusAllAtOnce(g, lines);
+    return payAllAtOnce(g, lines);
 }
 
 bool isQuiet(const Machine& g) {
@@ -140,7 +153,7 @@ bool isQuiet(const Machine& g) {
 }
 
 PayoutEnd payWindowLines(Machine& g, const LineEvaluation& lines) {
-    return isQuiet(g) ? payLines<true>(g, lines) : payLinesShown(g, lines);
+    return isQuiet(g) ? payQuietly(g, lines) : payMedalByMedal(g, lines);
 }
 
 // A window the table of the strips' windows does not serve: its lines worked out here, kept out
