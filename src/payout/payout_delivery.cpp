@@ -53,8 +53,9 @@ void handOverMedals(Machine& g, int total, int lampMask, bool bonusGame) {
     }
 }
 
-// 25 flashes of the whole background with two beeps each, the farewell, and the record saved.
-void coinOutEnding(Machine& g) {
+// 25 flashes of the whole background with two beeps each, the farewell, and the record saved;
+// once a program, so kept out of the way of the payout.
+[[gnu::noinline]] void coinOutEnding(Machine& g) {
     for (int flash = 0; flash < 25; ++flash) {
         ringBell(g);
         if (g.host.screen) g.host.screen->setPalette(0, 7);
@@ -104,7 +105,7 @@ void lowerPayoutBalance(Machine& g, int total) {
 }
 
 // The pay handed over: the events told, and the coin-out ending when no medal is left.
-PayoutEnd endPayout(Machine& g, const LineEvaluation& lines, int total) {
+[[gnu::noinline]] PayoutEnd endPayout(Machine& g, const LineEvaluation& lines, int total) {
     g.BonusMusic = 0;
     if (g.host.events) g.host.events->gamePaid(g, lines, total);
     if (g.Medals > 0) return PayoutEnd::medalsLeft;
