@@ -110,18 +110,24 @@ void SimulatedMachine::gamePaid(const GameState& g, const LineEvaluation& lines,
     done_ = stats_.games >= plannedGames_;
     // One test for what few games ask: a bonus game, one in some 150, and a plan that watches
     // every game.
+    // Each path ends the game itself, so that the usual one keeps nothing across a call.
     if (total == kBigBonusPay || total == kRegularBonusPay || watched_)
-        countRarely(g, lines, total);
-    // The medals are counted above; the machine's own count stays where it started.
-    g_.Medals = kHeldMedals;
-    // Last: a full block's stretches are measured in a call that needs nothing kept after it.
-    stretches_.addGame(stats_.games, stats_.paid);
+        return countRarely(g, lines, total);
+    closeGame();
 }
 
 [[gnu::noinline]] void SimulatedMachine::countRarely(const GameState& g,
                                                      const LineEvaluation& lines, int total) {
     if (total == kBigBonusPay || total == kRegularBonusPay) countBonus(total);
     if (watched_) watchGame(g, lines, total);
+    closeGame();
+}
+
+void SimulatedMachine::closeGame() {
+    // The medals are counted above; the machine's own count stays where it started.
+    g_.Medals = kHeldMedals;
+    // Last: a full block's stretches are measured in a call that needs nothing kept after it.
+    stretches_.addGame(stats_.games, stats_.paid);
 }
 
 void SimulatedMachine::watchGame(const GameState& g, const LineEvaluation& lines, int total) {

@@ -59,8 +59,10 @@ private:
     void leverPulled(const GameState& g, long long pass) override;
     void gamePaid(const GameState& g, const LineEvaluation& lines, int total) override;
 
-    // A bonus game's counts and the plan's watching of a game.
+    // A bonus game's counts and the plan's watching of a game, then the game closed.
     void countRarely(const GameState& g, const LineEvaluation& lines, int total);
+    // The machine's medals put back and the game noted in the stretches.
+    void closeGame();
     // A bonus game (total 365 or 90) closes the run of games without one.
     void countBonus(int total);
     // What the plan asks of a game beyond the counts: the recorder, the trace, the day's course
