@@ -218,15 +218,11 @@ private:
 // Made at the first payout; a plain load after that.
 std::atomic<const WindowTable*> madeWindowTable{nullptr};
 
-[[gnu::noinline]] const WindowTable& makeWindowTable() {
+// The first look-up makes the table.
+[[gnu::noinline]] const LineEvaluation* lookInNewTable(const GameState& g) {
     static const WindowTable table;
     madeWindowTable.store(&table, std::memory_order_release);
-    return table;
-}
-
-const WindowTable& windowTable() {
-    const WindowTable* table = madeWindowTable.load(std::memory_order_acquire);
-    return table != nullptr ? *table : makeWindowTable();
+    return table.look(g);
 }
 
 // Every line by the rules, whatever the rows show.
@@ -286,7 +282,10 @@ LineEvaluation evaluateLines(Machine& g) {
 }
 
 const LineEvaluation* servedLines(const GameState& g) {
-    return windowTable().look(g);
+    // Where the table is still to be made, the look-up goes with the making, so that the usual
+    // one calls nothing and keeps no register.
+    const WindowTable* table = madeWindowTable.load(std::memory_order_acquire);
+    return table != nullptr ? table->look(g) : lookInNewTable(g);
 }
 
 }  // namespace velmo
