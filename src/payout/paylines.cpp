@@ -52,8 +52,8 @@ bool allOnStrip(const GameState& g) {
 
 // A reel's three rows in one word, a 16-bit lane a row, bottom in the lowest; the fourth lane holds
 // the next entry of the padded strip and is never read.
-std::uint64_t rowsWord(const GameState& g, int reel) {
-    const int16* rows = &g.PaddedStrip[reel][static_cast<std::size_t>(g.ReelPos[reel])];
+std::uint64_t rowsWordAt(const GameState& g, int reel, std::size_t position) {
+    const int16* rows = &g.PaddedStrip[reel][position];
     std::uint64_t word = 0;
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(&word, rows, sizeof word);
@@ -62,6 +62,10 @@ std::uint64_t rowsWord(const GameState& g, int reel) {
             word |= std::uint64_t{static_cast<std::uint16_t>(rows[k])} << 16 * k;
     }
     return word;
+}
+
+std::uint64_t rowsWord(const GameState& g, int reel) {
+    return rowsWordAt(g, reel, static_cast<std::size_t>(g.ReelPos[reel]));
 }
 
 // The bits of the three row lanes that no value of the packed table has; negative values have them.
@@ -162,7 +166,11 @@ public:
             }
             placeStride *= kStride;
         }
-        windows_.resize(kStride * kStride * kStride);
+        // Every window with a reel at 0, off the strip, is left not served: the look-up then
+        // tests each stop against the strip's end only.
+        TableWindow notServed;
+        notServed.lines.total = kNotServed;
+        windows_.assign(kStride * kStride * kStride, notServed);
         for (int l = 1; l <= kStops; ++l)
             for (int c = 1; c <= kStops; ++c)
                 for (int r = 1; r <= kStops; ++r)
@@ -173,15 +181,21 @@ public:
     // The window the reels show; null where the table does not serve it: a reel off its strip,
     // rows other than the strips' own, a bonus line.
     const LineEvaluation* look(const GameState& g) const {
-        const int l = g.ReelPos[kLeftReel];
-        const int c = g.ReelPos[kCentreReel];
-        const int r = g.ReelPos[kRightReel];
-        if (!onStrip(l) || !onStrip(c) || !onStrip(r)) return nullptr;
-        const std::uint64_t differ = (rowsWord(g, kLeftReel) ^ rowsAt(kLeftReel, l)) |
-                                     (rowsWord(g, kCentreReel) ^ rowsAt(kCentreReel, c)) |
-                                     (rowsWord(g, kRightReel) ^ rowsAt(kRightReel, r));
+        // Each position taken as its 16 bits, so that a negative one is beyond the table too.
+        const std::size_t l = static_cast<std::uint16_t>(g.ReelPos[kLeftReel]);
+        const std::size_t c = static_cast<std::uint16_t>(g.ReelPos[kCentreReel]);
+        const std::size_t r = static_cast<std::uint16_t>(g.ReelPos[kRightReel]);
+        // A stop of the strip, or 0, whose windows are not served; the padded strip holds rows
+        // at 0 too.
+        static_assert(kStops + 3 <= kPaddedStops);
+        if (l > kStops || c > kStops || r > kStops) return nullptr;
+        const std::uint64_t differ = (rowsWordAt(g, kLeftReel, l) ^ rowsAt_[kLeftReel][l]) |
+                                     (rowsWordAt(g, kCentreReel, c) ^ rowsAt_[kCentreReel][c]) |
+                                     (rowsWordAt(g, kRightReel, r) ^ rowsAt_[kRightReel][r]);
         if ((differ & kRowLanes) != 0) return nullptr;
-        const LineEvaluation& lines = windows_[place(l, c, r)].lines;
+        const std::size_t place =
+            placeAt_[kLeftReel][l] + placeAt_[kCentreReel][c] + placeAt_[kRightReel][r];
+        const LineEvaluation& lines = windows_[place].lines;
         return lines.total != kNotServed ? &lines : nullptr;
     }
 
