@@ -159,10 +159,9 @@ public:
         loadConstantTables(g);
         std::size_t placeStride = 1;  // the right reel's stops are next to each other
         for (int reel = kRightReel; reel >= kLeftReel; --reel) {
-            for (int p = 1; p <= kStops; ++p) {
-                g.ReelPos[reel] = static_cast<int16>(p);
-                rowsAt(reel, p) = rowsWord(g, reel) & kRowLanes;
-                placeAt(reel, p) = static_cast<std::size_t>(p) * placeStride;
+            for (std::size_t p = 1; p <= kStops; ++p) {
+                rowsAt(reel, p) = rowsWordAt(g, reel, p) & kRowLanes;
+                placeAt(reel, p) = p * placeStride;
             }
             placeStride *= kStride;
         }
@@ -171,9 +170,9 @@ public:
         TableWindow notServed;
         notServed.lines.total = kNotServed;
         windows_.assign(kStride * kStride * kStride, notServed);
-        for (int l = 1; l <= kStops; ++l)
-            for (int c = 1; c <= kStops; ++c)
-                for (int r = 1; r <= kStops; ++r)
+        for (std::size_t l = 1; l <= kStops; ++l)
+            for (std::size_t c = 1; c <= kStops; ++c)
+                for (std::size_t r = 1; r <= kStops; ++r)
                     windows_[place(l, c, r)] = paysOf(
                         {rowsAt(kLeftReel, l), rowsAt(kCentreReel, c), rowsAt(kRightReel, r)});
     }
@@ -189,13 +188,11 @@ public:
         // at 0 too.
         static_assert(kStops + 3 <= kPaddedStops);
         if (l > kStops || c > kStops || r > kStops) return nullptr;
-        const std::uint64_t differ = (rowsWordAt(g, kLeftReel, l) ^ rowsAt_[kLeftReel][l]) |
-                                     (rowsWordAt(g, kCentreReel, c) ^ rowsAt_[kCentreReel][c]) |
-                                     (rowsWordAt(g, kRightReel, r) ^ rowsAt_[kRightReel][r]);
+        const std::uint64_t differ = (rowsWordAt(g, kLeftReel, l) ^ rowsAt(kLeftReel, l)) |
+                                     (rowsWordAt(g, kCentreReel, c) ^ rowsAt(kCentreReel, c)) |
+                                     (rowsWordAt(g, kRightReel, r) ^ rowsAt(kRightReel, r));
         if ((differ & kRowLanes) != 0) return nullptr;
-        const std::size_t place =
-            placeAt_[kLeftReel][l] + placeAt_[kCentreReel][c] + placeAt_[kRightReel][r];
-        const LineEvaluation& lines = windows_[place].lines;
+        const LineEvaluation& lines = windows_[place(l, c, r)].lines;
         return lines.total != kNotServed ? &lines : nullptr;
     }
 
@@ -203,13 +200,13 @@ private:
     static constexpr std::size_t kStride = kStops + 1;
 
     // The rows a reel's strip shows at a stop.
-    std::uint64_t& rowsAt(int reel, int p) { return rowsAt_[index(reel)][index(p)]; }
-    std::uint64_t rowsAt(int reel, int p) const { return rowsAt_[index(reel)][index(p)]; }
+    std::uint64_t& rowsAt(int reel, std::size_t p) { return rowsAt_[index(reel)][p]; }
+    std::uint64_t rowsAt(int reel, std::size_t p) const { return rowsAt_[index(reel)][p]; }
     // A stop's share of the window's place in the table: the three added, not multiplied out.
-    std::size_t& placeAt(int reel, int p) { return placeAt_[index(reel)][index(p)]; }
-    std::size_t place(int l, int c, int r) const {
-        return placeAt_[index(kLeftReel)][index(l)] + placeAt_[index(kCentreReel)][index(c)] +
-               placeAt_[index(kRightReel)][index(r)];
+    std::size_t& placeAt(int reel, std::size_t p) { return placeAt_[index(reel)][p]; }
+    std::size_t place(std::size_t l, std::size_t c, std::size_t r) const {
+        return placeAt_[index(kLeftReel)][l] + placeAt_[index(kCentreReel)][c] +
+               placeAt_[index(kRightReel)][r];
     }
     static std::size_t index(int k) { return static_cast<std::size_t>(k); }
 

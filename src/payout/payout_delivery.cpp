@@ -125,8 +125,8 @@ void lowerPayoutBalance(Machine& g, int total) {
     return endPayout(g, lines, total);
 }
 
-// The pay handed over all at once, as medal by medal leaves the count where it stays well inside
-// its range, on a machine with nothing to sound or show.
+// The pay handed over all at once, on a machine with nothing to sound or show and a count that
+// stays well inside its range: medal by medal would leave the same count.
 PayoutEnd payAllAtOnce(Machine& g, const LineEvaluation& lines) {
     const int total = lines.total;
     lowerPayoutBalance(g, total);
