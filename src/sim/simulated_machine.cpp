@@ -2,6 +2,7 @@
 #include "sim/simulated_machine.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "game/main_loop.h"
@@ -54,7 +55,8 @@ SimulatedMachine::SimulatedMachine(const MachineStart& start, const DayPlan& pla
         g_.host.keyboard = keyboard_.get();
     }
     done_ = plan_.games <= 0;
-    watched_ = plan_.recorder || plan_.trace || plan_.course || plan_.checkInvariants;
+    const bool watched = plan_.recorder || plan_.trace || plan_.course || plan_.checkInvariants;
+    rareFromTotal_ = watched ? std::numeric_limits<int>::min() : kRegularBonusPay;
     if (plan_.trace) {
         writeTraceMachine(*plan_.trace, g_,
                           {playerName(plan_.player), timeOfDayAt(start.secondsSinceMidnight)});
@@ -78,9 +80,9 @@ MachineStats SimulatedMachine::stats() const {
         for (int kind = 0; kind < kSmallWinKinds; ++kind)
             if ((set >> kind & 1u) != 0) stats.smallWins[kind] += smallWinSets_[set];
     }
-    stats.longestWithoutBonus = std::max(stats.longestWithoutBonus, gamesSinceBonus_);
+    stats.longestWithoutBonus = std::max(stats.longestWithoutBonus, gamesSinceBonus());
     for (int w = 0; w < kStretchCount; ++w) stats.bestStretchPaid[w] = stretches_.bestPaid(w);
-    addDryRun(stats, gamesSinceBonus_);  // the run still open at the end of the day
+    addDryRun(stats, gamesSinceBonus());  // the run still open at the end of the day
     return stats;
 }
 
@@ -103,7 +105,6 @@ void SimulatedMachine::gamePaid(const GameState& g, const LineEvaluation& lines,
     ++stats_.games;
     stats_.paid += total;
     stats_.paidSquares += static_cast<long long>(total) * total;
-    ++gamesSinceBonus_;
     // Counted by the set that lay on the lines, without a branch on the sets, which are random;
     // stats() sums them by kind.
     ++smallWinSets_[lines.smallWinRules & (smallWinSets_.size() - 1)];
@@ -111,15 +112,14 @@ void SimulatedMachine::gamePaid(const GameState& g, const LineEvaluation& lines,
     // One test for what few games ask: a bonus game, one in some 150, and a plan that watches
     // every game.
     // Each path ends the game itself, so that the usual one keeps nothing across a call.
-    if (total == kBigBonusPay || total == kRegularBonusPay || watched_)
-        return countRarely(g, lines, total);
+    if (total >= rareFromTotal_) return countRarely(g, lines, total);
     closeGame();
 }
 
 [[gnu::noinline]] void SimulatedMachine::countRarely(const GameState& g,
                                                      const LineEvaluation& lines, int total) {
     if (total == kBigBonusPay || total == kRegularBonusPay) countBonus(total);
-    if (watched_) watchGame(g, lines, total);
+    if (rareFromTotal_ < 0) watchGame(g, lines, total);
     closeGame();
 }
 
@@ -146,10 +146,10 @@ void SimulatedMachine::watchGame(const GameState& g, const LineEvaluation& lines
 void SimulatedMachine::countBonus(int total) {
     ++(total == kBigBonusPay ? stats_.bigBonuses : stats_.regularBonuses);
     ++stats_.bonusGaps;
-    addDryRun(stats_, gamesSinceBonus_ - 1);  // the games before this one had no bonus
-    stats_.bonusGapGames += gamesSinceBonus_;
-    stats_.longestWithoutBonus = std::max(stats_.longestWithoutBonus, gamesSinceBonus_);
-    gamesSinceBonus_ = 0;
+    const long long gap = gamesSinceBonus();  // this game included
+    addDryRun(stats_, gap - 1);               // the games before this one had no bonus
+    stats_.bonusGapGames += gap;
+    stats_.longestWithoutBonus = std::max(stats_.longestWithoutBonus, gap);
     stats_.gaps.bonusAt(stats_.games, lastBonusGame_, plan_.games);
     lastBonusGame_ = stats_.games;
 }

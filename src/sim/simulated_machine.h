@@ -72,6 +72,8 @@ private:
     void recordCourse();
     // The medals gained or lost so far.
     long long netSoFar() const;
+    // The games since the last bonus game, or the day's start.
+    long long gamesSinceBonus() const { return stats_.games - lastBonusGame_; }
 
     Machine g_;
     const DayPlan& plan_;
@@ -80,8 +82,9 @@ private:
     std::array<long long, 1u << kSmallWinKinds> smallWinSets_{};
     StretchWindows stretches_;
     long long plannedGames_ = 0;
-    bool watched_ = false;  // the plan asks for something of every game beyond the counts
-    long long gamesSinceBonus_ = 0;
+    // The least total whose game takes the rare path: a regular bonus's (a big one pays more, a
+    // small win less), or any total where the plan watches every game.
+    int rareFromTotal_ = 0;
     long long lastBonusGame_ = 0;  // 0 before the day's first bonus
     bool done_ = false;            // the day is over: the loop stops before its next pass
     TracedGame traced_;
