@@ -52,8 +52,8 @@ bool allOnStrip(const GameState& g) {
 
 // A reel's three rows in one word, a 16-bit lane a row, bottom in the lowest; the fourth lane holds
 // the next entry of the padded strip and is never read.
-std::uint64_t rowsWord(const GameState& g, int reel) {
-    const int16* rows = &g.PaddedStrip[reel][static_cast<std::size_t>(g.ReelPos[reel])];
+std::uint64_t rowsWordAt(const GameState& g, int reel, std::size_t position) {
+    const int16* rows = &g.PaddedStrip[reel][position];
     std::uint64_t word = 0;
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(&word, rows, sizeof word);
@@ -62,6 +62,10 @@ std::uint64_t rowsWord(const GameState& g, int reel) {
             word |= std::uint64_t{static_cast<std::uint16_t>(rows[k])} << 16 * k;
     }
     return word;
+}
+
+std::uint64_t rowsWord(const GameState& g, int reel) {
+    return rowsWordAt(g, reel, static_cast<std::size_t>(g.ReelPos[reel]));
 }
 
 // The bits of the three row lanes that no value of the packed table has; negative values have them.
@@ -135,15 +139,14 @@ LineEvaluation evaluatePacked(Machine& g, const RowWords& words) {
 // The three row lanes of a rows' word.
 constexpr std::uint64_t kRowLanes = 0x0000'FFFF'FFFF'FFFF;
 
-// One window's evaluation, as the table keeps it.
-struct alignas(16) WindowPays {
-    std::array<std::uint16_t, kPaylineCount> pays{};
-    std::uint16_t total = 0;
-    std::uint8_t lampMask = 0;
-    std::uint8_t smallWinRules = 0;
-    // The table serves the window: its rows are the strips' own, and no line is a bonus line.
-    bool served = false;
+// One window's evaluation, as the table keeps it: the lines as evaluateLines gives them, so that
+// a payout takes them where they lie; a cache line's half each.
+struct alignas(32) TableWindow {
+    LineEvaluation lines;
 };
+
+// The total of a window the table does not serve; no window pays less than nothing.
+constexpr int kNotServed = -1;
 
 // Every window the machine's own strips show, worked out once: for each reel and stop the rows
 // it shows, and for every three stops the game's evaluation. A game whose reels show those rows
@@ -154,83 +157,83 @@ public:
     WindowTable() {
         GameState g;
         loadConstantTables(g);
-        for (int reel = kLeftReel; reel <= kReels; ++reel) {
-            for (int p = 1; p <= kStops; ++p) {
-                g.ReelPos[reel] = static_cast<int16>(p);
-                rowsAt_[static_cast<std::size_t>(reel - 1)][static_cast<std::size_t>(p)] =
-                    rowsWord(g, reel) & kRowLanes;
+        std::size_t placeStride = 1;  // the right reel's stops are next to each other
+        for (int reel = kRightReel; reel >= kLeftReel; --reel) {
+            for (std::size_t p = 1; p <= kStops; ++p) {
+                rowsAt(reel, p) = rowsWordAt(g, reel, p) & kRowLanes;
+                placeAt(reel, p) = p * placeStride;
             }
+            placeStride *= kStride;
         }
-        windows_.resize(kStride * kStride * kStride);
-        for (int l = 1; l <= kStops; ++l)
-            for (int c = 1; c <= kStops; ++c)
-                for (int r = 1; r <= kStops; ++r)
-                    windows_[place(l, c, r)] = paysOf({rowsAt_[0][static_cast<std::size_t>(l)],
-                                                       rowsAt_[1][static_cast<std::size_t>(c)],
-                                                       rowsAt_[2][static_cast<std::size_t>(r)]});
+        // Every window with a reel at 0, off the strip, is left not served: the look-up then
+        // tests each stop against the strip's end only.
+        TableWindow notServed;
+        notServed.lines.total = kNotServed;
+        windows_.assign(kStride * kStride * kStride, notServed);
+        for (std::size_t l = 1; l <= kStops; ++l)
+            for (std::size_t c = 1; c <= kStops; ++c)
+                for (std::size_t r = 1; r <= kStops; ++r)
+                    windows_[place(l, c, r)] = paysOf(
+                        {rowsAt(kLeftReel, l), rowsAt(kCentreReel, c), rowsAt(kRightReel, r)});
     }
 
-    // The window the reels show, all three on their strips.
-    const WindowPays& look(const GameState& g) const {
-        const int l = g.ReelPos[kLeftReel];
-        const int c = g.ReelPos[kCentreReel];
-        const int r = g.ReelPos[kRightReel];
-        const std::uint64_t differ =
-            (rowsWord(g, kLeftReel) ^ rowsAt_[0][static_cast<std::size_t>(l)]) |
-            (rowsWord(g, kCentreReel) ^ rowsAt_[1][static_cast<std::size_t>(c)]) |
-            (rowsWord(g, kRightReel) ^ rowsAt_[2][static_cast<std::size_t>(r)]);
-        return (differ & kRowLanes) != 0 ? unserved_ : windows_[place(l, c, r)];
+    // The window the reels show; null where the table does not serve it: a reel off its strip,
+    // rows other than the strips' own, a bonus line.
+    const LineEvaluation* look(const GameState& g) const {
+        // Each position taken as its 16 bits, so that a negative one is beyond the table too.
+        const std::size_t l = static_cast<std::uint16_t>(g.ReelPos[kLeftReel]);
+        const std::size_t c = static_cast<std::uint16_t>(g.ReelPos[kCentreReel]);
+        const std::size_t r = static_cast<std::uint16_t>(g.ReelPos[kRightReel]);
+        // A stop of the strip, or 0, whose windows are not served; the padded strip holds rows
+        // at 0 too.
+        static_assert(kStops + 3 <= kPaddedStops);
+        if (l > kStops || c > kStops || r > kStops) return nullptr;
+        const std::uint64_t differ = (rowsWordAt(g, kLeftReel, l) ^ rowsAt(kLeftReel, l)) |
+                                     (rowsWordAt(g, kCentreReel, c) ^ rowsAt(kCentreReel, c)) |
+                                     (rowsWordAt(g, kRightReel, r) ^ rowsAt(kRightReel, r));
+        if ((differ & kRowLanes) != 0) return nullptr;
+        const LineEvaluation& lines = windows_[place(l, c, r)].lines;
+        return lines.total != kNotServed ? &lines : nullptr;
     }
 
 private:
     static constexpr std::size_t kStride = kStops + 1;
 
-    static std::size_t place(int l, int c, int r) {
-        return (static_cast<std::size_t>(l) * kStride + static_cast<std::size_t>(c)) * kStride +
-               static_cast<std::size_t>(r);
+    // The rows a reel's strip shows at a stop.
+    std::uint64_t& rowsAt(int reel, std::size_t p) { return rowsAt_[index(reel)][p]; }
+    std::uint64_t rowsAt(int reel, std::size_t p) const { return rowsAt_[index(reel)][p]; }
+    // A stop's share of the window's place in the table: the three added, not multiplied out.
+    std::size_t& placeAt(int reel, std::size_t p) { return placeAt_[index(reel)][p]; }
+    std::size_t place(std::size_t l, std::size_t c, std::size_t r) const {
+        return placeAt_[index(kLeftReel)][l] + placeAt_[index(kCentreReel)][c] +
+               placeAt_[index(kRightReel)][r];
     }
+    static std::size_t index(int k) { return static_cast<std::size_t>(k); }
 
-    static WindowPays paysOf(const RowWords& words) {
-        WindowPays window;
+    static TableWindow paysOf(const RowWords& words) {
+        TableWindow window;
+        window.lines.total = kNotServed;
         if (((words.left | words.centre | words.right) & kBeyondPacked) != 0) return window;
         PackedWin seen = 0;
         const LineEvaluation lines = packedLines(words, seen);
-        if ((seen & kPackedBonusBits) != 0) return window;
-        for (std::size_t line = 0; line < kPaylineCount; ++line)
-            window.pays[line] = static_cast<std::uint16_t>(lines.pays[line]);
-        window.total = static_cast<std::uint16_t>(lines.total);
-        window.lampMask = static_cast<std::uint8_t>(lines.lampMask);
-        window.smallWinRules = static_cast<std::uint8_t>(lines.smallWinRules);
-        window.served = true;
+        if ((seen & kPackedBonusBits) == 0) window.lines = lines;
         return window;
     }
 
-    std::array<std::array<std::uint64_t, kStride>, kReels> rowsAt_{};
-    std::vector<WindowPays> windows_;
-    WindowPays unserved_;
+    // By reel from 1 (entry 0 unused), then by stop.
+    std::array<std::array<std::uint64_t, kStride>, kReels + 1> rowsAt_{};
+    std::array<std::array<std::size_t, kStride>, kReels + 1> placeAt_{};
+    std::vector<TableWindow> windows_;
 };
 
 // Made at the first payout; a plain load after that.
 std::atomic<const WindowTable*> madeWindowTable{nullptr};
 
-[[gnu::noinline]] const WindowTable& makeWindowTable() {
+// The first look-up makes the table.
+[[gnu::noinline]] const LineEvaluation* lookInNewTable(const GameState& g) {
     static const WindowTable table;
     madeWindowTable.store(&table, std::memory_order_release);
-    return table;
-}
-
-const WindowTable& windowTable() {
-    const WindowTable* table = madeWindowTable.load(std::memory_order_acquire);
-    return table != nullptr ? *table : makeWindowTable();
-}
-
-LineEvaluation linesOf(const WindowPays& window) {
-    LineEvaluation result;
-    for (std::size_t line = 0; line < kPaylineCount; ++line) result.pays[line] = window.pays[line];
-    result.lampMask = window.lampMask;
-    result.total = window.total;
-    result.smallWinRules = window.smallWinRules;
-    return result;
+    return table.look(g);
 }
 
 // Every line by the rules, whatever the rows show.
@@ -285,11 +288,15 @@ int linePay(Machine& g, int left, int centre, int right) {
 }
 
 LineEvaluation evaluateLines(Machine& g) {
-    if (allOnStrip(g)) {
-        const WindowPays& window = windowTable().look(g);
-        if (window.served) return linesOf(window);
-    }
+    if (const LineEvaluation* served = servedLines(g)) return *served;
     return evaluateOtherWindow(g);
+}
+
+const LineEvaluation* servedLines(const GameState& g) {
+    // Where the table is still to be made, the look-up goes with the making, so that the usual
+    // one calls nothing and keeps no register.
+    const WindowTable* table = madeWindowTable.load(std::memory_order_acquire);
+    return table != nullptr ? table->look(g) : lookInNewTable(g);
 }
 
 }  // namespace velmo

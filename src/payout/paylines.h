@@ -27,4 +27,9 @@ int gameTotal(const LineEvaluation& lines);
 int linePay(Machine& g, int left, int centre, int right);
 LineEvaluation evaluateLines(Machine& g);
 
+// The lines of the window the reels show where it is one the table of every window of the
+// machine's own strips serves (no bonus line, the rows the strips' own), as evaluateLines would
+// give them; null for any other window. Nothing in the game changes.
+const LineEvaluation* servedLines(const GameState& g);
+
 }  // namespace velmo

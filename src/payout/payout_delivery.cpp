@@ -36,20 +36,9 @@ void announceBigBonus(Machine& g) {
     g.PayoutBalance = kBalanceMiddle;
 }
 
+// Medal by medal, each with its sound, the line's lamp and the counters drawn, and the count
+// kept within its range; on a machine with nothing to sound or show only the count moves.
 void handOverMedals(Machine& g, int total, int lampMask, bool bonusGame) {
-    if (!g.host.screen && !g.host.music) {
-        // Nothing to sound or show: only the medal count moves, medal by medal as it is kept
-        // within its range; well inside it, all at once.
-        if (g.Medals >= 0 && total >= 0 && g.Medals + total <= 30000) {
-            g.Medals = static_cast<int16>(g.Medals + total);
-            return;
-        }
-        for (; total != 0; --total) {
-            ++g.Medals;
-            drawMedalCounter(g);
-        }
-        return;
-    }
     int paidCount = 0;
     while (total != 0) {
         playMedalSound(g);
@@ -64,8 +53,9 @@ void handOverMedals(Machine& g, int total, int lampMask, bool bonusGame) {
     }
 }
 
-// 25 flashes of the whole background with two beeps each, the farewell, and the record saved.
-void coinOutEnding(Machine& g) {
+// 25 flashes of the whole background with two beeps each, the farewell, and the record saved;
+// once a program, so kept out of the way of the payout.
+[[gnu::noinline]] void coinOutEnding(Machine& g) {
     for (int flash = 0; flash < 25; ++flash) {
         ringBell(g);
         if (g.host.screen) g.host.screen->setPalette(0, 7);
@@ -80,13 +70,98 @@ void coinOutEnding(Machine& g) {
     if (g.host.files) writeSavedRecord(g);
 }
 
-// Three medals, each with its cue and the counter drawn.
-void betMedalByMedal(Machine& g) {
+// Each game's bet moves the payout balance up, to at most 512.
+void raisePayoutBalance(Machine& g) {
+    g.PayoutBalance = static_cast<int16>(std::min(g.PayoutBalance + 12, 512));
+}
+
+// Three medals, each with its cue and the counter drawn, then the balance; kept out of the way
+// of the quiet bet, which then keeps nothing across a call.
+[[gnu::noinline]] void betMedalByMedal(Machine& g) {
     for (int medal = 0; medal < 3; ++medal) {
         playCue(g, BetCue);
         --g.Medals;
         drawMedalCounter(g);
     }
+    raisePayoutBalance(g);
+}
+
+// A bonus game's start: its count, its music and the payout balance set to the middle.
+[[gnu::noinline]] void startBonusPayout(Machine& g, int total) {
+    if (total == kBigBonusPay) announceBigBonus(g);
+    if (total == kRegularBonusPay) {
+        ++g.RegularBonusCount;
+        g.BonusMusic = 1;
+        g.PayoutBalance = kBalanceMiddle;
+    }
+}
+
+bool isBonusPay(int total) {
+    return total == kBigBonusPay || total == kRegularBonusPay;
+}
+
+void lowerPayoutBalance(Machine& g, int total) {
+    g.PayoutBalance = static_cast<int16>(std::max(g.PayoutBalance - 9 * total, 0));
+}
+
+// The pay handed over: the events told, and the coin-out ending when no medal is left.
+[[gnu::noinline]] PayoutEnd endPayout(Machine& g, const LineEvaluation& lines, int total) {
+    g.BonusMusic = 0;
+    if (g.host.events) g.host.events->gamePaid(g, lines, total);
+    if (g.Medals > 0) return PayoutEnd::medalsLeft;
+    coinOutEnding(g);
+    return PayoutEnd::coinOut;
+}
+
+// The game's pay handed over medal by medal, from the lines of its window: any machine, any
+// game. Kept out of the way of the quiet payout.
+[[gnu::noinline]] PayoutEnd payMedalByMedal(Machine& g, const LineEvaluation& lines) {
+    const int total = lines.total;
+    const bool bonusGame = isBonusPay(total);
+    lowerPayoutBalance(g, total);
+    if (bonusGame) startBonusPayout(g, total);
+    handOverMedals(g, total, lines.lampMask, bonusGame);
+    drawBonusLamp(g, 0);
+    return endPayout(g, lines, total);
+}
+
+// The pay handed over all at once, on a machine with nothing to sound or show and a count that
+// stays well inside its range: medal by medal would leave the same count.
+PayoutEnd payAllAtOnce(Machine& g, const LineEvaluation& lines) {
+    const int total = lines.total;
+    lowerPayoutBalance(g, total);
+    if (isBonusPay(total)) startBonusPayout(g, total);
+    g.Medals = static_cast<int16>(g.Medals + total);
+    return endPayout(g, lines, total);
+}
+
+// A bonus game, one in some 150, kept out of the way of the others.
+[[gnu::noinline]] PayoutEnd payBonusAllAtOnce(Machine& g, const LineEvaluation& lines) {
+    return payAllAtOnce(g, lines);
+}
+
+// A machine with nothing to sound or show (the simulator's): all at once where the count stays
+// well inside its range, otherwise medal by medal.
+PayoutEnd payQuietly(Machine& g, const LineEvaluation& lines) {
+    const int total = lines.total;
+    if (g.Medals < 0 || total < 0 || g.Medals + total > 30000) return payMedalByMedal(g, lines);
+    if (isBonusPay(total)) return payBonusAllAtOnce(g, lines);
+    return payAllAtOnce(g, lines);
+}
+
+bool isQuiet(const Machine& g) {
+    return !g.host.screen && !g.host.music;
+}
+
+PayoutEnd payWindowLines(Machine& g, const LineEvaluation& lines) {
+    return isQuiet(g) ? payQuietly(g, lines) : payMedalByMedal(g, lines);
+}
+
+// A window the table of the strips' windows does not serve: its lines worked out here, kept out
+// of the way of the usual payout, which takes them where the table keeps them.
+[[gnu::noinline]] PayoutEnd payOtherWindow(Machine& g) {
+    const LineEvaluation lines = evaluateLines(g);
+    return payWindowLines(g, lines);
 }
 
 }  // namespace
@@ -95,30 +170,15 @@ void placeBet(Machine& g) {
     if (!g.host.screen && !g.host.music && g.Medals >= 3 && g.Medals <= 30000) {
         // Nothing to sound or show, and the count well inside its range: all three at once.
         g.Medals = static_cast<int16>(g.Medals - 3);
+        raisePayoutBalance(g);
     } else {
         betMedalByMedal(g);
     }
-    g.PayoutBalance = static_cast<int16>(std::min(g.PayoutBalance + 12, 512));
 }
 
 PayoutEnd payOut(Machine& g) {
-    const LineEvaluation lines = evaluateLines(g);
-    const int total = lines.total;
-    const bool bonusGame = total == kBigBonusPay || total == kRegularBonusPay;
-    g.PayoutBalance = static_cast<int16>(std::max(g.PayoutBalance - 9 * total, 0));
-    if (total == kBigBonusPay) announceBigBonus(g);
-    if (total == kRegularBonusPay) {
-        ++g.RegularBonusCount;
-        g.BonusMusic = 1;
-        g.PayoutBalance = kBalanceMiddle;
-    }
-    handOverMedals(g, total, lines.lampMask, bonusGame);
-    drawBonusLamp(g, 0);
-    g.BonusMusic = 0;
-    if (g.host.events) g.host.events->gamePaid(g, lines, total);
-    if (g.Medals > 0) return PayoutEnd::medalsLeft;
-    coinOutEnding(g);
-    return PayoutEnd::coinOut;
+    if (const LineEvaluation* served = servedLines(g)) return payWindowLines(g, *served);
+    return payOtherWindow(g);
 }
 
 void scrollMarquee(Machine& g, int remaining) {

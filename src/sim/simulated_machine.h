@@ -2,6 +2,7 @@
 // games asked for. Bet and pay are counted from the game's events.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -58,18 +59,32 @@ private:
     void leverPulled(const GameState& g, long long pass) override;
     void gamePaid(const GameState& g, const LineEvaluation& lines, int total) override;
 
+    // A bonus game's counts and the plan's watching of a game, then the game closed.
+    void countRarely(const GameState& g, const LineEvaluation& lines, int total);
+    // The machine's medals put back and the game noted in the stretches.
+    void closeGame();
     // A bonus game (total 365 or 90) closes the run of games without one.
     void countBonus(int total);
-    // `kinds` has bit k set when small win k lay on a line.
-    void countSmallWins(unsigned kinds);
+    // What the plan asks of a game beyond the counts: the recorder, the trace, the day's course
+    // and the invariants.
+    void watchGame(const GameState& g, const LineEvaluation& lines, int total);
     void trace(const GameState& g, const LineEvaluation& lines, int total);
     void recordCourse();
+    // The medals gained or lost so far.
+    long long netSoFar() const;
+    // The games since the last bonus game, or the day's start.
+    long long gamesSinceBonus() const { return stats_.games - lastBonusGame_; }
 
     Machine g_;
     const DayPlan& plan_;
-    MachineStats stats_;
+    MachineStats stats_;  // its bet and small wins are filled in by stats()
+    // Games by the set of small wins that lay on their lines (bit k: small win k).
+    std::array<long long, 1u << kSmallWinKinds> smallWinSets_{};
     StretchWindows stretches_;
-    long long gamesSinceBonus_ = 0;
+    long long plannedGames_ = 0;
+    // The least total whose game takes the rare path: a regular bonus's (a big one pays more, a
+    // small win less), or any total where the plan watches every game.
+    int rareFromTotal_ = 0;
     long long lastBonusGame_ = 0;  // 0 before the day's first bonus
     bool done_ = false;            // the day is over: the loop stops before its next pass
     TracedGame traced_;

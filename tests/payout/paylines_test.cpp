@@ -93,6 +93,31 @@ TEST(EvaluateLines, EveryRestingPositionPaysAsEachLineByItself) {
     EXPECT_EQ(smallWinsSeen, (1u << kSmallWinRules) - 1);
 }
 
+// A reel at 0, one stop before the strip's first, with the others anywhere on theirs: the padded
+// strip shows there what it shows at 21, and the windows pay alike (some of them something).
+// With that reel's rows at 0 made zeros, values that are no symbol, they pay by the rules too.
+TEST(EvaluateLines, AReelAtZeroPaysAsTheRowsItShows) {
+    for (const bool zeros : {false, true}) {
+        for (int reel = kLeftReel; reel <= kRightReel; ++reel) {
+            Machine g = testing::freshMachine();
+            if (zeros) {
+                for (std::size_t row = 0; row < 3; ++row)
+                    g.PaddedStrip[static_cast<std::size_t>(reel)][row] = 0;
+            }
+            int paying = 0;
+            for (int a = 1; a <= kStops; ++a)
+                for (int b = 1; b <= kStops; ++b) {
+                    std::array<int, 3> stops = {a, b, b};
+                    stops[static_cast<std::size_t>(reel - 1)] = 0;
+                    place(g, stops[0], stops[1], stops[2]);
+                    expectLikeLineByLine(g);
+                    paying += gameTotal(lineByLine(g).lines) > 0;
+                }
+            EXPECT_GT(paying, 0) << "reel " << reel << (zeros ? ", zeros" : "");
+        }
+    }
+}
+
 // Within one turn either way of the strip, where the game's stop arithmetic reaches.
 TEST(EvaluateLines, PositionsOffTheStripAreReadRoundIt) {
     Machine g = testing::freshMachine();

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/game_events.h"
 #include "game/game_fixture.h"
+#include "platform/music_player.h"
 
 namespace velmo {
 namespace {
@@ -114,6 +116,82 @@ TEST(PayOut, BalanceFallsByNinePerMedalAndStopsAtZero) {
     g.PayoutBalance = 5;
     payOut(g);
     EXPECT_EQ(g.PayoutBalance, 0);
+}
+
+// A beeper that plays as fast as the game waits for it.
+class TickingWait final : public PlaybackWait {
+public:
+    void waitForTick() override { player->tick(); }
+    MusicPlayer* player = nullptr;
+};
+
+class PaidTotals final : public GameEvents {
+public:
+    void gamePaid(const GameState&, const LineEvaluation&, int total) override {
+        totals.push_back(total);
+    }
+    std::vector<int> totals;
+};
+
+struct Paid {
+    PayoutEnd end;
+    int medals, balance, big, regular, bigFlag, regularFlag, bonusMusic;
+    std::vector<int> totals;
+    bool operator==(const Paid&) const = default;
+};
+
+Paid paidWith(MusicPlayer* music, Window stops, int bigFlag, int regularFlag, int medals) {
+    Machine g = testing::freshMachine();
+    PaidTotals events;
+    g.host.music = music;
+    g.host.events = &events;
+    g.ReelPos = {0, static_cast<int16>(stops.left), static_cast<int16>(stops.centre),
+                 static_cast<int16>(stops.right)};
+    g.ReelState = {0, 1, 1, 1};
+    g.BonusFlags[1] = static_cast<int16>(bigFlag);
+    g.BonusFlags[2] = static_cast<int16>(regularFlag);
+    g.Medals = static_cast<int16>(medals);
+    g.PayoutBalance = 300;
+    const PayoutEnd end = payOut(g);
+    return {end,
+            g.Medals,
+            g.PayoutBalance,
+            g.BigBonusCount,
+            g.RegularBonusCount,
+            g.BonusFlags[1],
+            g.BonusFlags[2],
+            g.BonusMusic,
+            events.totals};
+}
+
+// A machine with nothing to sound or show pays most games all at once; one with a beeper pays
+// every medal with its sound. Both end every payout alike, near the count's limits too.
+TEST(PayOut, AQuietMachineEndsEveryPayoutAsOneThatSoundsEachMedal) {
+    struct Case {
+        const char* name;
+        Window stops;
+        int bigFlag, regularFlag, medals;
+    };
+    const Case cases[] = {
+        {"big bonus", {1, 1, 1}, 1, 0, 50},
+        {"regular bonus", {1, 1, 2}, 0, 1, 50},
+        {"3-3-3 on the top line", {3, 19, 8}, 0, 0, 10},
+        {"a big bonus near the top of the count", {1, 1, 1}, 1, 0, 29800},
+        {"a small win at the top", {3, 19, 8}, 0, 0, 30000},
+        {"a small win below zero", {3, 19, 8}, 0, 0, -5},
+        {"nothing paid, no medals: the coin-out", {5, 5, 5}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        TickingWait wait;
+        MusicPlayer music{wait};
+        wait.player = &music;
+        const Paid quiet = paidWith(nullptr, c.stops, c.bigFlag, c.regularFlag, c.medals);
+        const Paid sounded = paidWith(&music, c.stops, c.bigFlag, c.regularFlag, c.medals);
+        EXPECT_TRUE(quiet == sounded)
+            << c.name << ": medals " << quiet.medals << " and " << sounded.medals << ", balance "
+            << quiet.balance << " and " << sounded.balance;
+        EXPECT_EQ(quiet.totals.size(), 1u) << c.name;
+    }
 }
 
 }  // namespace
