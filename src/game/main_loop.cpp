@@ -213,7 +213,7 @@ ProgramEnd passesUntilTheEnd(Machine& g, const LoopLimits& limits) {
             // A quiet pass ends no game, and the passes that end the waits pay nothing, so nothing
             // that stops the loop can change in them.
             if (limits.skipQuietPasses) {
-                pass += skipQuietPasses(g, lastPass < 0 ? kEndlessBudget : lastPass - pass + 1);
+                pass += skipQuietPasses(g, lastPass < 0 ? kEndlessRun : lastPass - pass + 1);
                 if (lastPass >= 0 && pass > lastPass) break;
                 if (restsToBePaid(g)) {
                     if (payAndPullLever(g, pass, end)) return end;

@@ -64,10 +64,34 @@ constexpr DrawJumps jumpsOfDraw(int draw, std::uint32_t flip = 0) {
     return jumps;
 }
 
-constexpr DrawJumps kLowJumps = jumpsOfDraw(kLowDraw);
-constexpr DrawJumps kWideJumps = jumpsOfDraw(kWideDraw);
-constexpr DrawJumps kLeftChanceJumps = jumpsOfDraw(kLeftChanceDraw, kSignFlip);
-constexpr DrawJumps kCentreChanceJumps = jumpsOfDraw(kCentreChanceDraw, kSignFlip);
+// All bits set in a block's first entries and clear in the next: the lanes of group g that
+// count among a block's first c passes are read from entry kBlockPasses - c + kLanes g on, one
+// load where a compare would need the count spread over the lanes first.
+struct alignas(32) CountedLanes {
+    std::uint32_t lane[2 * kBlockPasses];
+};
+
+constexpr CountedLanes countedLanes() {
+    CountedLanes lanes{};
+    for (int i = 0; i < kBlockPasses; ++i) lanes.lane[i] = ~0u;
+    return lanes;
+}
+
+// The vector tables of the waits.
+struct RunTables {
+    DrawJumps low = jumpsOfDraw(kLowDraw);
+    DrawJumps wide = jumpsOfDraw(kWideDraw);
+    DrawJumps leftChance = jumpsOfDraw(kLeftChanceDraw, kSignFlip);
+    DrawJumps centreChance = jumpsOfDraw(kCentreChanceDraw, kSignFlip);
+    CountedLanes counted = countedLanes();
+};
+
+constexpr RunTables kRunTables;
+
+// Each wait reads the tables through this pointer, which the compiler must read anew: left to
+// itself it loads them once for all the waits and keeps them in vector registers, which no call
+// preserves, so that every stop control's call between the waits spilled and reloaded them.
+const RunTables* const volatile kRunTablesOfAWait = &kRunTables;
 
 // The jump over n whole passes, n = 0..kBlockPasses.
 constexpr auto kPassesJump = [] {
@@ -100,12 +124,30 @@ constexpr auto kPassesJump = [] {
 
 using SignedLanes = std::int32_t __attribute__((vector_size(kLanes * sizeof(std::int32_t))));
 
+// The processor's vectors a copy of the run code is built for.
+enum class Vectors { plain, avx2 };
+
 // Bit `lane` set where a chance's (flipped) state is below `below`: on x86 the lanes' sign bits
-// taken by the processor's mask instruction, four lanes at a time; elsewhere a lane sum of their
-// bits.
+// taken by the processor's mask instruction (all eight at once with AVX2, four at a time with
+// SSE2); elsewhere a lane sum of their bits.
+template <Vectors kVectors>
+[[gnu::always_inline]] inline unsigned lanesBelow(const Lanes& states, std::uint32_t below);
+
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx2")]] inline unsigned signBitsAvx2(const Lanes& test) {
+    using Floats = float __attribute__((vector_size(kLanes * sizeof(float))));
+    return static_cast<unsigned>(__builtin_ia32_movmskps256(reinterpret_cast<Floats>(test)));
+}
+#endif
+
+template <Vectors kVectors>
 [[gnu::always_inline]] inline unsigned lanesBelow(const Lanes& states, std::uint32_t below) {
     const auto flippedBelow = static_cast<std::int32_t>((below << kStateShift) ^ kSignFlip);
     const SignedLanes test = reinterpret_cast<const SignedLanes&>(states) < flippedBelow;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if constexpr (kVectors == Vectors::avx2)
+        return signBitsAvx2(reinterpret_cast<const Lanes&>(test));
+#endif
 #if defined(__SSE2__)
     using Quarter = float __attribute__((vector_size(4 * sizeof(float))));
     const auto low = reinterpret_cast<Quarter>(__builtin_shufflevector(test, test, 0, 1, 2, 3));
@@ -127,9 +169,11 @@ struct CounterSteps {
 
 // The passes of a run so far: the generator's state after them, their counters' draws added to
 // `steps`.
+template <Vectors kVectors>
 struct RunSoFar {
     std::uint32_t state;
     CounterSteps& steps;
+    const RunTables& tables = *kRunTablesOfAWait;
     long long passes = 0;
     // Where the generator stood at the start of the pass whose chance stops a reel.
     std::uint32_t stoppingPassState = 0;
@@ -139,12 +183,12 @@ struct RunSoFar {
     // without a chance. The chances of the passes set in `unheard` (bit j for pass j) stop
     // nothing: the reel they would stop is not yet free to stop. Returns true when a chance stops
     // one. One group at a time: four runs in five end in their first.
-    [[gnu::always_inline]] bool addGroupUntilChance(int limit, const DrawJumps& chance,
+    [[gnu::always_inline]] bool addGroupUntilChance(int limit, DrawJumps RunTables::*chance,
                                                     std::uint32_t below, unsigned unheard) {
         const Lanes start = Lanes{} + (state << kStateShift);
         Lanes chances;
-        statesOf(chance, 0, start, chances);
-        const unsigned ends = (lanesBelow(chances, below) & ~unheard) | ~0u << limit;
+        statesOf(tables.*chance, 0, start, chances);
+        const unsigned ends = (lanesBelow<kVectors>(chances, below) & ~unheard) | ~0u << limit;
         const int quiet = std::countr_zero(ends);
         const bool stopped = quiet < limit;
         const int done = stopped ? quiet + 1 : quiet;
@@ -157,7 +201,7 @@ struct RunSoFar {
 
     // The next `count` passes (up to a block), no chance heard in them. Every group of the block
     // is played, the lanes past the count adding nothing: the passes of a right reel's wait are
-    // 1 to 21, and a loop ending at the group they end in would be mispredicted half the time.
+    // 1 to 26, and a loop ending at the group they end in would be mispredicted half the time.
     [[gnu::always_inline]] void addWholeBlock(int count) {
         const Lanes start = Lanes{} + (state << kStateShift);
         for (int group = 0; group < kBlockPasses / kLanes; ++group) addSteps(group, start, count);
@@ -167,12 +211,13 @@ struct RunSoFar {
 
     // The counters' draws of the group's passes among the block's first `count`.
     [[gnu::always_inline]] void addSteps(int group, const Lanes& start, int count) {
-        constexpr SignedLanes kLanePass = {0, 1, 2, 3, 4, 5, 6, 7};
         Lanes lows;
         Lanes wides;
-        statesOf(kLowJumps, group, start, lows);
-        statesOf(kWideJumps, group, start, wides);
-        const auto counted = reinterpret_cast<Lanes>(kLanePass + kLanes * group < count);
+        Lanes counted;
+        statesOf(tables.low, group, start, lows);
+        statesOf(tables.wide, group, start, wides);
+        std::memcpy(&counted, tables.counted.lane + kBlockPasses - count + kLanes * group,
+                    sizeof counted);
         steps.low += lows >> kLowShift & counted;
         steps.wide += wides >> kWideShift & counted;
     }
@@ -205,6 +250,12 @@ int stopsIn(long long passes) {
     return static_cast<int>(passes < kStops ? passes : passes % kStops);
 }
 
+// The spinning reels from `firstReel` to the right one, `passes` passes on.
+void spinReelsBy(GameState& g, int firstReel, long long passes) {
+    const int moved = stopsIn(passes);
+    for (int reel = firstReel; reel <= kReels; ++reel) stepReelBy(g, reel, moved);
+}
+
 // A reel sliding to rest with `slide` stops to go (1: at rest) after `passes` passes: it steps
 // in each pass that starts with more than 1 to go and counts one down.
 void slideBy(GameState& g, int reel, long long passes) {
@@ -217,83 +268,107 @@ void slideBy(GameState& g, int reel, long long passes) {
 
 // `passes` whole passes in which no chance is heard: the generator as they leave it, their
 // counters' draws added to `steps`.
+template <Vectors kVectors>
 [[gnu::always_inline]] inline void drawPassesWithoutChance(GameState& g, long long passes,
                                                            CounterSteps& steps) {
-    RunSoFar run{g.Random.state(), steps};
+    RunSoFar<kVectors> run{g.Random.state(), steps};
     while (run.passes < passes) run.addWholeBlock(blockOf(passes - run.passes));
     g.Random.setState(run.state);
 }
 
-// A run's passes: its quiet ones and, unless the budget ends the run first, the one that ends
-// the wait, whose draws and reel steps are those of a quiet pass up to its stop control.
-struct QuietRun {
-    long long passes = 0;
-    bool waitEnds = false;
-    // The generator at the start of the wait's last pass (for the left stop's chance).
-    std::uint32_t lastPassState = 0;
-};
+// The three waits of a game in the demonstration, in their order: for the left stop's chance,
+// for the centre stop's, for the right reel to reach stop 19; `none` once the right reel is
+// stopped, the budget is spent or the reels are in a state no game in the demonstration reaches
+// (left to the loop).
+enum class Wait { left, centre, right, none };
 
-// The passes before a chance draw (left or centre) stops a reel, with reels `firstReel`..3
-// spinning, the one before `firstReel` sliding to rest or resting and the chance heard from the
-// pass in which that reel comes to rest.
-[[gnu::always_inline]] inline QuietRun skipUntilChance(GameState& g, long long budget,
-                                                       int firstReel, const DrawJumps& chance,
-                                                       std::uint32_t below, CounterSteps& steps) {
-    // A reel 2 or more stops from rest comes to rest in its pass slide - 2.
-    const int slide = firstReel > kLeftReel ? g.ReelState[firstReel - 1] : 1;
-    const unsigned unheard = slide > 2 ? (1u << (slide - 2)) - 1 : 0u;
-    RunSoFar run{g.Random.state(), steps};
-    bool stopped = false;
-    while (!stopped && run.passes < budget) {
-        const int limit = static_cast<int>(std::min<long long>(budget - run.passes, kLanes));
-        stopped = run.addGroupUntilChance(limit, chance, below, run.passes == 0 ? unheard : 0u);
-    }
-    g.Random.setState(run.state);
-    if (firstReel > kLeftReel) slideBy(g, firstReel - 1, run.passes);
-    const int moved = stopsIn(run.passes);
-    for (int reel = firstReel; reel <= kReels; ++reel) stepReelBy(g, reel, moved);
-    return {run.passes, stopped, run.stoppingPassState};
+// No game leaves a reel more than 5 stops to slide, or below 0.
+bool slideInRange(int16 state) {
+    return static_cast<unsigned>(state) <= 5;
 }
 
-// Left at rest and centre sliding to rest or resting: the right reel turns until the
-// demonstration stops it at stop 19, which it may do from the pass in which the centre comes to
-// rest; every pass from the one after that looks for a pair of 1s on the resting reels.
-[[gnu::always_inline]] inline QuietRun skipRightWait(GameState& g, long long budget,
-                                                     CounterSteps& steps) {
-    const int slide = g.ReelState[kCentreReel];
-    const int firstHeard = slide > 2 ? slide - 2 : 0;
-    // Pass j leaves the right reel j + 1 stops on; from stop 19 it takes a whole turn.
-    const int p = g.ReelPos[kRightReel];
-    int toStop = p >= 1 && p <= kStops ? 18 - p : (18 - p) % kStops;
-    if (toStop < 0) toStop += kStops;
-    if (toStop < firstHeard) toStop += kStops;
-    // The pass that steps the right reel onto stop 19 is a quiet one but for the stop at its end.
-    const bool waitEnds = toStop < budget;
-    const long long n = waitEnds ? toStop + 1 : budget;
-    if (n <= 0) return {};
-    drawPassesWithoutChance(g, n, steps);
-    slideBy(g, kCentreReel, n);
-    stepReelBy(g, kRightReel, stopsIn(n));
-    // The resting reels stand still, so one look serves every pass that looked.
-    if (n >= slide && g.ReachLamp == 0) checkBonusAlignment(g);
-    return {n, waitEnds};
+// The wait the reels are in, with the right reel spinning.
+Wait waitOf(const GameState& g) {
+    const auto& state = g.ReelState;
+    if (state[kRightReel] != 0 || !slideInRange(state[kLeftReel]) ||
+        !slideInRange(state[kCentreReel])) {
+        return Wait::none;
+    }
+    if (state[kCentreReel] == 0) return state[kLeftReel] == 0 ? Wait::left : Wait::centre;
+    return state[kLeftReel] == 1 ? Wait::right : Wait::none;
+}
+
+// After a stop control in the pass that ends a wait: the centre's wait while it spins (its
+// stop refused, or the left just stopped), the right's once it rests or slides, none once the
+// right reel is stopped.
+Wait waitAfterStop(const GameState& g) {
+    const auto& state = g.ReelState;
+    if (state[kRightReel] != 0) return Wait::none;
+    return state[kCentreReel] == 0 ? Wait::centre : Wait::right;
 }
 
 constexpr RandomGenerator::Jump kOneStep = RandomGenerator::jumpOf(1);
 
-// The three waits of a game in the demonstration, in their order: for the left stop's chance,
-// for the centre stop's, for the right reel to reach stop 19.
-enum class Wait { left, centre, right };
+// The passes that take a right reel at stop p (1..21) onto stop 19, but for the last.
+constexpr auto kStopsToNineteen = [] {
+    struct {
+        int of[kStops + 1];
+    } stops{};
+    for (int p = 1; p <= kStops; ++p) stops.of[p] = (18 - p + kStops) % kStops;
+    return stops;
+}();
 
-// The stop controls that act at the end of the wait's last pass, played as the loop plays that
-// pass for a machine in the demonstration. Its draws and reel steps are those of a quiet pass
-// (the run has played them), but for the left stop's, which comes after the pass's third draw
-// and may take numbers before the centre stop's chance. The right reel spins into the pass, so
-// nothing is paid and no game starts in it.
-template <Wait kWait>
-[[gnu::always_inline]] inline void endWait(Machine& g, std::uint32_t lastPassState) {
-    auto& state = g.ReelState;
-    if constexpr (kWait == Wait::left) {
+// One call's run: the budget (or none, for a loop without a pass limit), the passes played and
+// their counters' draws.
+template <Vectors kVectors, bool kEndless>
+struct QuietRun {
+    Machine& g;
+    long long budget;
+    long long played = 0;
+    CounterSteps steps;
+
+    long long left() const { return budget - played; }
+
+    // The passes before a chance draw (left or centre) stops a reel, with reels `firstReel`..3
+    // spinning, the one before `firstReel` sliding to rest or resting and the chance heard from
+    // the pass in which that reel comes to rest. Returns whether a chance came within the
+    // budget, and where the generator stood at the start of its pass.
+    [[gnu::always_inline]] bool untilChance(int firstReel, DrawJumps RunTables::*chance,
+                                            std::uint32_t below, std::uint32_t& lastPassState) {
+        // A reel 2 or more stops from rest comes to rest in its pass slide - 2.
+        const int slide = firstReel > kLeftReel ? g.ReelState[firstReel - 1] : 1;
+        unsigned unheard = slide > 2 ? (1u << (slide - 2)) - 1 : 0u;
+        RunSoFar<kVectors> run{g.Random.state(), steps};
+        bool stopped = false;
+        if constexpr (kEndless) {
+            do {
+                stopped = run.addGroupUntilChance(kLanes, chance, below, unheard);
+                unheard = 0;
+            } while (!stopped);
+        } else {
+            const long long most = left();
+            while (!stopped && run.passes < most) {
+                const int limit = static_cast<int>(std::min<long long>(most - run.passes, kLanes));
+                stopped = run.addGroupUntilChance(limit, chance, below, unheard);
+                unheard = 0;
+            }
+        }
+        g.Random.setState(run.state);
+        if (firstReel > kLeftReel) slideBy(g, firstReel - 1, run.passes);
+        spinReelsBy(g, firstReel, run.passes);
+        played += run.passes;
+        lastPassState = run.stoppingPassState;
+        return stopped;
+    }
+
+    // All three reels spinning: the passes until the left stop's chance, and the stop controls
+    // at the end of that pass. The left stop's chance is the pass's third number; its stop may
+    // take one before the centre stop's, the pass's fourth.
+    [[gnu::always_inline]] Wait leftWait() {
+        std::uint32_t lastPassState = 0;
+        if (!untilChance(kLeftReel, &RunTables::leftChance, kLeftChanceBelow, lastPassState))
+            return Wait::none;
+        auto& state = g.ReelState;
         const std::uint32_t centreChanceState = g.Random.state();
         const std::uint32_t leftChanceState = kToLeftChance.from(lastPassState);
         g.Random.setState(leftChanceState);
@@ -305,78 +380,110 @@ template <Wait kWait>
         const std::uint32_t chanceState =
             afterStop == leftChanceState ? centreChanceState : kOneStep.from(afterStop);
         g.Random.setState(chanceState);
-        const bool centreChance = chanceState < kCentreChanceBelow;
-        if (state[kCentreReel] == 0 && state[kLeftReel] == 1 && centreChance) {
+        if (state[kLeftReel] == 1 && chanceState < kCentreChanceBelow) {
             state[kCentreReel] = static_cast<int16>(stopCentreReel(g));
+            stopRightOnNineteen();
         }
-    } else if constexpr (kWait == Wait::centre) {
-        if (state[kCentreReel] == 0 && state[kLeftReel] == 1) {
+        return waitAfterStop(g);
+    }
+
+    // The left reel sliding to rest or resting: the passes until the centre stop's chance, and
+    // its stop control, which may refuse and leave the reel spinning.
+    [[gnu::always_inline]] Wait centreWait() {
+        std::uint32_t lastPassState = 0;
+        if (!untilChance(kCentreReel, &RunTables::centreChance, kCentreChanceBelow, lastPassState))
+            return Wait::none;
+        auto& state = g.ReelState;
+        if (state[kLeftReel] == 1) {
             state[kCentreReel] = static_cast<int16>(stopCentreReel(g));
+            stopRightOnNineteen();
+        }
+        return waitAfterStop(g);
+    }
+
+    // The right reel's stop in the pass whose centre stop leaves the centre at rest with the
+    // right reel on stop 19.
+    [[gnu::always_inline]] void stopRightOnNineteen() {
+        auto& state = g.ReelState;
+        if (state[kCentreReel] == 1 && g.ReelPos[kRightReel] == 19) {
+            state[kRightReel] = static_cast<int16>(stopRightReel(g));
         }
     }
-    if (state[kRightReel] == 0 && state[kCentreReel] == 1 && g.ReelPos[kRightReel] == 19) {
-        state[kRightReel] = static_cast<int16>(stopRightReel(g));
-    }
-}
 
-// A wait's run of quiet passes and, unless the budget ends first, the pass that ends it; adds
-// the passes to `played` and returns whether the wait ended.
-template <Wait kWait>
-[[gnu::always_inline]] inline bool playWait(Machine& g, long long budget, long long& played,
-                                            CounterSteps& steps) {
-    QuietRun run;
-    if constexpr (kWait == Wait::left) {
-        run = skipUntilChance(g, budget - played, kLeftReel, kLeftChanceJumps, kLeftChanceBelow,
-                              steps);
-    } else if constexpr (kWait == Wait::centre) {
-        run = skipUntilChance(g, budget - played, kCentreReel, kCentreChanceJumps,
-                              kCentreChanceBelow, steps);
-    } else {
-        run = skipRightWait(g, budget - played, steps);
+    // Left at rest and centre sliding to rest or resting: the right reel turns until the
+    // demonstration stops it at stop 19, which it may do from the pass in which the centre comes
+    // to rest, then slides to rest; every pass from the one after the centre comes to rest looks
+    // for a pair of 1s on the resting reels. The right stop takes no number, so the wait's passes
+    // and the slide's are drawn as one block, once the slide is known.
+    [[gnu::always_inline]] void rightWait() {
+        const int p = g.ReelPos[kRightReel];
+        if (p < 1 || p > kStops) return;
+        const int slide = g.ReelState[kCentreReel];
+        const int firstHeard = slide > 2 ? slide - 2 : 0;
+        // Pass j leaves the right reel j + 1 stops on; from stop 19 it takes a whole turn.
+        int toStop = kStopsToNineteen.of[p];
+        if (toStop < firstHeard) toStop += kStops;
+        long long n = toStop + 1;
+        if constexpr (!kEndless) {
+            if (n > left()) n = left();
+        }
+        if (n <= 0) return;
+        slideBy(g, kCentreReel, n);
+        // The resting reels stand still, so one look serves every pass that looked.
+        const bool looked = n >= slide;
+        if (looked && g.ReachLamp == 0) checkBonusAlignment(g);
+        long long passes = n;
+        if (n == toStop + 1) {
+            g.ReelPos[kRightReel] = 19;
+            g.ReelState[kRightReel] = static_cast<int16>(stopRightReel(g));
+            // With the game paid (no game in the demonstration) the slide's last pass would
+            // pull the lever: the slide is then left to the loop.
+            long long sliding = g.PayoutDone == 0 ? g.ReelState[kRightReel] - 1 : 0;
+            if constexpr (!kEndless) {
+                if (sliding > left() - n) sliding = left() - n;
+            }
+            slideBy(g, kRightReel, sliding);
+            passes += sliding;
+            if (!looked && passes >= slide && g.ReachLamp == 0) checkBonusAlignment(g);
+        } else {
+            stepReelBy(g, kRightReel, stopsIn(n));
+        }
+        drawPassesWithoutChance<kVectors>(g, passes, steps);
+        played += passes;
     }
-    played += run.passes;
-    if (!run.waitEnds) return false;
-    endWait<kWait>(g, run.lastPassState);
-    return true;
-}
-
-// No game leaves a reel more than 5 stops to slide, or below 0.
-bool slideInRange(int16 state) {
-    return static_cast<unsigned>(state) <= 5;
-}
+};
 
 // From whichever wait the reels are in, the game's waits one after the other until the right
-// reel is stopped. A stop control may leave its reel spinning, which keeps that wait going; a
-// state no game in the demonstration reaches is left to the loop.
-[[gnu::always_inline]] inline long long skipQuietRunOn(Machine& g, long long budget) {
+// reel is stopped and has slid to rest. A centre stop may refuse and leave its reel spinning,
+// which keeps that wait going.
+template <Vectors kVectors, bool kEndless>
+[[gnu::always_inline]] inline long long playRunOn(Machine& g, long long budget) {
     // The counters' sums are taken modulo their range, which holds from 0 upward.
     if (g.AutoDemo != 1 || g.RandomLow < 0 || g.RandomWide < 0) return 0;
-    const auto& state = g.ReelState;
-    long long played = 0;
-    CounterSteps steps;
-    while (played < budget) {
-        if (!slideInRange(state[kLeftReel]) || !slideInRange(state[kCentreReel])) break;
-        if (state[kRightReel] != 0) break;
-        if (state[kLeftReel] == 0) {
-            if (state[kCentreReel] != 0 || !playWait<Wait::left>(g, budget, played, steps)) break;
-        } else if (state[kCentreReel] == 0) {
-            if (!playWait<Wait::centre>(g, budget, played, steps)) break;
-        } else {
-            // The right wait ends with the right reel stopped, and the run with it.
-            if (state[kLeftReel] == 1) playWait<Wait::right>(g, budget, played, steps);
-            break;
-        }
-    }
-    finishCounters(g, steps, played);
-    return played;
+    Wait wait = waitOf(g);
+    if (wait == Wait::none) return 0;
+    QuietRun<kVectors, kEndless> run{g, budget, 0, {}};
+    if (wait == Wait::left) wait = run.leftWait();
+    while (wait == Wait::centre) wait = run.centreWait();
+    if (wait == Wait::right) run.rightWait();
+    finishCounters(g, run.steps, run.played);
+    return run.played;
+}
+
+template <Vectors kVectors>
+[[gnu::always_inline]] inline long long skipQuietRunOn(Machine& g, long long budget) {
+    if (budget == kEndlessRun) return playRunOn<kVectors, true>(g, budget);
+    if (budget <= 0) return 0;
+    return playRunOn<kVectors, false>(g, budget);
 }
 
 // `passes` passes without a key, the demonstration off and every reel spinning or at rest, the
 // payout done: the generator and the counters step, the spinning reels with them, and the resting
 // ones stand still (one look for a pair of 1s serves them all).
+template <Vectors kVectors>
 [[gnu::always_inline]] inline void playKeylessRunOn(GameState& g, long long passes) {
     CounterSteps steps;
-    drawPassesWithoutChance(g, passes, steps);
+    drawPassesWithoutChance<kVectors>(g, passes, steps);
     finishCounters(g, steps, passes);
     const int moved = stopsIn(passes);
     for (int reel = kLeftReel; reel <= kReels; ++reel) {
@@ -386,11 +493,11 @@ bool slideInRange(int16 state) {
 }
 
 long long skipQuietRunPlain(Machine& g, long long budget) {
-    return skipQuietRunOn(g, budget);
+    return skipQuietRunOn<Vectors::plain>(g, budget);
 }
 
 void playKeylessRunPlain(GameState& g, long long passes) {
-    playKeylessRunOn(g, passes);
+    playKeylessRunOn<Vectors::plain>(g, passes);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -405,11 +512,11 @@ void playKeylessRunPlain(GameState& g, long long passes) {
 // The same code for processors with eight-lane integer vectors, chosen at run time.
 [[VELMO_RUN_LOOPS_ALIGNED gnu::target("avx2")]] long long skipQuietRunOnAvx2(Machine& g,
                                                                              long long budget) {
-    return skipQuietRunOn(g, budget);
+    return skipQuietRunOn<Vectors::avx2>(g, budget);
 }
 
 [[gnu::target("avx2")]] void playKeylessRunAvx2(GameState& g, long long passes) {
-    playKeylessRunOn(g, passes);
+    playKeylessRunOn<Vectors::avx2>(g, passes);
 }
 
 const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));

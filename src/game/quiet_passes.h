@@ -2,9 +2,14 @@
 // demonstration's chance draws stop nothing and the reels step as known in advance.
 #pragma once
 
+#include <limits>
+
 #include "core/machine.h"
 
 namespace velmo {
+
+// The budget of a loop without a pass limit: a run then goes on until its right reel rests.
+inline constexpr long long kEndlessRun = std::numeric_limits<long long>::max();
 
 // Plays the quiet passes that follow and the passes that end their waits, at most `budget` of
 // them, and returns how many: while all three reels spin, the passes whose left-stop chance
@@ -12,7 +17,8 @@ namespace velmo {
 // before the left rests; while the left rests and the centre slides to rest or rests, those
 // before the right reel reaches stop 19. Each wait's last pass, the one whose stop control
 // acts, is played with what the wait tells of the reels, and the next wait follows, until the
-// right reel is stopped: its slide and the payout are left to the loop. The machine must have no
+// right reel is stopped and has slid to rest (the right stop takes no number): the payout is left
+// to the loop. The machine must have no
 // keyboard and no screen, and nothing outside must stop it: a quiet pass only steps the
 // generator, the counters and the reels (and, while the centre rests, looks for a pair of 1s),
 // and the passes that end the waits pay nothing and start no game.
