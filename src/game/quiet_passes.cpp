@@ -64,26 +64,12 @@ constexpr DrawJumps jumpsOfDraw(int draw, std::uint32_t flip = 0) {
     return jumps;
 }
 
-// All bits set in a block's first entries and clear in the next: the lanes of group g that
-// count among a block's first c passes are read from entry kBlockPasses - c + kLanes g on, one
-// load where a compare would need the count spread over the lanes first.
-struct alignas(32) CountedLanes {
-    std::uint32_t lane[2 * kBlockPasses];
-};
-
-constexpr CountedLanes countedLanes() {
-    CountedLanes lanes{};
-    for (int i = 0; i < kBlockPasses; ++i) lanes.lane[i] = ~0u;
-    return lanes;
-}
-
 // The vector tables of the waits.
 struct RunTables {
     DrawJumps low = jumpsOfDraw(kLowDraw);
     DrawJumps wide = jumpsOfDraw(kWideDraw);
     DrawJumps leftChance = jumpsOfDraw(kLeftChanceDraw, kSignFlip);
     DrawJumps centreChance = jumpsOfDraw(kCentreChanceDraw, kSignFlip);
-    CountedLanes counted = countedLanes();
 };
 
 constexpr RunTables kRunTables;
@@ -209,15 +195,16 @@ struct RunSoFar {
         passes += count;
     }
 
-    // The counters' draws of the group's passes among the block's first `count`.
+    // The counters' draws of the group's passes among the block's first `count`. (The lanes'
+    // mask from a table of masks took one instruction fewer and 3% more time a game: a load
+    // that often straddles a cache line, on the path to the sums.)
     [[gnu::always_inline]] void addSteps(int group, const Lanes& start, int count) {
+        constexpr SignedLanes kLanePass = {0, 1, 2, 3, 4, 5, 6, 7};
         Lanes lows;
         Lanes wides;
-        Lanes counted;
         statesOf(tables.low, group, start, lows);
         statesOf(tables.wide, group, start, wides);
-        std::memcpy(&counted, tables.counted.lane + kBlockPasses - count + kLanes * group,
-                    sizeof counted);
+        const auto counted = reinterpret_cast<Lanes>(kLanePass + kLanes * group < count);
         steps.low += lows >> kLowShift & counted;
         steps.wide += wides >> kWideShift & counted;
     }
