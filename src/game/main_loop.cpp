@@ -162,22 +162,28 @@ bool restsToBePaid(const GameState& g) {
     return state[1] == 1 && state[2] == 1 && state[3] == 1 && g.PayoutDone == 0 && g.AutoDemo == 1;
 }
 
-// That pass of a bare machine, step for step as passSteps plays it, with the reels' rest folded
-// in: none steps or counts down, and the chance draws stop nothing, nor does the right reel's
-// test once the lever has set all three spinning.
-bool payAndPullLever(Machine& g, long long pass, ProgramEnd& end) {
-    const std::uint32_t passState = g.Random.state();
-    advanceRandomCounters(g);
-    if (g.ReachLamp == 0) checkBonusAlignment(g);
+constexpr RandomGenerator::Jump kTwoSteps = RandomGenerator::jumpOf(2);
+
+// That pass of a bare machine once its counters have stepped and its look for a pair of 1s is
+// taken: the payout, then the chance draws, which stop nothing (none of the reels spins), and
+// the lever, which sets all three spinning after the right reel's test.
+bool payAndPull(Machine& g, long long pass, ProgramEnd& end) {
     g.PayoutDone = 1;
     if (payOut(g) == PayoutEnd::coinOut) {
         end = ProgramEnd::coinOut;
         return true;
     }
-    // Paying takes no number, so both chance draws are one jump from the pass's first state.
-    g.Random.setState(kToCentreChance.from(passState));
+    // Paying takes no number, so the chance draws are the two after the counters'.
+    g.Random.setState(kTwoSteps.from(g.Random.state()));
     if (g.ReelState[3] == 1 && g.PayoutDone == 1) startGame<true>(g, pass);
     return false;
+}
+
+// The whole pass, step for step as passSteps plays it, with the reels' rest folded in.
+bool payAndPullLever(Machine& g, long long pass, ProgramEnd& end) {
+    advanceRandomCounters(g);
+    if (g.ReachLamp == 0) checkBonusAlignment(g);
+    return payAndPull(g, pass, end);
 }
 
 // Passes a run may skip when the loop has no pass limit.
@@ -213,8 +219,14 @@ ProgramEnd passesUntilTheEnd(Machine& g, const LoopLimits& limits) {
             // A quiet pass ends no game, and the passes that end the waits pay nothing, so nothing
             // that stops the loop can change in them.
             if (limits.skipQuietPasses) {
-                pass += skipQuietPasses(g, lastPass < 0 ? kEndlessRun : lastPass - pass + 1);
+                const QuietRunPlayed run =
+                    skipQuietPassesToPayout(g, lastPass < 0 ? kEndlessRun : lastPass - pass + 1);
+                pass += run.passes;
                 if (lastPass >= 0 && pass > lastPass) break;
+                if (run.payoutBegun) {
+                    if (payAndPull(g, pass, end)) return end;
+                    continue;
+                }
                 if (restsToBePaid(g)) {
                     if (payAndPullLever(g, pass, end)) return end;
                     continue;

@@ -296,6 +296,8 @@ Wait waitAfterStop(const GameState& g) {
 
 constexpr RandomGenerator::Jump kOneStep = RandomGenerator::jumpOf(1);
 
+constexpr RandomGenerator::Jump kBackTwoSteps = RandomGenerator::jumpOf(2).inverse();
+
 // The passes that take a right reel at stop p (1..21) onto stop 19, but for the last.
 constexpr auto kStopsToNineteen = [] {
     struct {
@@ -313,6 +315,8 @@ struct QuietRun {
     long long budget;
     long long played = 0;
     CounterSteps steps;
+    // The run has played the counters' draws and the look of the pass that pays.
+    bool payoutBegun;
 
     long long left() const { return budget - played; }
 
@@ -401,8 +405,9 @@ struct QuietRun {
     // demonstration stops it at stop 19, which it may do from the pass in which the centre comes
     // to rest, then slides to rest; every pass from the one after the centre comes to rest looks
     // for a pair of 1s on the resting reels. The right stop takes no number, so the wait's passes
-    // and the slide's are drawn as one block, once the slide is known.
-    [[gnu::always_inline]] void rightWait() {
+    // and the slide's are drawn as one block, once the slide is known, and with them the
+    // counters' draws of the pass that pays, when the run goes on to its payout.
+    [[gnu::always_inline]] void rightWait(QuietRunEnd end) {
         const int p = g.ReelPos[kRightReel];
         if (p < 1 || p > kStops) return;
         const int slide = g.ReelState[kCentreReel];
@@ -417,7 +422,7 @@ struct QuietRun {
         if (n <= 0) return;
         slideBy(g, kCentreReel, n);
         // The resting reels stand still, so one look serves every pass that looked.
-        const bool looked = n >= slide;
+        bool looked = n >= slide;
         if (looked && g.ReachLamp == 0) checkBonusAlignment(g);
         long long passes = n;
         if (n == toStop + 1) {
@@ -425,43 +430,52 @@ struct QuietRun {
             g.ReelState[kRightReel] = static_cast<int16>(stopRightReel(g));
             // With the game paid (no game in the demonstration) the slide's last pass would
             // pull the lever: the slide is then left to the loop.
-            long long sliding = g.PayoutDone == 0 ? g.ReelState[kRightReel] - 1 : 0;
+            const bool toBePaid = g.PayoutDone == 0;
+            long long sliding = toBePaid ? g.ReelState[kRightReel] - 1 : 0;
             if constexpr (!kEndless) {
                 if (sliding > left() - n) sliding = left() - n;
             }
             slideBy(g, kRightReel, sliding);
             passes += sliding;
-            if (!looked && passes >= slide && g.ReachLamp == 0) checkBonusAlignment(g);
+            payoutBegun = end == QuietRunEnd::payout && toBePaid && g.ReelState[kRightReel] == 1;
+            if constexpr (!kEndless) payoutBegun = payoutBegun && passes < left();
+            // The look of the slide's passes and of the pass that pays.
+            if (!looked && (passes >= slide || payoutBegun) && g.ReachLamp == 0)
+                checkBonusAlignment(g);
         } else {
             stepReelBy(g, kRightReel, stopsIn(n));
         }
-        drawPassesWithoutChance<kVectors>(g, passes, steps);
+        drawPassesWithoutChance<kVectors>(g, passes + (payoutBegun ? 1 : 0), steps);
+        // The pass that pays stands after its counters' two draws.
+        if (payoutBegun) g.Random.setState(kBackTwoSteps.from(g.Random.state()));
         played += passes;
     }
 };
 
 // From whichever wait the reels are in, the game's waits one after the other until the right
-// reel is stopped and has slid to rest. A centre stop may refuse and leave its reel spinning,
-// which keeps that wait going.
+// reel is stopped and has slid to rest, and to the payout if `end` asks for it. A centre stop
+// may refuse and leave its reel spinning, which keeps that wait going.
 template <Vectors kVectors, bool kEndless>
-[[gnu::always_inline]] inline long long playRunOn(Machine& g, long long budget) {
+[[gnu::always_inline]] inline QuietRunPlayed playRunOn(Machine& g, long long budget,
+                                                       QuietRunEnd end) {
     // The counters' sums are taken modulo their range, which holds from 0 upward.
-    if (g.AutoDemo != 1 || g.RandomLow < 0 || g.RandomWide < 0) return 0;
+    if (g.AutoDemo != 1 || g.RandomLow < 0 || g.RandomWide < 0) return {};
     Wait wait = waitOf(g);
-    if (wait == Wait::none) return 0;
-    QuietRun<kVectors, kEndless> run{g, budget, 0, {}};
+    if (wait == Wait::none) return {};
+    QuietRun<kVectors, kEndless> run{g, budget, 0, {}, false};
     if (wait == Wait::left) wait = run.leftWait();
     while (wait == Wait::centre) wait = run.centreWait();
-    if (wait == Wait::right) run.rightWait();
+    if (wait == Wait::right) run.rightWait(end);
     finishCounters(g, run.steps, run.played);
-    return run.played;
+    return {run.played, run.payoutBegun};
 }
 
 template <Vectors kVectors>
-[[gnu::always_inline]] inline long long skipQuietRunOn(Machine& g, long long budget) {
-    if (budget == kEndlessRun) return playRunOn<kVectors, true>(g, budget);
-    if (budget <= 0) return 0;
-    return playRunOn<kVectors, false>(g, budget);
+[[gnu::always_inline]] inline QuietRunPlayed skipQuietRunOn(Machine& g, long long budget,
+                                                            QuietRunEnd end) {
+    if (budget == kEndlessRun) return playRunOn<kVectors, true>(g, budget, end);
+    if (budget <= 0) return {};
+    return playRunOn<kVectors, false>(g, budget, end);
 }
 
 // `passes` passes without a key, the demonstration off and every reel spinning or at rest, the
@@ -479,8 +493,8 @@ template <Vectors kVectors>
     if (g.ReelState[kCentreReel] == 1 && g.ReachLamp == 0) checkBonusAlignment(g);
 }
 
-long long skipQuietRunPlain(Machine& g, long long budget) {
-    return skipQuietRunOn<Vectors::plain>(g, budget);
+QuietRunPlayed skipQuietRunPlain(Machine& g, long long budget, QuietRunEnd end) {
+    return skipQuietRunOn<Vectors::plain>(g, budget, end);
 }
 
 void playKeylessRunPlain(GameState& g, long long passes) {
@@ -497,9 +511,10 @@ void playKeylessRunPlain(GameState& g, long long passes) {
 #endif
 
 // The same code for processors with eight-lane integer vectors, chosen at run time.
-[[VELMO_RUN_LOOPS_ALIGNED gnu::target("avx2")]] long long skipQuietRunOnAvx2(Machine& g,
-                                                                             long long budget) {
-    return skipQuietRunOn<Vectors::avx2>(g, budget);
+[[VELMO_RUN_LOOPS_ALIGNED gnu::target("avx2")]] QuietRunPlayed skipQuietRunOnAvx2(Machine& g,
+                                                                                  long long budget,
+                                                                                  QuietRunEnd end) {
+    return skipQuietRunOn<Vectors::avx2>(g, budget, end);
 }
 
 [[gnu::target("avx2")]] void playKeylessRunAvx2(GameState& g, long long passes) {

@@ -23,7 +23,16 @@ inline constexpr long long kEndlessRun = std::numeric_limits<long long>::max();
 // generator, the counters and the reels (and, while the centre rests, looks for a pair of 1s),
 // and the passes that end the waits pay nothing and start no game.
 // (The code for the processor at hand, chosen at start.)
-using QuietRunSkipper = long long (*)(Machine& g, long long budget);
+// Where a run stops: with the right reel at rest, or, for the loop, once it has also begun the pass
+// that pays the resting reels (the demonstration's next pass), if the budget holds it: its
+// counters' draws and its look for a pair of 1s played, the generator after the counters' draws;
+// the caller then pays and plays the rest of that pass.
+enum class QuietRunEnd { rightAtRest, payout };
+struct QuietRunPlayed {
+    long long passes = 0;  // whole passes, the one that pays not among them
+    bool payoutBegun = false;
+};
+using QuietRunSkipper = QuietRunPlayed (*)(Machine& g, long long budget, QuietRunEnd end);
 extern QuietRunSkipper skipQuietRun;
 
 // The passes before a machine's next key, played at once (at most `budget`, returning how many)
@@ -41,10 +50,17 @@ bool useWidestQuietPassVectors(bool widest);
 
 // A run may start only while the right reel spins and, if the left one does, the centre one too.
 // Looked at before every pass, so kept inline.
-inline long long skipQuietPasses(Machine& g, long long budget) {
+inline bool quietRunMayStart(const Machine& g) {
     const auto& state = g.ReelState;
-    const bool runMayStart = state[3] == 0 && (state[1] != 0 || state[2] == 0);
-    return runMayStart ? skipQuietRun(g, budget) : 0;
+    return state[3] == 0 && (state[1] != 0 || state[2] == 0);
+}
+
+inline long long skipQuietPasses(Machine& g, long long budget) {
+    return quietRunMayStart(g) ? skipQuietRun(g, budget, QuietRunEnd::rightAtRest).passes : 0;
+}
+
+inline QuietRunPlayed skipQuietPassesToPayout(Machine& g, long long budget) {
+    return quietRunMayStart(g) ? skipQuietRun(g, budget, QuietRunEnd::payout) : QuietRunPlayed{};
 }
 
 }  // namespace velmo
