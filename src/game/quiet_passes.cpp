@@ -161,8 +161,6 @@ struct RunSoFar {
     CounterSteps& steps;
     const RunTables& tables = *kRunTablesOfAWait;
     long long passes = 0;
-    // Where the generator stood at the start of the pass whose chance stops a reel.
-    std::uint32_t stoppingPassState = 0;
 
     // The quiet passes among the next `limit` (1 to 8, one group), up to the first whose chance
     // draw (`chance`, below `below`) stops a reel, and that pass's four draws too; all of them
@@ -179,7 +177,6 @@ struct RunSoFar {
         const bool stopped = quiet < limit;
         const int done = stopped ? quiet + 1 : quiet;
         addSteps(0, start, done);
-        if (stopped) stoppingPassState = kPassesJump.of[done - 1].from(state);
         state = kPassesJump.of[done].from(state);
         passes += done;
         return stopped;
@@ -277,6 +274,13 @@ bool slideInRange(int16 state) {
 // The wait the reels are in, with the right reel spinning.
 Wait waitOf(const GameState& g) {
     const auto& state = g.ReelState;
+    // A run nearly always starts with the lever's pass, all three reels spinning: one look at
+    // the three states together.
+    std::uint64_t states = 0;
+    static_assert(sizeof g.ReelState == sizeof states);
+    std::memcpy(&states, state.data(), sizeof states);
+    constexpr int kReelStateBits = 16;
+    if (states >> kReelStateBits == 0) return Wait::left;
     if (state[kRightReel] != 0 || !slideInRange(state[kLeftReel]) ||
         !slideInRange(state[kCentreReel])) {
         return Wait::none;
@@ -285,16 +289,8 @@ Wait waitOf(const GameState& g) {
     return state[kLeftReel] == 1 ? Wait::right : Wait::none;
 }
 
-// After a stop control in the pass that ends a wait: the centre's wait while it spins (its
-// stop refused, or the left just stopped), the right's once it rests or slides, none once the
-// right reel is stopped.
-Wait waitAfterStop(const GameState& g) {
-    const auto& state = g.ReelState;
-    if (state[kRightReel] != 0) return Wait::none;
-    return state[kCentreReel] == 0 ? Wait::centre : Wait::right;
-}
-
 constexpr RandomGenerator::Jump kOneStep = RandomGenerator::jumpOf(1);
+constexpr RandomGenerator::Jump kOneStepBack = kOneStep.inverse();
 
 constexpr RandomGenerator::Jump kBackTwoSteps = RandomGenerator::jumpOf(2).inverse();
 
@@ -323,9 +319,9 @@ struct QuietRun {
     // The passes before a chance draw (left or centre) stops a reel, with reels `firstReel`..3
     // spinning, the one before `firstReel` sliding to rest or resting and the chance heard from
     // the pass in which that reel comes to rest. Returns whether a chance came within the
-    // budget, and where the generator stood at the start of its pass.
+    // budget; the generator then stands after that pass's four draws.
     [[gnu::always_inline]] bool untilChance(int firstReel, DrawJumps RunTables::*chance,
-                                            std::uint32_t below, std::uint32_t& lastPassState) {
+                                            std::uint32_t below) {
         // A reel 2 or more stops from rest comes to rest in its pass slide - 2.
         const int slide = firstReel > kLeftReel ? g.ReelState[firstReel - 1] : 1;
         unsigned unheard = slide > 2 ? (1u << (slide - 2)) - 1 : 0u;
@@ -348,7 +344,6 @@ struct QuietRun {
         if (firstReel > kLeftReel) slideBy(g, firstReel - 1, run.passes);
         spinReelsBy(g, firstReel, run.passes);
         played += run.passes;
-        lastPassState = run.stoppingPassState;
         return stopped;
     }
 
@@ -356,12 +351,10 @@ struct QuietRun {
     // at the end of that pass. The left stop's chance is the pass's third number; its stop may
     // take one before the centre stop's, the pass's fourth.
     [[gnu::always_inline]] Wait leftWait() {
-        std::uint32_t lastPassState = 0;
-        if (!untilChance(kLeftReel, &RunTables::leftChance, kLeftChanceBelow, lastPassState))
-            return Wait::none;
+        if (!untilChance(kLeftReel, &RunTables::leftChance, kLeftChanceBelow)) return Wait::none;
         auto& state = g.ReelState;
         const std::uint32_t centreChanceState = g.Random.state();
-        const std::uint32_t leftChanceState = kToLeftChance.from(lastPassState);
+        const std::uint32_t leftChanceState = kOneStepBack.from(centreChanceState);
         g.Random.setState(leftChanceState);
         state[kLeftReel] = static_cast<int16>(stopLeftReel(g));
         // The centre stop's chance is the pass's fourth number, or the one after the left stop's
@@ -371,34 +364,32 @@ struct QuietRun {
         const std::uint32_t chanceState =
             afterStop == leftChanceState ? centreChanceState : kOneStep.from(afterStop);
         g.Random.setState(chanceState);
-        if (state[kLeftReel] == 1 && chanceState < kCentreChanceBelow) {
-            state[kCentreReel] = static_cast<int16>(stopCentreReel(g));
-            stopRightOnNineteen();
-        }
-        return waitAfterStop(g);
+        if (state[kLeftReel] == 1 && chanceState < kCentreChanceBelow) return stopCentre();
+        return Wait::centre;
     }
 
     // The left reel sliding to rest or resting: the passes until the centre stop's chance, and
     // its stop control, which may refuse and leave the reel spinning.
     [[gnu::always_inline]] Wait centreWait() {
-        std::uint32_t lastPassState = 0;
-        if (!untilChance(kCentreReel, &RunTables::centreChance, kCentreChanceBelow, lastPassState))
+        if (!untilChance(kCentreReel, &RunTables::centreChance, kCentreChanceBelow))
             return Wait::none;
-        auto& state = g.ReelState;
-        if (state[kLeftReel] == 1) {
-            state[kCentreReel] = static_cast<int16>(stopCentreReel(g));
-            stopRightOnNineteen();
-        }
-        return waitAfterStop(g);
+        return g.ReelState[kLeftReel] == 1 ? stopCentre() : Wait::centre;
     }
 
-    // The right reel's stop in the pass whose centre stop leaves the centre at rest with the
-    // right reel on stop 19.
-    [[gnu::always_inline]] void stopRightOnNineteen() {
+    // The centre stop control, then the right one's test in the same pass: a centre stop that
+    // leaves the centre at rest with the right reel on stop 19 stops the right reel too. The next
+    // wait is the centre's again if the stop is refused, the right's if the right reel spins.
+    [[gnu::always_inline]] Wait stopCentre() {
         auto& state = g.ReelState;
-        if (state[kCentreReel] == 1 && g.ReelPos[kRightReel] == 19) {
+        const int slide = stopCentreReel(g);
+        state[kCentreReel] = static_cast<int16>(slide);
+        if (slide == 0) return Wait::centre;
+        if (slide == 1 && g.ReelPos[kRightReel] == 19) {
+            // The right stop never refuses.
             state[kRightReel] = static_cast<int16>(stopRightReel(g));
+            return Wait::none;
         }
+        return Wait::right;
     }
 
     // Left at rest and centre sliding to rest or resting: the right reel turns until the
