@@ -238,6 +238,26 @@ ProgramEnd passesUntilTheEnd(Machine& g, const LoopLimits& limits) {
     return ProgramEnd::passLimit;
 }
 
+// The bare machine's loop with no pass limit, its quiet passes skipped: the loop above, with
+// what it need not look at in every game taken out (nearly every game is one run and one pass).
+ProgramEnd bareGamesUntilTheEnd(Machine& g, const LoopLimits& limits) {
+    ProgramEnd end = ProgramEnd::passLimit;
+    const bool* const stopBeforePass = limits.stopBeforePass;
+    for (long long pass = 1;; ++pass) {
+        if (stopBeforePass && *stopBeforePass) break;
+        const QuietRunPlayed run = skipQuietPassesToPayout(g, kEndlessRun);
+        pass += run.passes;
+        if (run.payoutBegun) {
+            if (payAndPull(g, pass, end)) return end;
+        } else if (restsToBePaid(g)) {
+            if (payAndPullLever(g, pass, end)) return end;
+        } else if (passSteps<true>(g, pass, limits, end)) {
+            return end;
+        }
+    }
+    return ProgramEnd::passLimit;
+}
+
 }  // namespace
 
 // The general copy serves every machine; the bare one runs only inside the loop, where it is
@@ -247,8 +267,9 @@ bool runPass(Machine& g, long long pass, const LoopLimits& limits, ProgramEnd& e
 }
 
 ProgramEnd runMainLoop(Machine& g, const LoopLimits& limits) {
-    return isBare(g, limits) ? passesUntilTheEnd<true>(g, limits)
-                             : passesUntilTheEnd<false>(g, limits);
+    if (!isBare(g, limits)) return passesUntilTheEnd<false>(g, limits);
+    if (limits.maxPasses <= 0 && limits.skipQuietPasses) return bareGamesUntilTheEnd(g, limits);
+    return passesUntilTheEnd<true>(g, limits);
 }
 
 }  // namespace velmo
