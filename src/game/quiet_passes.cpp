@@ -146,11 +146,25 @@ template <Vectors kVectors>
 }
 
 // The counters' draws of the passes a call plays, lane by lane: summed once, at its end, rather
-// than pass by pass. The sums wrap at 2^32, a multiple of the counters' ranges, so no run is too
-// long for them.
+// than pass by pass. A lane holds both sums, so that one vector carries them (fewer
+// instructions, and one register to keep across the stop controls' calls): its draw(128)s' in
+// its top 8 bits, which keep the sum modulo 256, the counter's range, and its draw(1024)s'
+// below them, in bits 0 to 12 modulo 8192, the counter's range, with bits 13 to 23 taking the
+// carries until settle() clears them. The run settles the sums between its groups of passes and
+// blocks, so far more often than the 2^11 passes a lane would take to carry into bit 24.
 struct CounterSteps {
-    Lanes low{};   // draw(128)
-    Lanes wide{};  // draw(1024)
+    static constexpr int kLowAt = 24;
+    static constexpr std::uint32_t kWideKept = (1u << 13) - 1;
+    static constexpr std::uint32_t kKept = 0xFFu << kLowAt | kWideKept;
+
+    Lanes sums{};
+
+    void add(const Lanes& lows, const Lanes& wides, const Lanes& counted) {
+        // draw(128) is the state's top 7 bits (shift 25): one shift less puts it at bit 24.
+        constexpr std::uint32_t kLowField = 0x7Fu << kLowAt;
+        sums += ((lows >> (kLowShift - kLowAt) & kLowField) + (wides >> kWideShift)) & counted;
+    }
+    void settle() { sums &= kKept; }
 };
 
 // The passes of a run so far: the generator's state after them, their counters' draws added to
@@ -202,23 +216,21 @@ struct RunSoFar {
         statesOf(tables.low, group, start, lows);
         statesOf(tables.wide, group, start, wides);
         const auto counted = reinterpret_cast<Lanes>(kLanePass + kLanes * group < count);
-        steps.low += lows >> kLowShift & counted;
-        steps.wide += wides >> kWideShift & counted;
+        steps.add(lows, wides, counted);
     }
 };
 
-// The counters as a call's passes one by one leave them: each lane's sums taken modulo the
-// counters' ranges, then packed so that one lane sum adds both (eight draw(128) sums below
-// 256 fit in 11 bits).
+// The counters as a call's passes one by one leave them: the lanes' sums settled, so that the
+// eight draw(1024) sums (each below 8192) add up below bit 24, then summed. The counters are 0 or
+// more (a run starts only then), where their MOD is the low bits.
 [[gnu::always_inline]] inline void finishCounters(GameState& g, const CounterSteps& steps,
                                                   long long passes) {
     if (passes == 0) return;
-    constexpr int kWideAt = 11;
-    const std::uint32_t sum = laneSum((steps.low & 255) + ((steps.wide & 8191) << kWideAt));
-    g.RandomLow = static_cast<int16>(counterMod(g.RandomLow + static_cast<int>(sum & 255), 256));
-    g.RandomWide =
-        static_cast<int16>(counterMod(g.RandomWide + static_cast<int>(sum >> kWideAt), 8192));
-    g.RandomHigh = static_cast<int16>(counterMod(g.RandomWide, 32));
+    const std::uint32_t sum = laneSum(steps.sums & CounterSteps::kKept);
+    constexpr std::uint32_t kWideSum = (1u << CounterSteps::kLowAt) - 1;
+    g.RandomLow = static_cast<int16>((g.RandomLow + (sum >> CounterSteps::kLowAt)) & 255);
+    g.RandomWide = static_cast<int16>((g.RandomWide + (sum & kWideSum)) & 8191);
+    g.RandomHigh = static_cast<int16>(g.RandomWide & 31);
 }
 
 void stepReelBy(GameState& g, int reel, int stops) {
@@ -256,7 +268,10 @@ template <Vectors kVectors>
 [[gnu::always_inline]] inline void drawPassesWithoutChance(GameState& g, long long passes,
                                                            CounterSteps& steps) {
     RunSoFar<kVectors> run{g.Random.state(), steps};
-    while (run.passes < passes) run.addWholeBlock(blockOf(passes - run.passes));
+    while (run.passes < passes) {
+        run.addWholeBlock(blockOf(passes - run.passes));
+        if (run.passes < passes) steps.settle();
+    }
     g.Random.setState(run.state);
 }
 
@@ -328,16 +343,19 @@ struct QuietRun {
         RunSoFar<kVectors> run{g.Random.state(), steps};
         bool stopped = false;
         if constexpr (kEndless) {
-            do {
+            for (;;) {
                 stopped = run.addGroupUntilChance(kLanes, chance, below, unheard);
+                if (stopped) break;
                 unheard = 0;
-            } while (!stopped);
+                steps.settle();
+            }
         } else {
             const long long most = left();
             while (!stopped && run.passes < most) {
                 const int limit = static_cast<int>(std::min<long long>(most - run.passes, kLanes));
                 stopped = run.addGroupUntilChance(limit, chance, below, unheard);
                 unheard = 0;
+                steps.settle();
             }
         }
         g.Random.setState(run.state);
@@ -383,7 +401,10 @@ struct QuietRun {
         auto& state = g.ReelState;
         const int slide = stopCentreReel(g);
         state[kCentreReel] = static_cast<int16>(slide);
-        if (slide == 0) return Wait::centre;
+        if (slide == 0) {
+            steps.settle();  // a refused stop starts another wait
+            return Wait::centre;
+        }
         if (slide == 1 && g.ReelPos[kRightReel] == 19) {
             // The right stop never refuses.
             state[kRightReel] = static_cast<int16>(stopRightReel(g));
