@@ -309,12 +309,36 @@ constexpr RandomGenerator::Jump kOneStepBack = kOneStep.inverse();
 
 constexpr RandomGenerator::Jump kBackTwoSteps = RandomGenerator::jumpOf(2).inverse();
 
-// The passes that take a right reel at stop p (1..21) onto stop 19, but for the last.
-constexpr auto kStopsToNineteen = [] {
+constexpr int kRightStopAt = 19;
+constexpr int kLongestSlide = 5;
+
+// The right reel's wait: the passes from a right reel at stop p (1..21) with the centre `slide`
+// stops from rest (1: at rest) to the one that steps it onto stop 19, where the demonstration
+// stops it. It may stop it from the pass in which the centre comes to rest, slide - 2, and takes
+// a whole turn from stop 19. Looked up, as it depends on these two alone.
+constexpr auto kRightWaitPasses = [] {
     struct {
-        int of[kStops + 1];
+        std::int8_t of[kLongestSlide + 1][kStops + 1];
+    } passes{};
+    for (int slide = 0; slide <= kLongestSlide; ++slide) {
+        const int firstHeard = slide > 2 ? slide - 2 : 0;
+        for (int p = 1; p <= kStops; ++p) {
+            // Pass j leaves the right reel j + 1 stops on.
+            int toStop = (kRightStopAt - 1 - p + kStops) % kStops;
+            if (toStop < firstHeard) toStop += kStops;
+            passes.of[slide][p] = static_cast<std::int8_t>(toStop + 1);
+        }
+    }
+    return passes;
+}();
+
+// Where the right reel rests after sliding `slide` - 1 stops on from stop 19.
+constexpr auto kRightRestAfter = [] {
+    struct {
+        std::int16_t of[kLongestSlide + 1];
     } stops{};
-    for (int p = 1; p <= kStops; ++p) stops.of[p] = (18 - p + kStops) % kStops;
+    for (int slide = 1; slide <= kLongestSlide; ++slide)
+        stops.of[slide] = static_cast<std::int16_t>((kRightStopAt + slide - 2) % kStops + 1);
     return stops;
 }();
 
@@ -421,36 +445,26 @@ struct QuietRun {
     // counters' draws of the pass that pays, when the run goes on to its payout.
     [[gnu::always_inline]] void rightWait(QuietRunEnd end) {
         const int p = g.ReelPos[kRightReel];
-        if (p < 1 || p > kStops) return;
         const int slide = g.ReelState[kCentreReel];
-        const int firstHeard = slide > 2 ? slide - 2 : 0;
-        // Pass j leaves the right reel j + 1 stops on; from stop 19 it takes a whole turn.
-        int toStop = kStopsToNineteen.of[p];
-        if (toStop < firstHeard) toStop += kStops;
-        long long n = toStop + 1;
+        if (p < 1 || p > kStops || !slideInRange(static_cast<int16>(slide))) return;
+        const int wait = kRightWaitPasses.of[slide][p];
+        long long n = wait;
         if constexpr (!kEndless) {
             if (n > left()) n = left();
+            if (n <= 0) return;
         }
-        if (n <= 0) return;
         slideBy(g, kCentreReel, n);
         // The resting reels stand still, so one look serves every pass that looked.
-        bool looked = n >= slide;
+        const bool looked = n >= slide;
         if (looked && g.ReachLamp == 0) checkBonusAlignment(g);
         long long passes = n;
-        if (n == toStop + 1) {
-            g.ReelPos[kRightReel] = 19;
-            g.ReelState[kRightReel] = static_cast<int16>(stopRightReel(g));
+        if (n == wait) {
+            g.ReelPos[kRightReel] = kRightStopAt;
+            const int rightSlide = stopRightReel(g);
+            g.ReelState[kRightReel] = static_cast<int16>(rightSlide);
             // With the game paid (no game in the demonstration) the slide's last pass would
             // pull the lever: the slide is then left to the loop.
-            const bool toBePaid = g.PayoutDone == 0;
-            long long sliding = toBePaid ? g.ReelState[kRightReel] - 1 : 0;
-            if constexpr (!kEndless) {
-                if (sliding > left() - n) sliding = left() - n;
-            }
-            slideBy(g, kRightReel, sliding);
-            passes += sliding;
-            payoutBegun = end == QuietRunEnd::payout && toBePaid && g.ReelState[kRightReel] == 1;
-            if constexpr (!kEndless) payoutBegun = payoutBegun && passes < left();
+            if (g.PayoutDone == 0) passes += slideToRest(rightSlide, n, end);
             // The look of the slide's passes and of the pass that pays.
             if (!looked && (passes >= slide || payoutBegun) && g.ReachLamp == 0)
                 checkBonusAlignment(g);
@@ -461,6 +475,25 @@ struct QuietRun {
         // The pass that pays stands after its counters' two draws.
         if (payoutBegun) g.Random.setState(kBackTwoSteps.from(g.Random.state()));
         played += passes;
+    }
+
+    // The right reel's slide to rest from stop 19, after the wait's `n` passes, and whether the
+    // pass that pays is begun; returns the slide's passes.
+    [[gnu::always_inline]] long long slideToRest(int rightSlide, long long n, QuietRunEnd end) {
+        if constexpr (kEndless) {
+            // The whole slide, with no branch on its length.
+            if (rightSlide < 1 || rightSlide > kLongestSlide) return 0;
+            g.ReelPos[kRightReel] = kRightRestAfter.of[rightSlide];
+            g.ReelState[kRightReel] = 1;
+            payoutBegun = end == QuietRunEnd::payout;
+            return rightSlide - 1;
+        } else {
+            const long long sliding = std::min<long long>(rightSlide - 1, left() - n);
+            slideBy(g, kRightReel, sliding);
+            payoutBegun =
+                end == QuietRunEnd::payout && g.ReelState[kRightReel] == 1 && n + sliding < left();
+            return sliding;
+        }
     }
 };
 
