@@ -9,6 +9,7 @@
 #include "display/lamps.h"
 #include "display/reel_window.h"
 #include "game/demonstration_chances.h"
+#include "game/paying_pass.h"
 #include "game/quiet_passes.h"
 #include "game/resting_passes.h"
 #include "lottery/flag_lottery.h"
@@ -47,12 +48,14 @@ const std::string& blankMessageRows() {
 // A machine without a screen (kBare) draws none of it.
 template <bool kBare>
 void startGame(Machine& g, long long pass) {
-    g.ReachLamp = 0;
-    if constexpr (!kBare) {
-        drawBonusLamp(g, 0);
-        printAt(g, 1, 1, blankMessageRows(), PrintEnd::lineEnd);
-        drawPaidCounter(g, 0);
+    if constexpr (kBare) {
+        pullBareLever(g, pass);
+        return;
     }
+    g.ReachLamp = 0;
+    drawBonusLamp(g, 0);
+    printAt(g, 1, 1, blankMessageRows(), PrintEnd::lineEnd);
+    drawPaidCounter(g, 0);
     placeBet(g);
     g.ReelState[1] = g.ReelState[2] = g.ReelState[3] = 0;
     drawFlags(g);
@@ -162,21 +165,11 @@ bool restsToBePaid(const GameState& g) {
     return state[1] == 1 && state[2] == 1 && state[3] == 1 && g.PayoutDone == 0 && g.AutoDemo == 1;
 }
 
-constexpr RandomGenerator::Jump kTwoSteps = RandomGenerator::jumpOf(2);
-
-// That pass of a bare machine once its counters have stepped and its look for a pair of 1s is
-// taken: the payout, then the chance draws, which stop nothing (none of the reels spins), and
-// the lever, which sets all three spinning after the right reel's test.
+// That pass once its counters have stepped and its look is taken.
 bool payAndPull(Machine& g, long long pass, ProgramEnd& end) {
-    g.PayoutDone = 1;
-    if (payOut(g) == PayoutEnd::coinOut) {
-        end = ProgramEnd::coinOut;
-        return true;
-    }
-    // Paying takes no number, so the chance draws are the two after the counters'.
-    g.Random.setState(kTwoSteps.from(g.Random.state()));
-    if (g.ReelState[3] == 1 && g.PayoutDone == 1) startGame<true>(g, pass);
-    return false;
+    if (!payAndPullBareLever(g, pass)) return false;
+    end = ProgramEnd::coinOut;
+    return true;
 }
 
 // The whole pass, step for step as passSteps plays it, with the reels' rest folded in.
@@ -238,18 +231,17 @@ ProgramEnd passesUntilTheEnd(Machine& g, const LoopLimits& limits) {
     return ProgramEnd::passLimit;
 }
 
-// The bare machine's loop with no pass limit, its quiet passes skipped: the loop above, with
-// what it need not look at in every game taken out (nearly every game is one run and one pass).
+// The bare machine's loop with no pass limit, its quiet passes skipped: the run code plays the
+// games one after the other, and the loop plays the passes it leaves, one by one.
 ProgramEnd bareGamesUntilTheEnd(Machine& g, const LoopLimits& limits) {
     ProgramEnd end = ProgramEnd::passLimit;
     const bool* const stopBeforePass = limits.stopBeforePass;
     for (long long pass = 1;; ++pass) {
-        if (stopBeforePass && *stopBeforePass) break;
-        const QuietRunPlayed run = skipQuietPassesToPayout(g, kEndlessRun);
-        pass += run.passes;
-        if (run.payoutBegun) {
-            if (payAndPull(g, pass, end)) return end;
-        } else if (restsToBePaid(g)) {
+        const DemonstrationGames games = playDemonstrationGames(g, pass, stopBeforePass);
+        if (games.end == DemonstrationGames::End::stopped) break;
+        if (games.end == DemonstrationGames::End::coinOut) return ProgramEnd::coinOut;
+        pass = games.pass;
+        if (restsToBePaid(g)) {
             if (payAndPullLever(g, pass, end)) return end;
         } else if (passSteps<true>(g, pass, limits, end)) {
             return end;

@@ -10,6 +10,7 @@
 
 #include "core/game_events.h"
 #include "game/demonstration_chances.h"
+#include "game/paying_pass.h"
 #include "lottery/random_counters.h"
 #include "platform/random.h"
 #include "reels/bonus_alignment.h"
@@ -523,6 +524,21 @@ template <Vectors kVectors>
     return playRunOn<kVectors, false>(g, budget, end);
 }
 
+// The demonstration's games one after the other (see DemonstrationGames), each game's run and
+// its paying pass in one call: the loop's steps between them, and the call's entry and exit,
+// once for a day rather than once a game.
+template <Vectors kVectors>
+[[gnu::always_inline]] inline DemonstrationGames playGamesOn(Machine& g, long long pass,
+                                                             const bool* stopBeforePass) {
+    for (;; ++pass) {
+        if (stopBeforePass && *stopBeforePass) return {pass, DemonstrationGames::End::stopped};
+        const QuietRunPlayed run = playRunOn<kVectors, true>(g, kEndlessRun, QuietRunEnd::payout);
+        pass += run.passes;
+        if (!run.payoutBegun) return {pass, DemonstrationGames::End::takenOver};
+        if (payAndPullBareLever(g, pass)) return {pass, DemonstrationGames::End::coinOut};
+    }
+}
+
 // `passes` passes without a key, the demonstration off and every reel spinning or at rest, the
 // payout done: the generator and the counters step, the spinning reels with them, and the resting
 // ones stand still (one look for a pair of 1s serves them all).
@@ -546,6 +562,10 @@ void playKeylessRunPlain(GameState& g, long long passes) {
     playKeylessRunOn<Vectors::plain>(g, passes);
 }
 
+DemonstrationGames playGamesPlain(Machine& g, long long pass, const bool* stopBeforePass) {
+    return playGamesOn<Vectors::plain>(g, pass, stopBeforePass);
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #if defined(__clang__)
 #define VELMO_RUN_LOOPS_ALIGNED
@@ -566,6 +586,11 @@ void playKeylessRunPlain(GameState& g, long long passes) {
     playKeylessRunOn<Vectors::avx2>(g, passes);
 }
 
+[[VELMO_RUN_LOOPS_ALIGNED gnu::target("avx2")]] DemonstrationGames playGamesAvx2(
+    Machine& g, long long pass, const bool* stopBeforePass) {
+    return playGamesOn<Vectors::avx2>(g, pass, stopBeforePass);
+}
+
 const bool kHasAvx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
 #else
 constexpr bool kHasAvx2 = false;
@@ -577,13 +602,14 @@ using KeylessRunPlayer = void (*)(GameState& g, long long passes);
 struct RunCode {
     QuietRunSkipper quietRun;
     KeylessRunPlayer keylessRun;
+    DemonstrationGamesPlayer games;
 };
 
-constexpr RunCode kPlainCode{skipQuietRunPlain, playKeylessRunPlain};
+constexpr RunCode kPlainCode{skipQuietRunPlain, playKeylessRunPlain, playGamesPlain};
 
 RunCode widestCode() {
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (kHasAvx2) return {skipQuietRunOnAvx2, playKeylessRunAvx2};
+    if (kHasAvx2) return {skipQuietRunOnAvx2, playKeylessRunAvx2, playGamesAvx2};
 #endif
     return kPlainCode;
 }
@@ -606,6 +632,7 @@ bool keylessRunMayStart(const GameState& g) {
 }  // namespace
 
 QuietRunSkipper skipQuietRun = widestCode().quietRun;
+DemonstrationGamesPlayer playDemonstrationGames = widestCode().games;
 
 long long skipKeylessPasses(Machine& g, long long budget) {
     if (g.host.screen || g.host.clock) return 0;
@@ -623,6 +650,7 @@ bool useWidestQuietPassVectors(bool widest) {
     const RunCode code = widest ? widestCode() : kPlainCode;
     skipQuietRun = code.quietRun;
     playKeylessRun = code.keylessRun;
+    playDemonstrationGames = code.games;
     return widest && kHasAvx2;
 }
 

@@ -35,6 +35,20 @@ struct QuietRunPlayed {
 using QuietRunSkipper = QuietRunPlayed (*)(Machine& g, long long budget, QuietRunEnd end);
 extern QuietRunSkipper skipQuietRun;
 
+// A bare machine's demonstration from pass `pass` on, for its loop without a pass limit: before
+// each pass it stops if `stopBeforePass` is set; it plays each game's run to the pass that pays,
+// then that pass (payAndPullBareLever), and the next game, as long as the runs reach the payout.
+// It ends with the pass the loop plays next, where it looks at nothing more (`takenOver`); or
+// before a pass, stopped; or in the pass whose payout runs the medals out.
+struct DemonstrationGames {
+    enum class End { takenOver, stopped, coinOut };
+    long long pass = 0;
+    End end = End::takenOver;
+};
+using DemonstrationGamesPlayer = DemonstrationGames (*)(Machine& g, long long pass,
+                                                        const bool* stopBeforePass);
+extern DemonstrationGamesPlayer playDemonstrationGames;
+
 // The passes before a machine's next key, played at once (at most `budget`, returning how many)
 // where its front end can tell how many key reads bring none (GameEvents::keylessReads) and
 // nothing else can act in them: no screen or clock, the demonstration off, no reel sliding to
