@@ -17,16 +17,15 @@ inline constexpr long long kEndlessRun = std::numeric_limits<long long>::max();
 // before the left rests; while the left rests and the centre slides to rest or rests, those
 // before the right reel reaches stop 19. Each wait's last pass, the one whose stop control
 // acts, is played with what the wait tells of the reels, and the next wait follows, until the
-// right reel is stopped and has slid to rest (the right stop takes no number): the payout is left
-// to the loop. The machine must have no
-// keyboard and no screen, and nothing outside must stop it: a quiet pass only steps the
+// right reel is stopped and has slid to rest (the right stop takes no number). The machine must
+// have no keyboard and no screen, and nothing outside must stop it: a quiet pass only steps the
 // generator, the counters and the reels (and, while the centre rests, looks for a pair of 1s),
 // and the passes that end the waits pay nothing and start no game.
-// (The code for the processor at hand, chosen at start.)
-// Where a run stops: with the right reel at rest, or, for the loop, once it has also begun the pass
-// that pays the resting reels (the demonstration's next pass), if the budget holds it: its
-// counters' draws and its look for a pair of 1s played, the generator after the counters' draws;
-// the caller then pays and plays the rest of that pass.
+// A run stops with the right reel at rest, or, for the loop, once it has also begun the pass
+// that pays the resting reels (the demonstration's next pass), if the budget holds it: that
+// pass's counters' draws and its look for a pair of 1s played, the generator after the counters'
+// draws; the caller then pays and plays the rest of that pass.
+// (The code for the processor at hand, chosen at start, as for the entries below.)
 enum class QuietRunEnd { rightAtRest, payout };
 struct QuietRunPlayed {
     long long passes = 0;  // whole passes, the one that pays not among them
