@@ -11,7 +11,6 @@
 #include "core/game_events.h"
 #include "game/demonstration_chances.h"
 #include "game/paying_pass.h"
-#include "lottery/random_counters.h"
 #include "platform/random.h"
 #include "reels/bonus_alignment.h"
 #include "reels/centre_stop.h"
@@ -152,7 +151,8 @@ template <Vectors kVectors>
 // its top 8 bits, which keep the sum modulo 256, the counter's range, and its draw(1024)s'
 // below them, in bits 0 to 12 modulo 8192, the counter's range, with bits 13 to 23 taking the
 // carries until settle() clears them. The run settles the sums between its groups of passes and
-// blocks, so far more often than the 2^11 passes a lane would take to carry into bit 24.
+// blocks, far more often than the some 16,000 passes (2^24 / 1024) a lane takes to carry into
+// bit 24.
 struct CounterSteps {
     static constexpr int kLowAt = 24;
     static constexpr std::uint32_t kWideKept = (1u << 13) - 1;
@@ -290,13 +290,8 @@ bool slideInRange(int16 state) {
 // The wait the reels are in, with the right reel spinning.
 Wait waitOf(const GameState& g) {
     const auto& state = g.ReelState;
-    // A run nearly always starts with the lever's pass, all three reels spinning: one look at
-    // the three states together.
-    std::uint64_t states = 0;
-    static_assert(sizeof g.ReelState == sizeof states);
-    std::memcpy(&states, state.data(), sizeof states);
-    constexpr int kReelStateBits = 16;
-    if (states >> kReelStateBits == 0) return Wait::left;
+    // A run nearly always starts with the lever's pass, all three reels spinning.
+    if ((state[kLeftReel] | state[kCentreReel] | state[kRightReel]) == 0) return Wait::left;
     if (state[kRightReel] != 0 || !slideInRange(state[kLeftReel]) ||
         !slideInRange(state[kCentreReel])) {
         return Wait::none;
