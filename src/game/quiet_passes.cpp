@@ -198,8 +198,9 @@ struct RunSoFar {
     }
 
     // The next `count` passes (up to a block), no chance heard in them. Every group of the block
-    // is played, the lanes past the count adding nothing: the passes of a right reel's wait are
-    // 1 to 26, and a loop ending at the group they end in would be mispredicted half the time.
+    // is played, the lanes past the count adding nothing: a right reel's wait, its slide and the
+    // paying pass's draws are 1 to 29 passes (past a block in few games), and a loop ending at
+    // the group they end in would be mispredicted half the time.
     [[gnu::always_inline]] void addWholeBlock(int count) {
         const Lanes start = Lanes{} + (state << kStateShift);
         for (int group = 0; group < kBlockPasses / kLanes; ++group) addSteps(group, start, count);
