@@ -191,7 +191,7 @@ struct RunSoFar {
         const int quiet = std::countr_zero(ends);
         const bool stopped = quiet < limit;
         const int done = stopped ? quiet + 1 : quiet;
-        addSteps(0, start, done);
+        addSteps(tables, 0, start, done);
         state = kPassesJump.of[done].from(state);
         passes += done;
         return stopped;
@@ -203,7 +203,11 @@ struct RunSoFar {
     // the group they end in would be mispredicted half the time.
     [[gnu::always_inline]] void addWholeBlock(int count) {
         const Lanes start = Lanes{} + (state << kStateShift);
-        for (int group = 0; group < kBlockPasses / kLanes; ++group) addSteps(group, start, count);
+        // The tables read anew for each block: held in registers for a loop of blocks, which
+        // few runs have, they were too many and spilled.
+        const RunTables& blockTables = *kRunTablesOfAWait;
+        for (int group = 0; group < kBlockPasses / kLanes; ++group)
+            addSteps(blockTables, group, start, count);
         state = kPassesJump.of[count].from(state);
         passes += count;
     }
@@ -211,12 +215,13 @@ struct RunSoFar {
     // The counters' draws of the group's passes among the block's first `count`. (The lanes'
     // mask from a table of masks took one instruction fewer and 3% more time a game: a load
     // that often straddles a cache line, on the path to the sums.)
-    [[gnu::always_inline]] void addSteps(int group, const Lanes& start, int count) {
+    [[gnu::always_inline]] void addSteps(const RunTables& from, int group, const Lanes& start,
+                                         int count) {
         constexpr SignedLanes kLanePass = {0, 1, 2, 3, 4, 5, 6, 7};
         Lanes lows;
         Lanes wides;
-        statesOf(tables.low, group, start, lows);
-        statesOf(tables.wide, group, start, wides);
+        statesOf(from.low, group, start, lows);
+        statesOf(from.wide, group, start, wides);
         const auto counted = reinterpret_cast<Lanes>(kLanePass + kLanes * group < count);
         steps.add(lows, wides, counted);
     }
