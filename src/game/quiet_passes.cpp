@@ -74,9 +74,12 @@ struct RunTables {
 
 constexpr RunTables kRunTables;
 
-// Each wait reads the tables through this pointer, which the compiler must read anew: left to
-// itself it loads them once for all the waits and keeps them in vector registers, which no call
-// preserves, so that every stop control's call between the waits spilled and reloaded them.
+// Each group and block of passes reads the tables through this pointer, which the compiler must
+// read anew, and so reads them where they are used. Left to itself it loads them once for all
+// the waits and keeps them in vector registers, which no call preserves, so that every stop
+// control's call between the waits spilled and reloaded them; and it loads them before each
+// loop of groups or blocks, which few runs go round twice, a right reel's wait more of them than
+// there are registers.
 const RunTables* const volatile kRunTablesOfAWait = &kRunTables;
 
 // The jump over n whole passes, n = 0..kBlockPasses.
@@ -174,7 +177,6 @@ template <Vectors kVectors>
 struct RunSoFar {
     std::uint32_t state;
     CounterSteps& steps;
-    const RunTables& tables = *kRunTablesOfAWait;
     long long passes = 0;
 
     // The quiet passes among the next `limit` (1 to 8, one group), up to the first whose chance
@@ -185,6 +187,7 @@ struct RunSoFar {
     [[gnu::always_inline]] bool addGroupUntilChance(int limit, DrawJumps RunTables::*chance,
                                                     std::uint32_t below, unsigned unheard) {
         const Lanes start = Lanes{} + (state << kStateShift);
+        const RunTables& tables = *kRunTablesOfAWait;
         Lanes chances;
         statesOf(tables.*chance, 0, start, chances);
         const unsigned ends = (lanesBelow<kVectors>(chances, below) & ~unheard) | ~0u << limit;
@@ -203,11 +206,9 @@ struct RunSoFar {
     // the group they end in would be mispredicted half the time.
     [[gnu::always_inline]] void addWholeBlock(int count) {
         const Lanes start = Lanes{} + (state << kStateShift);
-        // The tables read anew for each block: held in registers for a loop of blocks, which
-        // few runs have, they were too many and spilled.
-        const RunTables& blockTables = *kRunTablesOfAWait;
+        const RunTables& tables = *kRunTablesOfAWait;
         for (int group = 0; group < kBlockPasses / kLanes; ++group)
-            addSteps(blockTables, group, start, count);
+            addSteps(tables, group, start, count);
         state = kPassesJump.of[count].from(state);
         passes += count;
     }
