@@ -204,9 +204,9 @@ struct RunSoFar {
     // is played, the lanes past the count adding nothing: a right reel's wait, its slide and the
     // paying pass's draws are 1 to 29 passes (past a block in few games), and a loop ending at
     // the group they end in would be mispredicted half the time.
-    [[gnu::always_inline]] void addWholeBlock(int count) {
+    [[gnu::always_inline]] void addWholeBlock(int count,
+                                              const RunTables& tables = *kRunTablesOfAWait) {
         const Lanes start = Lanes{} + (state << kStateShift);
-        const RunTables& tables = *kRunTablesOfAWait;
         for (int group = 0; group < kBlockPasses / kLanes; ++group)
             addSteps(tables, group, start, count);
         state = kPassesJump.of[count].from(state);
@@ -279,6 +279,19 @@ template <Vectors kVectors>
     while (run.passes < passes) {
         run.addWholeBlock(blockOf(passes - run.passes));
         if (run.passes < passes) steps.settle();
+    }
+    g.Random.setState(run.state);
+}
+
+// The same for a long run of passes, block after block: the tables held in registers for them.
+template <Vectors kVectors>
+[[gnu::always_inline]] inline void drawManyPassesWithoutChance(GameState& g, long long passes,
+                                                               CounterSteps& steps) {
+    RunSoFar<kVectors> run{g.Random.state(), steps};
+    const RunTables& tables = *kRunTablesOfAWait;
+    while (run.passes < passes) {
+        run.addWholeBlock(blockOf(passes - run.passes), tables);
+        steps.settle();
     }
     g.Random.setState(run.state);
 }
@@ -547,7 +560,7 @@ template <Vectors kVectors>
 template <Vectors kVectors>
 [[gnu::always_inline]] inline void playKeylessRunOn(GameState& g, long long passes) {
     CounterSteps steps;
-    drawPassesWithoutChance<kVectors>(g, passes, steps);
+    drawManyPassesWithoutChance<kVectors>(g, passes, steps);
     finishCounters(g, steps, passes);
     const int moved = stopsIn(passes);
     for (int reel = kLeftReel; reel <= kReels; ++reel) {
