@@ -9,6 +9,7 @@
 #include "display/lamps.h"
 #include "display/reel_window.h"
 #include "game/demonstration_chances.h"
+#include "game/paying_pass.h"
 #include "game/quiet_passes.h"
 #include "game/resting_passes.h"
 #include "lottery/flag_lottery.h"
@@ -44,21 +45,23 @@ const std::string& blankMessageRows() {
 }
 
 // The lever: lamp out, message rows blanked, paid counter at 0, the bet, reels spinning, flags.
-// A machine without a screen (kBare) draws none of it.
+// A machine without a screen (kBare) draws none of it: its lever is the run code's too.
 template <bool kBare>
 void startGame(Machine& g, long long pass) {
-    g.ReachLamp = 0;
-    if constexpr (!kBare) {
+    if constexpr (kBare) {
+        pullBareLever(g, pass);
+    } else {
+        g.ReachLamp = 0;
         drawBonusLamp(g, 0);
         printAt(g, 1, 1, blankMessageRows(), PrintEnd::lineEnd);
         drawPaidCounter(g, 0);
+        placeBet(g);
+        g.ReelState[1] = g.ReelState[2] = g.ReelState[3] = 0;
+        drawFlags(g);
+        g.PayoutDone = 0;
+        ++g.GamesSinceBonus;
+        if (g.host.events && g.host.events->hearsLever()) g.host.events->leverPulled(g, pass);
     }
-    placeBet(g);
-    g.ReelState[1] = g.ReelState[2] = g.ReelState[3] = 0;
-    drawFlags(g);
-    g.PayoutDone = 0;
-    ++g.GamesSinceBonus;
-    if (g.host.events && g.host.events->hearsLever()) g.host.events->leverPulled(g, pass);
 }
 
 void nextReelWeight(Machine& g) {
@@ -162,22 +165,18 @@ bool restsToBePaid(const GameState& g) {
     return state[1] == 1 && state[2] == 1 && state[3] == 1 && g.PayoutDone == 0 && g.AutoDemo == 1;
 }
 
-// That pass of a bare machine, step for step as passSteps plays it, with the reels' rest folded
-// in: none steps or counts down, and the chance draws stop nothing, nor does the right reel's
-// test once the lever has set all three spinning.
+// That pass once its counters have stepped and its look is taken.
+bool payAndPull(Machine& g, long long pass, ProgramEnd& end) {
+    if (!payAndPullBareLever(g, pass)) return false;
+    end = ProgramEnd::coinOut;
+    return true;
+}
+
+// The whole pass, step for step as passSteps plays it, with the reels' rest folded in.
 bool payAndPullLever(Machine& g, long long pass, ProgramEnd& end) {
-    const std::uint32_t passState = g.Random.state();
     advanceRandomCounters(g);
     if (g.ReachLamp == 0) checkBonusAlignment(g);
-    g.PayoutDone = 1;
-    if (payOut(g) == PayoutEnd::coinOut) {
-        end = ProgramEnd::coinOut;
-        return true;
-    }
-    // Paying takes no number, so both chance draws are one jump from the pass's first state.
-    g.Random.setState(kToCentreChance.from(passState));
-    if (g.ReelState[3] == 1 && g.PayoutDone == 1) startGame<true>(g, pass);
-    return false;
+    return payAndPull(g, pass, end);
 }
 
 // Passes a run may skip when the loop has no pass limit.
@@ -213,8 +212,14 @@ ProgramEnd passesUntilTheEnd(Machine& g, const LoopLimits& limits) {
             // A quiet pass ends no game, and the passes that end the waits pay nothing, so nothing
             // that stops the loop can change in them.
             if (limits.skipQuietPasses) {
-                pass += skipQuietPasses(g, lastPass < 0 ? kEndlessBudget : lastPass - pass + 1);
+                const QuietRunPlayed run =
+                    skipQuietPassesToPayout(g, lastPass < 0 ? kEndlessRun : lastPass - pass + 1);
+                pass += run.passes;
                 if (lastPass >= 0 && pass > lastPass) break;
+                if (run.payoutBegun) {
+                    if (payAndPull(g, pass, end)) return end;
+                    continue;
+                }
                 if (restsToBePaid(g)) {
                     if (payAndPullLever(g, pass, end)) return end;
                     continue;
@@ -222,6 +227,25 @@ ProgramEnd passesUntilTheEnd(Machine& g, const LoopLimits& limits) {
             }
         }
         if (passSteps<kBare>(g, pass, limits, end)) return end;
+    }
+    return ProgramEnd::passLimit;
+}
+
+// The bare machine's loop with no pass limit, its quiet passes skipped: the run code plays the
+// games one after the other, and the loop plays the passes it leaves, one by one.
+ProgramEnd bareGamesUntilTheEnd(Machine& g, const LoopLimits& limits) {
+    ProgramEnd end = ProgramEnd::passLimit;
+    const bool* const stopBeforePass = limits.stopBeforePass;
+    for (long long pass = 1;; ++pass) {
+        const DemonstrationGames games = playDemonstrationGames(g, pass, stopBeforePass);
+        if (games.end == DemonstrationGames::End::stopped) break;
+        if (games.end == DemonstrationGames::End::coinOut) return ProgramEnd::coinOut;
+        pass = games.pass;
+        if (restsToBePaid(g)) {
+            if (payAndPullLever(g, pass, end)) return end;
+        } else if (passSteps<true>(g, pass, limits, end)) {
+            return end;
+        }
     }
     return ProgramEnd::passLimit;
 }
@@ -235,8 +259,9 @@ bool runPass(Machine& g, long long pass, const LoopLimits& limits, ProgramEnd& e
 }
 
 ProgramEnd runMainLoop(Machine& g, const LoopLimits& limits) {
-    return isBare(g, limits) ? passesUntilTheEnd<true>(g, limits)
-                             : passesUntilTheEnd<false>(g, limits);
+    if (!isBare(g, limits)) return passesUntilTheEnd<false>(g, limits);
+    if (limits.maxPasses <= 0 && limits.skipQuietPasses) return bareGamesUntilTheEnd(g, limits);
+    return passesUntilTheEnd<true>(g, limits);
 }
 
 }  // namespace velmo

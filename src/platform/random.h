@@ -70,6 +70,13 @@ public:
         constexpr std::uint32_t from(std::uint32_t state) const {
             return (state * multiplier + increment) & kMask;
         }
+        // The jump back over the same steps (a multiplier of the sequence is odd, so it has an
+        // inverse modulo 2^24; each Newton step doubles the bits it is right in).
+        constexpr Jump inverse() const {
+            std::uint32_t back = multiplier;
+            for (int i = 0; i < 5; ++i) back = (back * (2 - multiplier * back)) & kMask;
+            return {back, (0u - increment * back) & kMask};
+        }
         // This jump, then `next`.
         constexpr Jump then(const Jump& next) const {
             return {(multiplier * next.multiplier) & kMask,

@@ -68,5 +68,23 @@ TEST(DrawPairTest, IsTwoDrawsInARow) {
     EXPECT_EQ(b, single.draw(3));
 }
 
+// A jump back undoes the jump it is taken of from every state, and a generator stepped on by
+// n draws comes back to where it stood.
+TEST(JumpTest, TheInverseStepsBackFromEveryState) {
+    for (const int steps : {1, 2, 3, 4, 96}) {
+        const RandomGenerator::Jump on = RandomGenerator::jumpOf(steps);
+        const RandomGenerator::Jump back = on.inverse();
+        long long mismatches = 0;
+        for (std::uint32_t state = 0; state < kPeriod; ++state) {
+            if (back.from(on.from(state)) != state) ++mismatches;
+        }
+        EXPECT_EQ(mismatches, 0) << steps;
+        RandomGenerator g;
+        const std::uint32_t start = g.state();
+        for (int i = 0; i < steps; ++i) g.draw(2);
+        EXPECT_EQ(back.from(g.state()), start) << steps;
+    }
+}
+
 }  // namespace
 }  // namespace velmo

@@ -149,6 +149,29 @@ TEST(QuietPassesLimitTest, EveryPassLimitStopsTheSamePlayersMachine) {
     expectSameMachineAtEveryPassLimit({2, 3, 900}, 300, Player::manual);
 }
 
+// The loop without a pass limit plays the demonstration's games inside the run code, payout and
+// lever included: the medals run out in the same pass, leaving the same machine, as when every
+// pass is played one by one.
+TEST(QuietPassesLimitTest, TheMedalsRunOutWhereThePassesOneByOneRunThemOut) {
+    struct Case {
+        MachineStart start;
+        int medals;
+    };
+    const Case cases[] = {{{3, 1, 500}, 3}, {{3, 1, 7200}, 30}, {{1, 2, 900}, 60}};
+    for (const Case& c : cases) {
+        Machine skipping;
+        Machine passByPass;
+        setUpMachine(skipping, c.start);
+        setUpMachine(passByPass, c.start);
+        skipping.Medals = passByPass.Medals = static_cast<int16>(c.medals);
+        LoopLimits limits;
+        ASSERT_EQ(runMainLoop(skipping, limits), ProgramEnd::coinOut) << c.medals;
+        limits.skipQuietPasses = false;
+        ASSERT_EQ(runMainLoop(passByPass, limits), ProgramEnd::coinOut) << c.medals;
+        expectSameMachine(skipping, passByPass, "out of medals from " + std::to_string(c.medals));
+    }
+}
+
 // A front end that says no key will ever come.
 class NoKeysEver : public GameEvents {
 public:
