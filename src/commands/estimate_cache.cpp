@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "analysis/likelihood_table_hash.h"
-#include "commands/build_id.h"
+#include "commands/program_build_id.h"
 #include "platform/bounded_input.h"
 #include "platform/output_file.h"
 

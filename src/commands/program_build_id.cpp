@@ -1,6 +1,6 @@
 // Found among the program's own loaded segments (dl_iterate_phdr's first object is the program),
 // in its PT_NOTE segments: no file is read.
-#include "commands/build_id.h"
+#include "commands/program_build_id.h"
 
 #include <elf.h>
 #include <link.h>
