@@ -44,24 +44,17 @@ const std::string& blankMessageRows() {
     return blank;
 }
 
-// The lever: lamp out, message rows blanked, paid counter at 0, the bet, reels spinning, flags.
-// A machine without a screen (kBare) draws none of it: its lever is the run code's too.
+// The lever: lamp out, message rows blanked, paid counter at 0, then the bet, reels spinning and
+// flags as the run code pulls it. A machine without a screen (kBare) draws none of it.
 template <bool kBare>
 void startGame(Machine& g, long long pass) {
-    if constexpr (kBare) {
-        pullBareLever(g, pass);
-    } else {
+    if constexpr (!kBare) {
         g.ReachLamp = 0;
         drawBonusLamp(g, 0);
         printAt(g, 1, 1, blankMessageRows(), PrintEnd::lineEnd);
         drawPaidCounter(g, 0);
-        placeBet(g);
-        g.ReelState[1] = g.ReelState[2] = g.ReelState[3] = 0;
-        drawFlags(g);
-        g.PayoutDone = 0;
-        ++g.GamesSinceBonus;
-        if (g.host.events && g.host.events->hearsLever()) g.host.events->leverPulled(g, pass);
     }
+    pullBareLever(g, pass);
 }
 
 void nextReelWeight(Machine& g) {

@@ -11,7 +11,7 @@
 
 namespace velmo {
 
-// The lever of a machine without a screen: lamp out, the bet, reels spinning, flags.
+// The lever's steps that a screen does not show: lamp out, the bet, reels spinning, flags.
 inline void pullBareLever(Machine& g, long long pass) {
     g.ReachLamp = 0;
     placeBet(g);
