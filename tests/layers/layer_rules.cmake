@@ -72,24 +72,18 @@ set(cases
   "graphs      core/game_state.h                no")
 
 file(MAKE_DIRECTORY ${WORK})
+include(${CMAKE_CURRENT_LIST_DIR}/../support/probe_build.cmake)
+
 set(failures 0)
 foreach(case ${cases})
   string(REGEX MATCHALL "[^ ]+" fields "${case}")
   list(GET fields 0 folder)
   list(GET fields 1 header)
   list(GET fields 2 expected)
-  set(source ${WORK}/probe.cpp)
-  file(WRITE ${source} "#include \"${header}\"\n")
-  execute_process(COMMAND ${COMPILER} -std=c++20 -E -o /dev/null -I${ROOTS}/${folder} ${source}
-    RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
-  if(status EQUAL 0)
-    set(built yes)
-  else()
-    set(built no)
-  endif()
+  probe_builds(built ${folder} "#include \"${header}\"\n" -E -o /dev/null)
   if(NOT built STREQUAL expected)
     math(EXPR failures "${failures} + 1")
-    message("${folder} including ${header}: expected builds=${expected}, got ${built}\n${errors}")
+    message("${folder} including ${header}: expected builds=${expected}, got ${built}\n${built_errors}")
   endif()
 endforeach()
 # An include by a path of its own ("../game/...") would get past the roots: there is none.

@@ -14,20 +14,14 @@ set(cases
 
 file(MAKE_DIRECTORY ${WORK})
 set(failures 0)
+include(${CMAKE_CURRENT_LIST_DIR}/../support/probe_build.cmake)
+
 function(probe folder header parameters body expected)
-  set(source ${WORK}/probe.cpp)
-  file(WRITE ${source} "#include <ostream>\n#include <string>\n#include \"${header}\"\n${body}\n")
-  execute_process(
-    COMMAND ${COMPILER} -std=c++20 -fsyntax-only -Werror=unused-result -I${ROOTS}/${folder}
-            ${source}
-    RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
-  if(status EQUAL 0)
-    set(built yes)
-  else()
-    set(built no)
-  endif()
+  probe_builds(built ${folder}
+    "#include <ostream>\n#include <string>\n#include \"${header}\"\n${body}\n"
+    -fsyntax-only -Werror=unused-result)
   if(NOT built STREQUAL expected)
-    message("${body}\n  expected builds=${expected}, got ${built}\n${errors}")
+    message("${body}\n  expected builds=${expected}, got ${built}\n${built_errors}")
     set(failed 1 PARENT_SCOPE)
   endif()
 endfunction()
