@@ -35,6 +35,17 @@ void TextScreen::setTextColour(int code) {
     colour_ = code;
 }
 
+std::string TextScreen::rowBytes(int row, int firstColumn, int lastColumn) const {
+    std::string bytes;
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+        const TextCell& shown = cell(row, column);
+        if (shown.part == TextCell::Part::fullRight) continue;
+        bytes += static_cast<char>(shown.byte1);
+        if (shown.part == TextCell::Part::fullLeft) bytes += static_cast<char>(shown.byte2);
+    }
+    return bytes;
+}
+
 PrintResult TextScreen::printText(std::string_view shiftJis, PrintEnd end) {
     PrintResult result = writeText(shiftJis);
     switch (end) {

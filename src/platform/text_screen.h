@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace velmo {
@@ -72,6 +73,9 @@ public:
     // 1-based; the caller keeps to 1..25 and 1..80.
     const TextCell& cell(int row, int column) const { return cells_[index(row, column)]; }
     const std::array<TextCell, kRows * kColumns>& cells() const { return cells_; }
+    // The Shift-JIS bytes shown in columns first..last of a row, a double-byte character's two
+    // bytes once.
+    std::string rowBytes(int row, int firstColumn = 1, int lastColumn = kColumns) const;
     int cursorRow() const { return row_; }
     // 1..81: 81 is the pending wrap after a character in column 80.
     int cursorColumn() const { return column_; }

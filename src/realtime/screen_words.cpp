@@ -41,14 +41,7 @@ int readCounter(const TextScreen& text, const Counter& counter) {
 // The row's characters as UTF-8; a glyph of the game's own (U+FFFD) and a full-width space
 // are spaces, and spaces are run together.
 std::string rowText(const TextScreen& text, int row) {
-    std::string shiftJis;
-    for (int column = 1; column <= TextScreen::kColumns; ++column) {
-        const TextCell& cell = text.cell(row, column);
-        if (cell.part == TextCell::Part::fullRight) continue;
-        shiftJis += static_cast<char>(cell.byte1);
-        if (cell.part == TextCell::Part::fullLeft) shiftJis += static_cast<char>(cell.byte2);
-    }
-    std::string utf8 = utf8FromShiftJis(shiftJis);
+    std::string utf8 = utf8FromShiftJis(text.rowBytes(row));
     for (const std::string_view blank : {"\xEF\xBF\xBD", "\xE3\x80\x80"}) {
         for (std::size_t at = utf8.find(blank); at != std::string::npos; at = utf8.find(blank)) {
             utf8.replace(at, blank.size(), " ");

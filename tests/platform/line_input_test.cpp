@@ -12,17 +12,6 @@
 namespace velmo {
 namespace {
 
-std::string rowBytes(const TextScreen& text, int row, int firstColumn, int lastColumn) {
-    std::string bytes;
-    for (int column = firstColumn; column <= lastColumn; ++column) {
-        const TextCell& cell = text.cell(row, column);
-        if (cell.part == TextCell::Part::fullRight) continue;
-        bytes += static_cast<char>(cell.byte1);
-        if (cell.part == TextCell::Part::fullLeft) bytes += static_cast<char>(cell.byte2);
-    }
-    return bytes;
-}
-
 class LineInputTest : public ::testing::Test {
 protected:
     void type(std::initializer_list<const char*> keys) {
@@ -36,7 +25,7 @@ protected:
 TEST_F(LineInputTest, EchoesTheLineAndLeavesTheCursorOnTheNextRow) {
     type({"2", ".", "5", kEnterKey});
     EXPECT_EQ(inputLine(screen, keyboard, "Q"), "2.5");
-    EXPECT_EQ(rowBytes(screen.text(), 1, 1, 8), "Q? 2.5  ");
+    EXPECT_EQ(screen.text().rowBytes(1, 1, 8), "Q? 2.5  ");
     EXPECT_EQ(screen.text().cursorRow(), 2);
     EXPECT_EQ(screen.text().cursorColumn(), 1);
 }
@@ -46,7 +35,7 @@ TEST_F(LineInputTest, BackspaceTakesBackTheLastCharacterOnScreenToo) {
     type({"1", kana.c_str(), kBackspaceKey, "3", kBackspaceKey, kBackspaceKey, kBackspaceKey, "2",
           kEnterKey});
     EXPECT_EQ(inputLine(screen, keyboard, ""), "2");
-    EXPECT_EQ(rowBytes(screen.text(), 1, 1, 6), "? 2   ");
+    EXPECT_EQ(screen.text().rowBytes(1, 1, 6), "? 2   ");
 }
 
 // Backspace takes back a character as the console reads the line from the left: a Shift-JIS
@@ -94,7 +83,7 @@ TEST_F(LineInputTest, TheLineHoldsTwoHundredFiftyFiveBytes) {
 TEST_F(LineInputTest, KeysThatTypeNothingAreIgnoredAndAnEndedKeyboardGivesNothing) {
     type({"\x1b", "\t", "7"});
     EXPECT_EQ(inputLine(screen, keyboard, "X"), std::nullopt);
-    EXPECT_EQ(rowBytes(screen.text(), 1, 1, 5), "X? 7 ");
+    EXPECT_EQ(screen.text().rowBytes(1, 1, 5), "X? 7 ");
 }
 
 TEST(FaultReport, PrintsMessageAndPlaceAtTheCursorAndOnStderr) {
@@ -109,8 +98,8 @@ TEST(FaultReport, PrintsMessageAndPlaceAtTheCursorAndOnStderr) {
         const std::string place = "module=VELMO1   at address " + faultAddressText(fault.address());
         EXPECT_EQ(err.str(), "ファイルが見つかりません(ERR=53)\n" + place + "\n");
         const std::string message = shiftJisFromUtf8("ファイルが見つかりません(ERR=53)");
-        EXPECT_EQ(rowBytes(screen.text(), 6, 1, 80).substr(0, message.size()), message);
-        EXPECT_EQ(rowBytes(screen.text(), 7, 1, 80).substr(0, place.size()), place);
+        EXPECT_EQ(screen.text().rowBytes(6, 1, 80).substr(0, message.size()), message);
+        EXPECT_EQ(screen.text().rowBytes(7, 1, 80).substr(0, place.size()), place);
         EXPECT_EQ(screen.text().cursorRow(), 8);
     }
 }

@@ -26,18 +26,6 @@ bool raisesArgumentFault(const std::function<void()>& action) {
     return false;
 }
 
-// The bytes shown on one row, a full-width character by its two bytes once.
-std::string rowText(const TextScreen& screen, int row) {
-    std::string text;
-    for (int column = 1; column <= TextScreen::kColumns; ++column) {
-        const TextCell& cell = screen.cell(row, column);
-        if (cell.part == Part::fullRight) continue;
-        text += static_cast<char>(cell.byte1);
-        if (cell.part == Part::fullLeft) text += static_cast<char>(cell.byte2);
-    }
-    return text;
-}
-
 std::string padded(const std::string& text) {
     return text + spaces(80 - int(text.size()));
 }
@@ -46,7 +34,7 @@ TEST(TextScreen, StartsBlankAtTheTopLeft) {
     TextScreen screen;
     EXPECT_EQ(screen.cursorRow(), 1);
     EXPECT_EQ(screen.cursorColumn(), 1);
-    for (int row = 1; row <= TextScreen::kRows; ++row) EXPECT_EQ(rowText(screen, row), spaces(80));
+    for (int row = 1; row <= TextScreen::kRows; ++row) EXPECT_EQ(screen.rowBytes(row), spaces(80));
 }
 
 TEST(TextScreen, EightyCharactersLeaveAPendingWrap) {
@@ -59,7 +47,7 @@ TEST(TextScreen, EightyCharactersLeaveAPendingWrap) {
     screen.lineEnd();
     EXPECT_EQ(screen.cursorRow(), 2);
     EXPECT_EQ(screen.cursorColumn(), 1);
-    EXPECT_EQ(rowText(screen, 2), spaces(80));
+    EXPECT_EQ(screen.rowBytes(2), spaces(80));
 }
 
 TEST(TextScreen, CharacterAfterColumnEightyStartsTheNextRow) {
@@ -144,20 +132,20 @@ TEST_P(TextScreenScroll, OnlyLineEndsOnTheLastRowsScroll) {
     const std::string printedRow =
         padded("row" + std::to_string(c.row)).substr(0, 69) + "eeeeeeeeeee";
     if (c.scrolls) {
-        EXPECT_EQ(rowText(screen, 1), padded("row2"));
-        EXPECT_EQ(rowText(screen, 22), padded("row23"));
-        EXPECT_EQ(rowText(screen, 24), spaces(80));
+        EXPECT_EQ(screen.rowBytes(1), padded("row2"));
+        EXPECT_EQ(screen.rowBytes(22), padded("row23"));
+        EXPECT_EQ(screen.rowBytes(24), spaces(80));
         if (c.row == 24) {
-            EXPECT_EQ(rowText(screen, 23), printedRow);
-            EXPECT_EQ(rowText(screen, 25), padded("row25"));
+            EXPECT_EQ(screen.rowBytes(23), printedRow);
+            EXPECT_EQ(screen.rowBytes(25), padded("row25"));
         } else {
-            EXPECT_EQ(rowText(screen, 23), padded("row24"));
-            EXPECT_EQ(rowText(screen, 25), printedRow);
+            EXPECT_EQ(screen.rowBytes(23), padded("row24"));
+            EXPECT_EQ(screen.rowBytes(25), printedRow);
         }
     } else {
-        EXPECT_EQ(rowText(screen, 1), padded("row1"));
-        EXPECT_EQ(rowText(screen, c.row), printedRow);
-        EXPECT_EQ(rowText(screen, 49 - c.row), padded("row" + std::to_string(49 - c.row)));
+        EXPECT_EQ(screen.rowBytes(1), padded("row1"));
+        EXPECT_EQ(screen.rowBytes(c.row), printedRow);
+        EXPECT_EQ(screen.rowBytes(49 - c.row), padded("row" + std::to_string(49 - c.row)));
     }
 }
 
@@ -179,7 +167,7 @@ TEST(TextScreen, LineEndAboveRowTwentyFourMovesDown) {
     screen.lineEnd();
     EXPECT_EQ(screen.cursorRow(), 24);
     EXPECT_EQ(screen.cursorColumn(), 1);
-    EXPECT_EQ(rowText(screen, 1), padded("top"));
+    EXPECT_EQ(screen.rowBytes(1), padded("top"));
 }
 
 TEST(TextScreen, NextZoneMovesToTheNextFourteenColumnZone) {

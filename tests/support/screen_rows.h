@@ -9,13 +9,7 @@ namespace velmo::testing {
 
 // The row's cells' bytes (both bytes of a double-byte character once) up to the last non-space.
 inline std::string rowText(const TextScreen& text, int row) {
-    std::string bytes;
-    for (int column = 1; column <= TextScreen::kColumns; ++column) {
-        const TextCell& cell = text.cell(row, column);
-        if (cell.part == TextCell::Part::fullRight) continue;
-        bytes += static_cast<char>(cell.byte1);
-        if (cell.part == TextCell::Part::fullLeft) bytes += static_cast<char>(cell.byte2);
-    }
+    const std::string bytes = text.rowBytes(row);
     return bytes.substr(0, bytes.find_last_not_of(' ') + 1);
 }
 
