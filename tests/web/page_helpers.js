@@ -114,15 +114,34 @@ async function passesGo(page, passes) {
   await page.waitForFunction((n) => velmoPage.pass >= n, from + passes, { timeout: 30000, polling: 20 });
 }
 
-// One game: the lever, then the three stops, each after the reels have turned a while, and a
-// while after them for its payout; `press` gives one key.
+// The program's saved record as its file system has it: a save replaces the file by a new one,
+// so its node changes at every save (null before the first).
+async function recordNode(page) {
+  return page.evaluate(() => {
+    try {
+      return velmoPage.module.FS.stat('/velmorantix/VELCOIN.DAT').ino;
+    } catch (e) {
+      return null;
+    }
+  });
+}
+
+// One game: the lever, then the three stops, each after the reels have turned a while, and the
+// save that follows its payout, however many passes the payout takes; `press` gives one key.
 async function playGame(page, press) {
+  const before = await recordNode(page);
   await press('0');
   for (const stop of ['1', '2', '3']) {
     await passesGo(page, 12);
     await press(stop);
   }
-  await passesGo(page, 12);
+  await page.waitForFunction((node) => {
+    try {
+      return velmoPage.module.FS.stat('/velmorantix/VELCOIN.DAT').ino !== node;
+    } catch (e) {
+      return false;
+    }
+  }, before, { timeout: 30000, polling: 20 });
 }
 
 // The player's machine switched on with a trace (type 3 answered at the menu).
