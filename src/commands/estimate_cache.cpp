@@ -1,5 +1,7 @@
-// The stamp and the binary form are read through the bounded reader, as every file from outside
-// is, and written through the one writer, under a temporary name until whole.
+// The stamp is read through the bounded reader; the text's checksum and the binary form, megabytes
+// read on every answer, by plain reads under the same rules (a regular file only, opened without
+// waiting, the binary form no larger than its text can make it). All are written through the one
+// writer, under a temporary name until whole.
 #include "commands/estimate_cache.h"
 
 #include <fcntl.h>

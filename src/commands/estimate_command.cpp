@@ -269,14 +269,6 @@ std::optional<analysis::LikelihoodTable> readCachedTable(BoundedInput& file,
             return std::move(binary->table);
         }
         // The text changed, or the binary form is damaged: the text is read as the table.
-        BoundedInput again(path, {kTableLineBytes, 0});
-        if (!again.openError().empty()) {
-            problem = "cannot read the likelihood table " + name + ": " + again.openError();
-            return std::nullopt;
-        }
-        auto table = parseTable(again, name, checksum, problem);
-        if (table) writeBinaryTable(path, *table, checksum);
-        return table;
     }
     auto table = parseTable(file, name, checksum, problem);
     if (table) writeBinaryTable(path, *table, checksum);
