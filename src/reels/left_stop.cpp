@@ -51,15 +51,40 @@ int smallWinSlide(const GameState& g) {
     return 0;
 }
 
+// What the stop does at a window where it has only the 7s to keep out or bring in: a slide that
+// takes no number, or one number drawn as draw(n) whose value picks the slide. In this form the
+// choice is one look-up and no branch on where the 7s are, which is random from game to game.
+struct UnservedChoice {
+    std::uint8_t drawRange = 0;           // 0 when no number is taken, else n: 4 or 5
+    std::array<std::uint8_t, 5> slide{};  // by the draw's value; entry 0 without a draw
+    // The generator's steps the choice takes, none or one, as one multiply-add.
+    RandomGenerator::Jump steps = RandomGenerator::jumpOf(drawRange != 0 ? 1 : 0);
+};
+
+UnservedChoice fixedChoice(int slide) {
+    return {0, {static_cast<std::uint8_t>(slide)}};
+}
+
+UnservedChoice unservedChoiceAt(const GameState& g) {
+    const auto& sw = g.SymbolWindow;
+    if (sw[1] == kSeven || sw[2] == kSeven || sw[3] == kSeven) return fixedChoice(4);
+    if (sw[4] == kSeven) return fixedChoice(1);
+    if (sw[5] == kSeven || sw[6] == kSeven) return {5, {1, 2, 1, 2, 1}};  // draw(5) % 2 + 1
+    if (sw[7] == kSeven) return {5, {1, 2, 3, 1, 2}};                     // draw(5) % 3 + 1
+    return {4, {1, 2, 3, 4, 0}};                                          // draw(4) + 1
+}
+
+// The choice's slide, taking its number if it has one, with no branch on which.
+int takeChoice(GameState& g, const UnservedChoice& choice) {
+    const std::uint32_t next = choice.steps.from(g.Random.state());
+    g.Random.setState(next);
+    return choice.slide[static_cast<std::size_t>(wholeDraw(next, choice.drawRange))];
+}
+
 // A 7 on the left reel pays by itself, so an unserved game keeps every 7 out of view. Only the
 // cases with a choice take a random number, one each.
 int keepSevenOutSlide(GameState& g) {
-    const auto& sw = g.SymbolWindow;
-    if (sw[1] == kSeven || sw[2] == kSeven || sw[3] == kSeven) return 4;
-    if (sw[4] == kSeven) return 1;
-    if (sw[5] == kSeven || sw[6] == kSeven) return scaledFloor(g.Random.random(), 5) % 2 + 1;
-    if (sw[7] == kSeven) return scaledFloor(g.Random.random(), 5) % 3 + 1;
-    return scaledFloor(g.Random.random(), 4) + 1;
+    return takeChoice(g, unservedChoiceAt(g));
 }
 
 }  // namespace
@@ -93,29 +118,6 @@ int leftSlideFromWindow(GameState& g) {
 }
 
 namespace {
-
-// What the stop does at a window where it has only the 7s to keep out or bring in: a slide that
-// takes no number, or one number drawn as draw(n) whose value picks the slide. In this form the
-// choice is one look-up and no branch on where the 7s are, which is random from game to game.
-struct UnservedChoice {
-    std::uint8_t drawRange = 0;           // 0 when no number is taken, else n: 4 or 5
-    std::array<std::uint8_t, 5> slide{};  // by the draw's value; entry 0 without a draw
-    // The generator's steps the choice takes, none or one, as one multiply-add.
-    RandomGenerator::Jump steps = RandomGenerator::jumpOf(drawRange != 0 ? 1 : 0);
-};
-
-UnservedChoice fixedChoice(int slide) {
-    return {0, {static_cast<std::uint8_t>(slide)}};
-}
-
-UnservedChoice unservedChoiceAt(const GameState& g) {
-    const auto& sw = g.SymbolWindow;
-    if (sw[1] == kSeven || sw[2] == kSeven || sw[3] == kSeven) return fixedChoice(4);
-    if (sw[4] == kSeven) return fixedChoice(1);
-    if (sw[5] == kSeven || sw[6] == kSeven) return {5, {1, 2, 1, 2, 1}};  // draw(5) % 2 + 1
-    if (sw[7] == kSeven) return {5, {1, 2, 3, 1, 2}};                     // draw(5) % 3 + 1
-    return {4, {1, 2, 3, 4, 0}};                                          // draw(4) + 1
-}
 
 // Flag 6 alone: the first 7 in view where there is one, else as without a flag.
 UnservedChoice sevenFlagChoiceAt(const GameState& g) {
@@ -161,13 +163,6 @@ std::array<UsualStop, kStops + 1> usualStops() {
 
 // Worked out at start, before any game: no stop is made before the program's main begins.
 const std::array<UsualStop, kStops + 1> kUsualStops = usualStops();
-
-// The choice's slide, taking its number if it has one, with no branch on which.
-int takeChoice(GameState& g, const UnservedChoice& choice) {
-    const std::uint32_t next = choice.steps.from(g.Random.state());
-    g.Random.setState(next);
-    return choice.slide[static_cast<std::size_t>(wholeDraw(next, choice.drawRange))];
-}
 
 bool onStrip(int position) {
     return static_cast<unsigned>(position - 1) < static_cast<unsigned>(kStops);
