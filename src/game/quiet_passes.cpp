@@ -613,7 +613,7 @@ constexpr bool kHasAvx2 = false;
 
 using KeylessRunPlayer = void (*)(GameState& g, long long passes);
 
-// The run code of one processor's vectors, its two entries chosen together.
+// The run code of one processor's vectors, its entries chosen together.
 struct RunCode {
     QuietRunSkipper quietRun;
     KeylessRunPlayer keylessRun;

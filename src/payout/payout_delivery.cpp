@@ -167,7 +167,7 @@ PayoutEnd payWindowLines(Machine& g, const LineEvaluation& lines) {
 }  // namespace
 
 void placeBet(Machine& g) {
-    if (!g.host.screen && !g.host.music && g.Medals >= 3 && g.Medals <= 30000) {
+    if (isQuiet(g) && g.Medals >= 3 && g.Medals <= 30000) {
         // Nothing to sound or show, and the count well inside its range: all three at once.
         g.Medals = static_cast<int16>(g.Medals - 3);
         raisePayoutBalance(g);
