@@ -34,10 +34,6 @@ void bonusLineOf(Machine& g, PayKind kind) {
     if (kind == PayKind::bigBonus || kind == PayKind::regularBonus) bonusLine(g, kind);
 }
 
-bool onStrip(int position) {
-    return static_cast<unsigned>(position - 1) < static_cast<unsigned>(kStops);
-}
-
 // The rows of reels at positions outside the strip's 1..21, found stop by stop.
 ReelWindow windowByStops(const GameState& g) {
     return {reelRows(g, kLeftReel), reelRows(g, kCentreReel), reelRows(g, kRightReel)};

@@ -96,10 +96,6 @@ namespace {
     return 1;
 }
 
-bool onStrip(int position) {
-    return static_cast<unsigned>(position - 1) < static_cast<unsigned>(kStops);
-}
-
 // Most games: no flag, or the symbol-7 flag alone.
 int usualCentreSlide(const GameState& g) {
     return g.BonusFlags[6] != 0 ? middleSevenSlide(g) : 1;

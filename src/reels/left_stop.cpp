@@ -164,10 +164,6 @@ std::array<UsualStop, kStops + 1> usualStops() {
 // Worked out at start, before any game: no stop is made before the program's main begins.
 const std::array<UsualStop, kStops + 1> kUsualStops = usualStops();
 
-bool onStrip(int position) {
-    return static_cast<unsigned>(position - 1) < static_cast<unsigned>(kStops);
-}
-
 bool sameWindow(const GameState& g, const UsualStop& stop) {
     return ((windowWord(g, 1) ^ stop.low) | (windowWord(g, 4) ^ stop.high)) == 0;
 }

@@ -49,6 +49,11 @@ inline int reelSymbol(const GameState& g, int reel, ReelRow row) {
     return g.ReelStrip[reel][stopAt(p, -below)];
 }
 
+// Whether a reel position is a stop of the strip, 1..21.
+inline bool onStrip(int position) {
+    return static_cast<unsigned>(position - 1) < static_cast<unsigned>(kStops);
+}
+
 // The window of a position outside 1..21, stop by stop round the strip.
 void fillSymbolWindowByStops(GameState& g, int reel);
 
@@ -63,7 +68,7 @@ inline void copyStripWindow(GameState& g, int reel, int p) {
 // holds every window of a stop straight through.
 inline void fillSymbolWindow(GameState& g, int reel) {
     const int p = g.ReelPos[reel];
-    if (p >= 1 && p <= kStops) {
+    if (onStrip(p)) {
         copyStripWindow(g, reel, p);
         return;
     }

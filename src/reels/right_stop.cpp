@@ -178,10 +178,6 @@ void makeStopTables() {
     madeStopTables.store(&tables, std::memory_order_release);
 }
 
-bool onStrip(int position) {
-    return static_cast<unsigned>(position - 1) < static_cast<unsigned>(kStops);
-}
-
 // Text printed after a right stop comes out white.
 [[gnu::noinline]] int whitenText(Machine& g, int slide) {
     setTextColour(g, 7);
