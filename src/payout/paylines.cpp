@@ -48,20 +48,8 @@ bool allOnStrip(const GameState& g) {
 
 // A reel's three rows in one word, a 16-bit lane a row, bottom in the lowest; the fourth lane holds
 // the next entry of the padded strip and is never read.
-std::uint64_t rowsWordAt(const GameState& g, int reel, std::size_t position) {
-    const int16* rows = &g.PaddedStrip[reel][position];
-    std::uint64_t word = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&word, rows, sizeof word);
-    } else {
-        for (int k = 0; k < 4; ++k)
-            word |= std::uint64_t{static_cast<std::uint16_t>(rows[k])} << 16 * k;
-    }
-    return word;
-}
-
 std::uint64_t rowsWord(const GameState& g, int reel) {
-    return rowsWordAt(g, reel, static_cast<std::size_t>(g.ReelPos[reel]));
+    return paddedStripWord(g, reel, static_cast<std::size_t>(g.ReelPos[reel]));
 }
 
 // The bits of the three row lanes that no value of the packed table has; negative values have them.
@@ -156,7 +144,7 @@ public:
         std::size_t placeStride = 1;  // the right reel's stops are next to each other
         for (int reel = kRightReel; reel >= kLeftReel; --reel) {
             for (std::size_t p = 1; p <= kStops; ++p) {
-                rowsAt(reel, p) = rowsWordAt(g, reel, p) & kRowLanes;
+                rowsAt(reel, p) = paddedStripWord(g, reel, p) & kRowLanes;
                 placeAt(reel, p) = p * placeStride;
             }
             placeStride *= kStride;
@@ -184,9 +172,9 @@ public:
         // at 0 too.
         static_assert(kStops + 3 <= kPaddedStops);
         if (l > kStops || c > kStops || r > kStops) return nullptr;
-        const std::uint64_t differ = (rowsWordAt(g, kLeftReel, l) ^ rowsAt(kLeftReel, l)) |
-                                     (rowsWordAt(g, kCentreReel, c) ^ rowsAt(kCentreReel, c)) |
-                                     (rowsWordAt(g, kRightReel, r) ^ rowsAt(kRightReel, r));
+        const std::uint64_t differ = (paddedStripWord(g, kLeftReel, l) ^ rowsAt(kLeftReel, l)) |
+                                     (paddedStripWord(g, kCentreReel, c) ^ rowsAt(kCentreReel, c)) |
+                                     (paddedStripWord(g, kRightReel, r) ^ rowsAt(kRightReel, r));
         if ((differ & kRowLanes) != 0) return nullptr;
         const LineEvaluation& lines = windows_[place(l, c, r)].lines;
         return lines.total != kNotServed ? &lines : nullptr;

@@ -2,6 +2,9 @@
 // three reels, the rows in view and the seven-symbol window the stop controls choose from.
 #pragma once
 
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "core/game_state.h"
@@ -52,6 +55,20 @@ inline int reelSymbol(const GameState& g, int reel, ReelRow row) {
 // Whether a reel position is a stop of the strip, 1..21.
 inline bool onStrip(int position) {
     return static_cast<unsigned>(position - 1) < static_cast<unsigned>(kStops);
+}
+
+// Entries `position` to `position` + 3 of a reel's padded strip as one word, a 16-bit lane an
+// entry, the first in the lowest: compared whole, or read lane by lane.
+inline std::uint64_t paddedStripWord(const GameState& g, int reel, std::size_t position) {
+    const int16* entries = &g.PaddedStrip[reel][position];
+    std::uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&word, entries, sizeof word);
+    } else {
+        for (int k = 0; k < 4; ++k)
+            word |= std::uint64_t{static_cast<std::uint16_t>(entries[k])} << 16 * k;
+    }
+    return word;
 }
 
 // The window of a position outside 1..21, stop by stop round the strip.

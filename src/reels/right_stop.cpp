@@ -92,10 +92,7 @@ namespace {
 // no further than it.
 std::uint64_t stripWord(const GameState& g, int reel, int position, int from) {
     static_assert(kStops + 8 <= kPaddedStops);
-    std::uint64_t word = 0;
-    std::memcpy(&word, &g.PaddedStrip[reel][static_cast<std::size_t>(position + from)],
-                sizeof word);
-    return word;
+    return paddedStripWord(g, reel, static_cast<std::size_t>(position + from));
 }
 
 // What the right stop reads of the reels, and a little more: four entries of the left and
